@@ -1,0 +1,27 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+LogLevel minimumLevel = LogLevel::Debug;
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+void setLogLevel(LogLevel level) { minimumLevel = level; }
+
+void logLine(LogLevel level, std::string_view tag, std::string_view message) {
+    if (level < minimumLevel) return;
+    std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), int(tag.size()), tag.data(),
+                 int(message.size()), message.data());
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/core/math.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+float wrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) wrapped += 360.0f;
+    if (wrapped >= 359.9995f) wrapped = 0.0f;
+    return wrapped;
+}
+}  // namespace
+
+Quat fromEuler(Vec3 degrees) {
+    Vec3 r = glm::radians(degrees);
+    Quat qx = glm::angleAxis(r.x, kRight);
+    Quat qy = glm::angleAxis(r.y, kUp);
+    Quat qz = glm::angleAxis(r.z, kForward);
+    return qy * qx * qz;  // z applied first, y last
+}
+
+Vec3 toEuler(Quat q) {
+    Mat4 m = glm::mat4_cast(glm::normalize(q));
+    // m = Ry * Rx * Rz; element m[col][row]. -sin(x) sits at row 1, column 2.
+    float sinX = -m[2][1];
+    sinX = glm::clamp(sinX, -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y, z;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // gimbal lock: fold the roll into yaw
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+            wrapDegrees(glm::degrees(z))};
+}
+
+Quat lookRotation(Vec3 forward, Vec3 up) {
+    float length = glm::length(forward);
+    if (length < 1e-6f) return Quat(1, 0, 0, 0);
+    Vec3 f = forward / length;
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(0, 0, -1) * glm::sign(f.y), f);
+    r = glm::normalize(r);
+    Vec3 u = glm::cross(f, r);
+    glm::mat3 basis(r, u, f);  // columns: right, up, forward
+    return glm::quat_cast(basis);
+}
+
+}  // namespace engine

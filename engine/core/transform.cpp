@@ -1,0 +1,95 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+Mat4 Transform::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 position) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quat rotation) {
+    Quat world = glm::normalize(rotation);
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->isChildOf(*this)) return;  // would make a cycle
+    Vec3 worldPosition = position();
+    Quat worldRotation = rotation();
+    Vec3 worldScale = lossyScale();
+    bool wasActive = owner_.activeInHierarchy();
+    if (parent_) parent_->detachChild(this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+        localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
+                      glm::sign(parentScale + Vec3(1e-12f));
+    }
+    owner_.hierarchyActivityChanged(wasActive);
+}
+
+Transform* Transform::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[size_t(index)];
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* current = this;
+    while (current && !path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->children_) {
+            if (c->owner_.name() == name) {
+                next = c;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    auto& siblings = parent_->children_;
+    return int(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::detachChild(Transform* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+}  // namespace engine

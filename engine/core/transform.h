@@ -1,0 +1,78 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Place of an object in its parent's space, and its place in the hierarchy.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    // Local values, relative to the parent.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+
+    // World values.
+    Vec3 position() const;
+    void setPosition(Vec3 position);
+    Quat rotation() const;
+    void setRotation(Quat rotation);
+    Vec3 eulerAngles() const { return toEuler(rotation()); }
+    void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
+    Vec3 lossyScale() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+    Vec3 inverseTransformPoint(Vec3 world) const {
+        return Vec3(worldToLocal() * Vec4(world, 1.0f));
+    }
+
+    // Axes of the object in world space.
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 up() const { return rotation() * kUp; }
+    Vec3 right() const { return rotation() * kRight; }
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+    // Turns the forward axis toward `target` (world point).
+    void lookAt(Vec3 target, Vec3 up = kUp) { setRotation(lookRotation(target - position(), up)); }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    // Moves under `parent` (nullptr: the scene root). With keepWorld the world pose stays.
+    void setParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return int(children_.size()); }
+    Transform* child(int index) const;
+    // Descendant at a path of exact child names ("a/b/c"), or nullptr.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& other) const;
+    // Index among the parent's children.
+    int siblingIndex() const;
+
+private:
+    friend class Scene;
+    void detachChild(Transform* child);
+
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

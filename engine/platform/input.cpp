@@ -1,0 +1,75 @@
+#include "engine/platform/input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::touchDown(int fingerId, Vec2 position) { pending_.push_back({Event::Down, fingerId, position}); }
+void Input::touchMove(int fingerId, Vec2 position) { pending_.push_back({Event::Move, fingerId, position}); }
+void Input::touchUp(int fingerId, Vec2 position) { pending_.push_back({Event::Up, fingerId, position}); }
+
+void Input::mouseButton(bool down) {
+    if (down && !pendingButton_) pendingPress_ = true;
+    if (!down && pendingButton_) pendingRelease_ = true;
+    pendingButton_ = down;
+}
+
+Touch* Input::findTouch(int fingerId) {
+    for (Touch& t : touches_)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+void Input::newFrame() {
+    // Touches that ended last frame are gone; the rest are stationary until an event moves them.
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vec2(0.0f);
+    }
+    // An event for a touch that already changed phase this frame waits for the next frame,
+    // so a quick tap still shows Began and Ended separately.
+    std::vector<Event> later;
+    std::vector<int> changed;
+    for (const Event& e : pending_) {
+        bool busy = std::find(changed.begin(), changed.end(), e.fingerId) != changed.end();
+        Touch* t = findTouch(e.fingerId);
+        if (busy && (e.kind != Event::Move || (t && t->phase == TouchPhase::Began))) {
+            later.push_back(e);
+            continue;
+        }
+        if (e.kind == Event::Down) {
+            if (t) continue;
+            touches_.push_back({e.fingerId, e.position, Vec2(0.0f), TouchPhase::Began});
+        } else if (!t) {
+            continue;
+        } else if (e.kind == Event::Move) {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = TouchPhase::Moved;
+        } else {
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = TouchPhase::Ended;
+        }
+        changed.push_back(e.fingerId);
+    }
+    pending_ = std::move(later);
+
+    mouse_ = pendingMouse_;
+    mouseDown_ = pendingPress_;
+    if (pendingPress_ && pendingRelease_) {
+        // Pressed and released between two frames: the release shows in the next frame.
+        mouseUp_ = false;
+        mouseHeld_ = true;
+    } else {
+        mouseUp_ = pendingRelease_;
+        pendingRelease_ = false;
+        mouseHeld_ = pendingButton_;
+    }
+    pendingPress_ = false;
+}
+
+}  // namespace engine

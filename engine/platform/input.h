@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0.0f};       // pixels, (0, 0) at the bottom-left
+    Vec2 deltaPosition{0.0f};  // pixels moved since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Pointer state of one frame. The platform reports raw events between frames; newFrame turns
+// them into phases, so every touch shows Began and Ended in a frame of its own.
+class Input {
+public:
+    // Raw events from the platform.
+    void touchDown(int fingerId, Vec2 position);
+    void touchMove(int fingerId, Vec2 position);
+    void touchUp(int fingerId, Vec2 position);
+    void mouseButton(bool down);
+    void mouseMove(Vec2 position) { pendingMouse_ = position; }
+
+    // Applies the events reported since the last frame.
+    void newFrame();
+
+    int touchCount() const { return int(touches_.size()); }
+    const Touch& touch(int index) const { return touches_[size_t(index)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    // Mouse button 0: pressed this frame, held, released this frame.
+    bool mouseButtonDown() const { return mouseDown_; }
+    bool mouseButtonHeld() const { return mouseHeld_; }
+    bool mouseButtonUp() const { return mouseUp_; }
+    Vec2 mousePosition() const { return mouse_; }
+    void clear() { *this = Input{}; }
+
+private:
+    struct Event {
+        enum Kind { Down, Move, Up } kind;
+        int fingerId;
+        Vec2 position;
+    };
+    Touch* findTouch(int fingerId);
+
+    std::vector<Touch> touches_;
+    std::vector<Event> pending_;
+    Vec2 mouse_{0.0f};
+    Vec2 pendingMouse_{0.0f};
+    bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
+    bool pendingButton_ = false;   // state the button is in after the pending events
+    bool pendingPress_ = false;    // a press arrived since the last frame
+    bool pendingRelease_ = false;  // a release arrived since the last frame
+};
+
+}  // namespace engine

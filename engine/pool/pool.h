@@ -1,0 +1,74 @@
+#pragma once
+// Object pool: templates are build functions; instances are made once and reused.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+// A kind of object the pool can spawn. The build function sets up a fresh instance (model,
+// colliders, components with their template values); it runs while the instance is inactive,
+// so the components' awake sees the finished object.
+struct Template {
+    std::string name;
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // rotation the template itself carries
+    Vec3 scale{1.0f};
+    std::function<void(GameObject&)> build;
+};
+
+class Pool {
+public:
+    explicit Pool(Scene& scene) : scene_(scene) {}
+
+    // Registers a template; the pool keeps it for the life of the scene.
+    const Template& add(Template tmpl);
+    // Template registered under `name`, or nullptr.
+    const Template* find(const std::string& name) const;
+
+    // An active instance at `position` and `rotation` under `parent` (the scene root when
+    // null), reusing a pooled one when there is one.
+    GameObject& spawn(const Template& tmpl, Vec3 position, Quat rotation,
+                      Transform* parent = nullptr);
+    // Deactivates the instance, cancels its delayed calls and puts it back under the pool's
+    // root. Objects the pool did not make are left alone, with a log line.
+    void despawn(GameObject& instance);
+    // Every active instance of every template back to the pool.
+    void despawnAll();
+    bool isSpawned(const GameObject& instance) const;
+
+    // Active instances of `tmpl`.
+    int activeCount(const Template& tmpl) const;
+    // Instances made so far (active and pooled) of `tmpl`.
+    int instanceCount(const Template& tmpl) const;
+    // Templates in order of registration.
+    std::vector<const Template*> templates() const;
+    // Forgets all instances and templates (the scene is being cleared).
+    void clear();
+
+private:
+    struct Instance {
+        GameObject* object = nullptr;
+        bool active = false;
+    };
+    struct Entry {
+        std::unique_ptr<Template> tmpl;
+        std::vector<Instance> instances;
+    };
+    Entry* entryOf(const Template& tmpl);
+    const Entry* entryOf(const Template& tmpl) const;
+    Instance* instanceOf(const GameObject& object);
+    Transform& root();
+
+    Scene& scene_;
+    GameObject* root_ = nullptr;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/schedule/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+void Scheduler::invoke(Component& owner, std::string_view operation, float delay, float rate) {
+    Entry e;
+    e.owner = &owner;
+    e.operation = std::string(operation);
+    e.due = now_ + std::max(0.0f, delay);
+    e.rate = rate;
+    e.order = nextOrder_++;
+    entries_.push_back(std::move(e));
+}
+
+void Scheduler::cancel(const Component& owner, std::string_view operation) {
+    for (Entry& e : entries_)
+        if (e.owner == &owner && !e.operation.empty() && e.operation == operation) e.cancelled = true;
+}
+
+void Scheduler::cancelAll(const Component& owner) {
+    for (Entry& e : entries_)
+        if (e.owner == &owner && !e.operation.empty()) e.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const Component& owner, std::string_view operation) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return !e.cancelled && e.owner == &owner && !e.operation.empty() && e.operation == operation;
+    });
+}
+
+bool Scheduler::isInvoking(const Component& owner) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return !e.cancelled && e.owner == &owner && !e.operation.empty();
+    });
+}
+
+void Scheduler::startRoutine(Component& owner, float seconds, std::function<void()> step) {
+    Entry e;
+    e.owner = &owner;
+    e.step = std::move(step);
+    e.due = now_ + std::max(0.0f, seconds);
+    e.order = nextOrder_++;
+    entries_.push_back(std::move(e));
+}
+
+void Scheduler::stopRoutines(const Component& owner) {
+    for (Entry& e : entries_)
+        if (e.owner == &owner && e.operation.empty()) e.cancelled = true;
+}
+
+void Scheduler::forget(const Component& owner) {
+    for (Entry& e : entries_)
+        if (e.owner == &owner) e.cancelled = true;
+}
+
+void Scheduler::step(double now) {
+    now_ = now;
+    // Due entries run in time order, ties in the order they were scheduled. Entries added by
+    // a call get an order at or above `cutoff` and wait for the next frame.
+    uint64_t cutoff = nextOrder_;
+    for (;;) {
+        size_t best = entries_.size();
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (e.cancelled || e.order >= cutoff || e.due > now_ + 1e-9) continue;
+            if (best == entries_.size() || e.due < entries_[best].due ||
+                (e.due == entries_[best].due && e.order < entries_[best].order))
+                best = i;
+        }
+        if (best == entries_.size()) break;
+        Entry& e = entries_[best];
+        Component* owner = e.owner;
+        std::function<void()> call;
+        if (e.operation.empty()) {
+            call = std::move(e.step);
+            e.cancelled = true;
+        } else {
+            if (auto* op = owner->findOperation(e.operation)) call = *op;
+            if (e.rate < 0.0f) {
+                e.cancelled = true;
+            } else {
+                e.due = e.rate > 0.0f ? e.due + e.rate : now_;
+                e.order = nextOrder_++;  // a repeat runs at most once per frame
+            }
+        }
+        if (call) call();  // may add or cancel entries: `e` is not used after this
+    }
+    std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
+}
+
+}  // namespace engine

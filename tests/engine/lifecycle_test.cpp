@@ -1,0 +1,125 @@
+// The order in which the scene calls a component's hooks, seen through a probe that records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+using namespace engine;
+
+namespace {
+
+struct Probe : Component {
+    std::vector<std::string>* seen;
+    explicit Probe(std::vector<std::string>* log) : seen(log) {}
+    void awake() override { seen->push_back("awake"); }
+    void onEnable() override { seen->push_back("onEnable"); }
+    void start() override { seen->push_back("start"); }
+    void update() override { seen->push_back("update"); }
+    void onDisable() override { seen->push_back("onDisable"); }
+    void onDestroy() override { seen->push_back("onDestroy"); }
+};
+
+using Steps = std::vector<std::string>;
+const float kFrame = 1.0f / 60.0f;
+
+struct LifecycleCase {
+    const char* name;
+    void (*act)(Scene&, GameObject&, Probe&);
+    Steps expected;  // hooks seen during `act` and the frame after it
+};
+
+void spawnProbe(Scene& scene, std::vector<std::string>& seen, GameObject*& out) {
+    const Template& t = scene.pool().add(
+        {"probe", {}, Vec3(1.0f), [&seen](GameObject& o) { o.addComponent<Probe>(&seen); }});
+    out = &scene.pool().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
+}
+
+}  // namespace
+
+TEST(Lifecycle, CallbacksInOrder) {
+    const LifecycleCase cases[] = {
+        {"create", [](Scene&, GameObject&, Probe&) {}, {"update"}},
+        {"deactivate", [](Scene&, GameObject& o, Probe&) { o.setActive(false); }, {"onDisable"}},
+        {"reactivate",
+         [](Scene&, GameObject& o, Probe&) {
+             o.setActive(false);
+             o.setActive(true);
+         },
+         {"onDisable", "onEnable", "update"}},
+        {"disable component", [](Scene&, GameObject&, Probe& p) { p.setEnabled(false); },
+         {"onDisable"}},
+        {"parent deactivated",
+         [](Scene& s, GameObject& o, Probe&) {
+             GameObject& parent = s.create("parent");
+             o.transform().setParent(&parent.transform());
+             parent.setActive(false);
+         },
+         {"onDisable"}},
+        {"destroy", [](Scene& s, GameObject& o, Probe&) { s.destroy(o); },
+         {"update", "onDisable", "onDestroy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Steps seen;
+        Scene scene;
+        GameObject& object = scene.create("probe");
+        Probe& probe = object.addComponent<Probe>(&seen);
+        EXPECT_EQ(seen, (Steps{"awake", "onEnable"}));
+        scene.tick(kFrame);
+        EXPECT_EQ(seen, (Steps{"awake", "onEnable", "start", "update"}));
+        seen.clear();
+        c.act(scene, object, probe);
+        scene.tick(kFrame);
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST(Lifecycle, BuilderDefersAwakeUntilItReturns) {
+    Steps seen;
+    int valueSeenInAwake = -1;
+    struct Configured : Component {
+        int value = 0;
+        int* seenInAwake = nullptr;
+        void awake() override { *seenInAwake = value; }
+    };
+    Scene scene([&](Scene& s) {
+        auto& c = s.create("a").addComponent<Configured>();
+        c.seenInAwake = &valueSeenInAwake;
+        c.value = 7;
+    });
+    scene.build();
+    EXPECT_EQ(valueSeenInAwake, 7);
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+    Steps seen;
+    Scene scene;
+    GameObject& object = scene.create("late");
+    object.setActive(false);
+    object.addComponent<Probe>(&seen);
+    scene.tick(kFrame);
+    EXPECT_TRUE(seen.empty());
+    object.setActive(true);
+    scene.tick(kFrame);
+    EXPECT_EQ(seen, (Steps{"awake", "onEnable", "start", "update"}));
+}
+
+TEST(Lifecycle, PoolSpawnAndDespawn) {
+    Steps seen;
+    Scene scene;
+    GameObject* object = nullptr;
+    spawnProbe(scene, seen, object);
+    scene.tick(kFrame);
+    EXPECT_EQ(seen, (Steps{"awake", "onEnable", "start", "update"}));
+    seen.clear();
+    scene.pool().despawn(*object);
+    scene.tick(kFrame);
+    EXPECT_EQ(seen, (Steps{"onDisable"}));
+    seen.clear();
+    GameObject& again = scene.pool().spawn(*scene.pool().find("probe"), Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    EXPECT_EQ(&again, object) << "a pooled instance is reused";
+    scene.tick(kFrame);
+    EXPECT_EQ(seen, (Steps{"onEnable", "update"})) << "awake and start run once per instance";
+}
