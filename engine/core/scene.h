@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/platform/device.h"
 #include "engine/platform/input.h"
 
 namespace engine {
@@ -66,6 +67,9 @@ public:
     Screen& screen() { return screen_; }
     Scheduler& scheduler() { return *scheduler_; }
     Pool& pool() { return *pool_; }
+    // The device services of the running platform (a recording stand-in until one is set).
+    Device& device() { return *device_; }
+    void setDevice(Device& device) { device_ = &device; }
 
     // Engine systems step here, in the order of design: physics after fixedUpdate,
     // tweens and animation after the delayed calls.
@@ -101,6 +105,8 @@ private:
     Random random_;
     Input input_;
     Screen screen_;
+    Device recordingDevice_;
+    Device* device_ = &recordingDevice_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Pool> pool_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -1,0 +1,71 @@
+#pragma once
+// The scripted driver: one command a line in, one JSON object a line out. Every build has it,
+// so tests, benchmarks and balance tools play the real game.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Scene;
+
+// Command-line options shared by every build.
+struct DriverOptions {
+    std::string script;      // file of commands, "-" for standard input, empty: no script
+    uint32_t seed = 1;
+    std::string saveDir;     // empty: the platform's data folder
+    std::string dataFile;    // empty: the data built into the binary
+    int width = 1080;
+    int height = 1920;
+    bool sizeGiven = false;  // --size was on the command line
+};
+
+// Parses argv; on a bad option returns the message to show.
+std::optional<std::string> parseDriverOptions(int argc, char** argv, DriverOptions& out);
+
+// What the game and the renderer answer. Missing hooks answer {"error": ...}.
+struct DriverHooks {
+    // Fields merged into the `state` object (gameData, manager, counts, shown...).
+    std::function<nlohmann::json()> state;
+    // `set OBJ.FIELD VALUE`: empty on success, else the error.
+    std::function<std::optional<std::string>(const std::string& object, const std::string& field,
+                                             const std::string& value)>
+        set;
+    // `query PATH`: the object's description, or {"error": ...}.
+    std::function<nlohmann::json(const std::string& path)> query;
+    // `press PATH`: empty on success, else the error.
+    std::function<std::optional<std::string>(const std::string& path)> press;
+    // `shot FILE`: empty on success, else the error.
+    std::function<std::optional<std::string>(const std::string& file)> shot;
+};
+
+class Driver {
+public:
+    // `tickFrame` advances one frame (the same call the platform loop makes).
+    Driver(Scene& scene, std::function<void()> tickFrame, DriverHooks hooks, std::ostream& out);
+
+    // Runs every line of `script`; stops early after `quit`.
+    void run(std::istream& script);
+    // Runs one command line; returns false once the script asked to quit.
+    bool runLine(std::string_view line);
+    // Frame delta of headless runs.
+    static constexpr float frameDelta = 1.0f / 60.0f;
+
+private:
+    void frames(long count);
+    void print(const nlohmann::json& object);
+    void error(const std::string& message);
+    nlohmann::json stateObject();
+
+    Scene& scene_;
+    std::function<void()> tickFrame_;
+    DriverHooks hooks_;
+    std::ostream& out_;
+};
+
+}  // namespace engine
