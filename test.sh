@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every preset and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+spearwood_install_missing
+
+# em++ runs its JavaScript optimizer under Debian's node, which needs Debian's module path.
+export NODE_PATH=/usr/share/nodejs
+start=$(date +%s)
+for preset in headless desktop web; do
+  echo "== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+echo "== test headless"
+ctest --preset headless
+echo "== test desktop (under Xvfb)"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset desktop
+echo "== all presets built and tested in $(( $(date +%s) - start )) s"
