@@ -1,0 +1,136 @@
+// Delayed and repeating calls by operation name, and routines.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/core.h"
+
+using namespace engine;
+
+namespace {
+
+const float kFrame = 1.0f / 60.0f;
+
+// Records the scene time of every call of its operations.
+struct Caller : Component {
+    std::vector<float> pings, pongs;
+    std::function<void()> onPing;
+    Caller() {
+        bindOperation("ping", [this] {
+            pings.push_back(scene().time().time());
+            if (onPing) onPing();
+        });
+        bindOperation("pong", [this] { pongs.push_back(scene().time().time()); });
+    }
+};
+
+struct ScheduleTest : ::testing::Test {
+    Scene scene;
+    Caller* caller = nullptr;
+    void SetUp() override { caller = &scene.create("caller").addComponent<Caller>(); }
+    void run(float seconds) {
+        for (int i = 0, n = int(seconds / kFrame + 0.5f); i < n; ++i) scene.tick(kFrame);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScheduleTest, InvokeOnceAfterItsDelay) {
+    caller->invoke("ping", 0.5f);
+    EXPECT_TRUE(caller->isInvoking("ping"));
+    run(0.49f);
+    EXPECT_TRUE(caller->pings.empty());
+    run(0.05f);
+    ASSERT_EQ(caller->pings.size(), 1u);
+    EXPECT_NEAR(caller->pings[0], 0.5f, kFrame);
+    EXPECT_FALSE(caller->isInvoking("ping"));
+    run(1.0f);
+    EXPECT_EQ(caller->pings.size(), 1u);
+}
+
+TEST_F(ScheduleTest, RepeatingKeepsItsCadence) {
+    caller->invokeRepeating("ping", 0.1f, 0.1f);
+    run(1.0f);
+    ASSERT_EQ(caller->pings.size(), 10u);
+    for (size_t i = 0; i < caller->pings.size(); ++i)
+        EXPECT_NEAR(caller->pings[i], 0.1f * float(i + 1), kFrame) << "call " << i;
+}
+
+TEST_F(ScheduleTest, CancelByNameLeavesTheOthers) {
+    caller->invokeRepeating("ping", 0.1f, 0.1f);
+    caller->invoke("pong", 0.5f);
+    run(0.25f);
+    caller->cancelInvoke("ping");
+    EXPECT_FALSE(caller->isInvoking("ping"));
+    EXPECT_TRUE(caller->isInvoking("pong"));
+    run(0.5f);
+    EXPECT_EQ(caller->pings.size(), 2u);
+    EXPECT_EQ(caller->pongs.size(), 1u);
+}
+
+TEST_F(ScheduleTest, CancelAllStopsEverything) {
+    caller->invokeRepeating("ping", 0.1f, 0.1f);
+    caller->invoke("pong", 0.5f);
+    caller->cancelInvoke();
+    EXPECT_FALSE(caller->isInvoking());
+    run(1.0f);
+    EXPECT_TRUE(caller->pings.empty());
+    EXPECT_TRUE(caller->pongs.empty());
+}
+
+TEST_F(ScheduleTest, CallScheduledFromInsideACallWaitsForALaterFrame) {
+    int rescheduled = 0;
+    caller->onPing = [&] {
+        if (rescheduled++ < 2) caller->invoke("ping", 0.0f);
+    };
+    caller->invoke("ping", 0.0f);
+    scene.tick(kFrame);
+    EXPECT_EQ(caller->pings.size(), 1u) << "a zero delay set inside a call must not loop this frame";
+    scene.tick(kFrame);
+    scene.tick(kFrame);
+    EXPECT_EQ(caller->pings.size(), 3u);
+}
+
+TEST_F(ScheduleTest, CallCancellingItselfInsideARepeat) {
+    caller->onPing = [&] { caller->cancelInvoke("ping"); };
+    caller->invokeRepeating("ping", 0.1f, 0.1f);
+    run(1.0f);
+    EXPECT_EQ(caller->pings.size(), 1u);
+}
+
+TEST_F(ScheduleTest, UnknownOperationIsRefused) {
+    caller->invoke("nothing", 0.1f);
+    EXPECT_FALSE(caller->isInvoking("nothing"));
+}
+
+TEST_F(ScheduleTest, CallsGoOnWhileTheComponentIsDisabled) {
+    caller->setEnabled(false);
+    caller->invoke("ping", 0.1f);
+    run(0.2f);
+    EXPECT_EQ(caller->pings.size(), 1u);
+}
+
+TEST_F(ScheduleTest, RoutinesStopWhenTheObjectIsDeactivated) {
+    int ran = 0;
+    caller->startRoutine(0.2f, [&] { ++ran; });
+    caller->startRoutine(0.5f, [&] { ++ran; });
+    run(0.3f);
+    EXPECT_EQ(ran, 1);
+    caller->gameObject().setActive(false);
+    caller->gameObject().setActive(true);
+    run(0.5f);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST(PoolSchedule, DespawnDropsTheInstancesPendingCalls) {
+    Scene scene;
+    const Template& t = scene.pool().add({"caller", {}, Vec3(1.0f), [](GameObject& o) { o.addComponent<Caller>(); }});
+    GameObject& first = scene.pool().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
+    auto* caller = first.getComponent<Caller>();
+    caller->invoke("ping", 0.5f);
+    scene.pool().despawn(first);
+    GameObject& again = scene.pool().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
+    ASSERT_EQ(&again, &first);
+    for (int i = 0; i < 60; ++i) scene.tick(kFrame);
+    EXPECT_TRUE(caller->pings.empty()) << "a reused instance heard its previous life's call";
+}
