@@ -1,0 +1,105 @@
+// Transforms: Euler order, world and local poses, hierarchy paths and activity.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+
+using namespace engine;
+
+namespace {
+void expectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+}  // namespace
+
+TEST(Euler, AxesFollowTheLeftHandedConvention) {
+    struct Case {
+        Vec3 euler;
+        Vec3 forward;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}},
+        {{30, 0, 0}, {0, -0.5f, 0.8660254f}},  // positive x tips the nose down
+        {{-30, 0, 0}, {0, 0.5f, 0.8660254f}},
+        {{0, 90, 0}, {1, 0, 0}},               // positive y turns right
+        {{0, 0, 45}, {0, 0, 1}},               // roll keeps the forward axis
+    };
+    for (const Case& c : cases) expectNear(fromEuler(c.euler) * kForward, c.forward);
+}
+
+TEST(Euler, ZThenXThenYOrder) {
+    // Rolling first, then pitching, then yawing: the up axis shows the order.
+    Quat q = fromEuler({90, 90, 0});
+    expectNear(q * kUp, {1, 0, 0});
+    expectNear(q * kForward, {0, -1, 0});
+}
+
+TEST(Euler, RoundTrip) {
+    const Vec3 angles[] = {{10, 20, 30}, {350, 5, 0}, {0, 270, 180}, {45, 135, 300}, {89, 10, 0}};
+    for (Vec3 a : angles) {
+        Quat back = fromEuler(toEuler(fromEuler(a)));
+        Quat q = fromEuler(a);
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << a.x << " " << a.y << " " << a.z;
+    }
+}
+
+TEST(TransformTest, WorldAndLocalPosesThroughAParent) {
+    Scene scene;
+    GameObject& parent = scene.create("parent");
+    parent.transform().setPosition({10, 0, 0});
+    parent.transform().setEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale(Vec3(2.0f));
+    GameObject& child = scene.create("child", &parent.transform());
+    child.transform().setLocalPosition({0, 0, 1});
+    expectNear(child.transform().position(), {12, 0, 0});
+    child.transform().setPosition({10, 4, 0});
+    expectNear(child.transform().localPosition(), {0, 2, 0});
+    expectNear(child.transform().forward(), {1, 0, 0});
+}
+
+TEST(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
+    Scene scene;
+    GameObject& a = scene.create("a");
+    a.transform().setPosition({5, 0, 0});
+    GameObject& b = scene.create("b");
+    b.transform().setPosition({1, 2, 3});
+    b.transform().setParent(&a.transform());
+    expectNear(b.transform().position(), {1, 2, 3});
+    expectNear(b.transform().localPosition(), {-4, 2, 3});
+    b.transform().setParent(nullptr, false);
+    expectNear(b.transform().position(), {-4, 2, 3});
+}
+
+TEST(TransformTest, FindFollowsExactNames) {
+    Scene scene;
+    GameObject& root = scene.create("sceneGrp");
+    GameObject& tribe = scene.create("BaseTribeGrp", &root.transform());
+    GameObject& merge = scene.create("mergeArea", &tribe.transform());
+    GameObject& area = scene.create("area3", &merge.transform());
+    EXPECT_EQ(root.transform().find("BaseTribeGrp/mergeArea/area3"), &area.transform());
+    EXPECT_EQ(scene.find("sceneGrp/BaseTribeGrp/mergeArea/area3"), &area);
+    EXPECT_EQ(root.transform().find("BaseTribeGrp/mergeArea/area"), nullptr);
+    EXPECT_EQ(root.transform().find("basetribegrp"), nullptr);
+    EXPECT_EQ(root.transform().find("BaseTribeGrp/missing/area3"), nullptr);
+}
+
+TEST(TransformTest, ParentingIntoItsOwnSubtreeIsRefused) {
+    Scene scene;
+    GameObject& a = scene.create("a");
+    GameObject& b = scene.create("b", &a.transform());
+    a.transform().setParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_EQ(b.transform().parent(), &a.transform());
+}
+
+TEST(TransformTest, ActiveInHierarchyFollowsTheParents) {
+    Scene scene;
+    GameObject& a = scene.create("a");
+    GameObject& b = scene.create("b", &a.transform());
+    a.setActive(false);
+    EXPECT_TRUE(b.activeSelf());
+    EXPECT_FALSE(b.activeInHierarchy());
+    a.setActive(true);
+    EXPECT_TRUE(b.activeInHierarchy());
+}
