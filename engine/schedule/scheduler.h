@@ -50,7 +50,6 @@ private:
     std::vector<Entry> entries_;
     double now_ = 0.0;
     uint64_t nextOrder_ = 0;
-    bool stepping_ = false;
 };
 
 }  // namespace engine
