@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/pool/pool.h"
 #include "engine/schedule/scheduler.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 
@@ -12,7 +13,8 @@ Scene::Scene(Builder builder, uint32_t seed)
     : builder_(std::move(builder)),
       random_(seed),
       scheduler_(std::make_unique<Scheduler>()),
-      pool_(std::make_unique<Pool>(*this)) {}
+      pool_(std::make_unique<Pool>(*this)),
+      tweens_(std::make_unique<Tweens>()) {}
 
 Scene::~Scene() {
     // Components may still touch the scene in their destructors; drop them first.
@@ -71,6 +73,7 @@ void Scene::tick(float realDelta) {
     runStarts();
     runUpdates();
     scheduler_->step(time_.preciseTime());
+    tweens_->step(time_.deltaTime(), time_.unscaledDeltaTime());
     for (auto& step : lateSteps_) step();
     // Destroy last: this frame's callbacks may still hold pointers to the doomed objects.
     destroyPending();
@@ -169,6 +172,7 @@ void Scene::destroyNow(GameObject& object) {
         c->destroyed_ = true;
         scheduler_->forget(*c);
     }
+    tweens_->kill(object.transform_);  // a destroyed object's tweens end where they are
     componentsRemoved_ = true;
     if (Transform* parent = object.transform_.parent_) {
         parent->detachChild(&object.transform_);
@@ -188,6 +192,7 @@ void Scene::clear() {
     }
     scheduler_->clear();
     pool_->clear();
+    tweens_->clear();
     components_.clear();
     pendingDestroy_.clear();
     roots_.clear();

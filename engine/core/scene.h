@@ -16,6 +16,7 @@ namespace engine {
 
 class Scheduler;
 class Pool;
+class Tweens;
 
 // Size of the drawing surface in pixels.
 struct Screen {
@@ -29,7 +30,7 @@ struct Screen {
 //   1. input for the frame (fed by the platform before tick)
 //   2. fixed steps: fixedUpdate, then the contact pass
 //   3. start for newly enabled components, then update
-//   4. due delayed calls and routines
+//   4. due delayed calls and routines, then tweens
 //   5. deferred destruction, then a pending reload
 class Scene {
 public:
@@ -67,6 +68,7 @@ public:
     Screen& screen() { return screen_; }
     Scheduler& scheduler() { return *scheduler_; }
     Pool& pool() { return *pool_; }
+    Tweens& tweens() { return *tweens_; }
     // The device services of the running platform (a recording stand-in until one is set).
     Device& device() { return *device_; }
     void setDevice(Device& device) { device_ = &device; }
@@ -109,6 +111,7 @@ private:
     Device* device_ = &recordingDevice_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Pool> pool_;
+    std::unique_ptr<Tweens> tweens_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
