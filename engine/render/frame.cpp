@@ -1,0 +1,189 @@
+// The frame pass: a read-only walk over the active part of the scene that gathers meshes to
+// draw and builds the effects' triangles in world space.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/render.h"
+
+namespace engine {
+namespace {
+
+Vec4 rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+Mat4 localMatrix(const Transform& t) {
+    return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1.0f), t.localScale());
+}
+
+struct Gatherer {
+    FrameData& out;
+    Vec3 eye{0.0f};
+    Vec3 cameraRight{1.0f, 0.0f, 0.0f};
+    Vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    bool lightFound = false;
+    bool atmosphereFound = false;
+
+    void quad(std::vector<EffectVertex>& into, const Vec3 (&p)[4], const Vec4 (&c)[4], float shape) {
+        static constexpr Vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k : order) into.push_back({p[k], uv[k], shape, c[k]});
+    }
+
+    // A camera-facing strip piece from a to b with its widths and colours at both ends.
+    void ribbon(Vec3 a, Vec3 b, float wa, float wb, Vec4 ca, Vec4 cb) {
+        Vec3 along = b - a;
+        Vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
+        float length = glm::length(side);
+        if (length < 1e-6f) return;
+        side /= length;
+        Vec3 p[4] = {a - side * wa * 0.5f, b - side * wb * 0.5f, b + side * wb * 0.5f, a + side * wa * 0.5f};
+        Vec4 c[4] = {ca, cb, cb, ca};
+        quad(out.effects, p, c, 0.0f);
+    }
+
+    void line(const LineRenderer& l) {
+        float total = 0.0f;
+        for (size_t i = 1; i < l.positions.size(); ++i) total += glm::distance(l.positions[i - 1], l.positions[i]);
+        if (total <= 0.0f) return;
+        auto widthAt = [&](float s) { return glm::mix(l.startWidth, l.endWidth, s / total); };
+        auto colorAt = [&](float s) { return glm::mix(rgba(l.startColor), rgba(l.endColor), s / total); };
+        bool dashed = l.dashLength > 0.0f && l.gapLength > 0.0f;
+        float period = l.dashLength + l.gapLength;
+        float travelled = 0.0f;
+        for (size_t i = 1; i < l.positions.size(); ++i) {
+            Vec3 a = l.positions[i - 1], b = l.positions[i];
+            float length = glm::distance(a, b);
+            if (length <= 0.0f) continue;
+            // Dashes keep their rhythm across corners: the phase runs along the whole line.
+            float s = 0.0f;
+            while (s < length) {
+                float phase = dashed ? std::fmod(travelled + s, period) : 0.0f;
+                if (dashed && phase >= l.dashLength) {
+                    s += period - phase;
+                    continue;
+                }
+                float e = dashed ? std::min(length, s + l.dashLength - phase) : length;
+                float s0 = travelled + s, s1 = travelled + e;
+                ribbon(glm::mix(a, b, s / length), glm::mix(a, b, e / length), widthAt(s0), widthAt(s1),
+                       colorAt(s0), colorAt(s1));
+                s = e;
+            }
+            travelled += length;
+        }
+    }
+
+    void trail(const TrailRenderer& t, float now) {
+        const auto& points = t.points();
+        if (points.empty()) return;
+        auto style = [&](float born, float& width, Vec4& color) {
+            float age = t.time > 0.0f ? std::clamp((now - born) / t.time, 0.0f, 1.0f) : 1.0f;
+            width = glm::mix(t.startWidth, t.endWidth, age);
+            color = glm::mix(rgba(t.startColor), rgba(t.endColor), age);
+        };
+        Vec3 head = t.transform().position();
+        for (size_t i = 0; i < points.size(); ++i) {
+            Vec3 a = points[i].position;
+            Vec3 b = i + 1 < points.size() ? points[i + 1].position : head;
+            float wa, wb;
+            Vec4 ca, cb;
+            style(points[i].born, wa, ca);
+            style(i + 1 < points.size() ? points[i + 1].born : now, wb, cb);
+            ribbon(a, b, wa, wb, ca, cb);
+        }
+    }
+
+    void particles(const ParticleSystem& ps) {
+        for (const auto& p : ps.particles()) {
+            float age = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+            float half = p.size * glm::mix(1.0f, ps.endSizeFactor, age) * 0.5f;
+            Vec4 color = glm::mix(rgba(ps.startColor), rgba(ps.endColor), age);
+            Vec3 r = cameraRight * half, u = cameraUp * half;
+            Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+            Vec4 c[4] = {color, color, color, color};
+            quad(out.effects, q, c, 1.0f);
+        }
+    }
+
+    void shadow(const BlobShadow& s, const Mat4& world) {
+        Vec3 at = Vec3(world[3]);
+        float height = std::max(at.y, 0.0f);
+        float fade = std::clamp(1.0f - height / 6.0f, 0.0f, 1.0f);  // higher up, fainter
+        if (fade <= 0.0f || s.opacity <= 0.0f) return;
+        float r = s.radius * (1.0f + height * 0.08f);
+        Vec3 c{at.x, 0.02f, at.z};
+        Vec3 q[4] = {c + Vec3(-r, 0, -r), c + Vec3(-r, 0, r), c + Vec3(r, 0, r), c + Vec3(r, 0, -r)};
+        Vec4 color{0.0f, 0.0f, 0.0f, s.opacity * fade};
+        Vec4 cs[4] = {color, color, color, color};
+        quad(out.shadows, q, cs, 1.0f);
+    }
+
+    void object(const GameObject& o, const Mat4& parentWorld, float now) {
+        Mat4 world = parentWorld * localMatrix(o.transform());
+        for (const auto& c : o.components()) {
+            auto* r = dynamic_cast<const Renderer*>(c.get());
+            if (!r || !r->enabled()) continue;
+            switch (r->kind()) {
+                case Renderer::Kind::Mesh: {
+                    auto& m = static_cast<const MeshRenderer&>(*r);
+                    if (!m.mesh || m.mesh->indices.empty()) break;
+                    out.opaque.push_back({m.mesh.get(), m.mesh, world, rgba(m.color()), m.material && m.material->unlit});
+                    break;
+                }
+                case Renderer::Kind::Shadow: shadow(static_cast<const BlobShadow&>(*r), world); break;
+                case Renderer::Kind::Line: line(static_cast<const LineRenderer&>(*r)); break;
+                case Renderer::Kind::Trail: trail(static_cast<const TrailRenderer&>(*r), now); break;
+                case Renderer::Kind::Particles: particles(static_cast<const ParticleSystem&>(*r)); break;
+                case Renderer::Kind::Light:
+                    if (!lightFound) {
+                        auto& l = static_cast<const Light&>(*r);
+                        lightFound = true;
+                        out.lightDirection = glm::normalize(Vec3(world * Vec4(kForward, 0.0f)));
+                        out.lightColor = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1.0f};
+                    }
+                    break;
+                case Renderer::Kind::Environment:
+                    if (!atmosphereFound) {
+                        atmosphereFound = true;
+                        out.atmosphere = static_cast<const Environment&>(*r).atmosphere;
+                    }
+                    break;
+            }
+        }
+        for (const Transform* child : o.transform().children())
+            if (child->gameObject().activeSelf()) object(child->gameObject(), world, now);
+    }
+};
+
+}  // namespace
+
+void FrameData::clear() {
+    hasCamera = false;
+    opaque.clear();
+    shadows.clear();
+    effects.clear();
+    atmosphere = Atmosphere{};
+    lightDirection = glm::normalize(Vec3(0.3f, -0.8f, 0.5f));
+    lightColor = {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
+    out.clear();
+    Gatherer g{out};
+    if (const Camera* camera = Camera::main(scene)) {
+        const Transform& t = camera->transform();
+        out.hasCamera = true;
+        out.view = camera->viewMatrix();
+        out.projection = camera->projectionMatrix(screen.x / std::max(screen.y, 1.0f));
+        out.cameraPosition = t.position();
+        g.eye = out.cameraPosition;
+        g.cameraRight = t.right();
+        g.cameraUp = t.up();
+    }
+    float now = scene.time().time();
+    for (const GameObject* root : scene.roots())
+        if (root->activeSelf()) g.object(*root, Mat4(1.0f), now);
+}
+
+}  // namespace engine

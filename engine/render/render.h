@@ -1,0 +1,326 @@
+#pragma once
+// What the scene looks like, as data on its objects, and the pass that gathers it for a frame.
+//
+//   Mesh, mesh kit    flat-shaded low-poly triangles with a colour per vertex; primitives and
+//                     appendMesh to compose them into one model
+//   Material          the colour a mesh is drawn with; PropertyBlock "_Color" overrides it
+//   MeshRenderer      draws a mesh at its object
+//   BlobShadow        a soft dark disc on the ground below its object
+//   Light             the one directional light (its forward axis); Environment: ambient,
+//                     sky and distance fog
+//   Camera            perspective camera; screen points are pixels with (0, 0) bottom-left
+//   LineRenderer      a ribbon through points, solid or in dashes
+//   TrailRenderer     a ribbon that follows its object and fades
+//   ParticleSystem    CPU particles with play, stop, bursts and a continuous rate
+//
+// Effects simulate in `update`, so the game sees the same isPlaying in every build. Nothing
+// here calls a graphics API: collectFrame gathers a FrameData that a backend draws.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Scene;
+
+// ---------------------------------------------------------------------------------------------
+// Meshes
+
+struct Vertex {
+    Vec3 position{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    Vec4 color{1.0f};
+};
+
+// Triangles, three indices each, wound clockwise seen from the side the normal points to
+// (the left-handed world's front face). Every face has vertices of its own: flat shading.
+struct Mesh {
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+};
+using MeshRef = std::shared_ptr<const Mesh>;
+
+// White primitives, `segments` around the y axis. Box, sphere and capsule are centred on the
+// origin; plane, cylinder, frustum and cone stand on y = 0.
+Mesh makeBox(Vec3 size);
+Mesh makeSphere(float radius, int segments = 10, int rings = 6);
+Mesh makeCylinder(float radius, float height, int segments = 10);
+// A cylinder whose radius runs from `bottom` to `top` (0 for a point).
+Mesh makeFrustum(float bottom, float top, float height, int segments = 10);
+Mesh makeCone(float radius, float height, int segments = 10);
+// Two half spheres joined by a cylinder; `height` is the whole length along y.
+Mesh makeCapsule(float radius, float height, int segments = 10, int rings = 3);
+// A flat grid on y = 0 facing up, `cells` squares along x and z.
+Mesh makePlane(Vec2 size, glm::ivec2 cells = {1, 1});
+
+// Adds `part`, moved by `transform` and tinted by `color`, to `model`.
+void appendMesh(Mesh& model, const Mesh& part, const Mat4& transform, Color color = {});
+// Sets every face's normal from its corners (after moving vertices).
+void recomputeFlatNormals(Mesh& mesh);
+// Freezes a mesh for renderers to share.
+MeshRef share(Mesh mesh);
+
+// ---------------------------------------------------------------------------------------------
+// Surfaces
+
+struct Material {
+    Color color;
+    bool unlit = false;  // ignores the light (glowing things)
+};
+using MaterialRef = std::shared_ptr<Material>;
+MaterialRef makeMaterial(Color color, bool unlit = false);
+
+// Per-renderer values that override the material's without changing the shared material.
+class PropertyBlock {
+public:
+    void setColor(std::string_view name, Color color);
+    // False (and `out` untouched) when the block holds no colour of that name.
+    bool getColor(std::string_view name, Color& out) const;
+    void clear() { colors_.clear(); }
+    bool empty() const { return colors_.empty(); }
+
+private:
+    std::vector<std::pair<std::string, Color>> colors_;
+};
+
+// Base of everything the frame pass draws, so it finds them with one cast.
+class Renderer : public Component {
+public:
+    enum class Kind { Mesh, Shadow, Line, Trail, Particles, Light, Environment };
+    explicit Renderer(Kind kind) : kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() : Renderer(Kind::Mesh) {}
+    MeshRenderer(MeshRef m, MaterialRef mat) : Renderer(Kind::Mesh), mesh(std::move(m)), material(std::move(mat)) {}
+
+    MeshRef mesh;
+    MaterialRef material;
+    PropertyBlock properties;  // "_Color" replaces the material's colour
+
+    // Copies the block in (like setting a material property block).
+    void setPropertyBlock(const PropertyBlock& block) { properties = block; }
+    // The colour this renderer draws with.
+    Color color() const;
+};
+
+class BlobShadow : public Renderer {
+public:
+    BlobShadow() : Renderer(Kind::Shadow) {}
+    float radius = 0.5f;    // metres on the ground
+    float opacity = 0.35f;  // darkness right below the object
+};
+
+class Light : public Renderer {
+public:
+    Light() : Renderer(Kind::Light) {}
+    Color color{1.0f, 0.96f, 0.88f, 1.0f};
+    float intensity = 1.0f;
+};
+
+// Sky, ambient light and distance fog of one landscape.
+struct Atmosphere {
+    Color skyTop{0.36f, 0.62f, 0.92f, 1.0f};
+    Color skyHorizon{0.78f, 0.89f, 0.97f, 1.0f};
+    Color ambientSky{0.55f, 0.6f, 0.7f, 1.0f};      // light from above
+    Color ambientGround{0.35f, 0.3f, 0.25f, 1.0f};  // bounced light from below
+    Color fogColor{0.78f, 0.89f, 0.97f, 1.0f};
+    float fogStart = 40.0f;  // metres from the camera
+    float fogEnd = 140.0f;
+};
+
+// The first active one sets the frame's atmosphere.
+class Environment : public Renderer {
+public:
+    Environment() : Renderer(Kind::Environment) {}
+    Atmosphere atmosphere;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Camera
+
+struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+    Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;      // metres
+    float farClip = 400.0f;
+
+    // The active camera tagged "MainCamera", else the first active camera; nullptr if none.
+    static Camera* main(const Scene& scene);
+
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    // Projection times view for the scene's screen.
+    Mat4 viewProjection() const;
+    // Ray from the near plane through a screen pixel.
+    Ray screenPointToRay(Vec2 pixel) const;
+    // Pixel of a world point, and its distance in front of the camera in metres as z.
+    Vec3 worldToScreenPoint(Vec3 world) const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Effects
+
+class LineRenderer : public Renderer {
+public:
+    LineRenderer() : Renderer(Kind::Line) {}
+    std::vector<Vec3> positions;  // world points
+    float startWidth = 0.1f;      // metres
+    float endWidth = 0.1f;
+    Color startColor;
+    Color endColor;
+    float dashLength = 0.0f;  // metres; 0 draws a solid line
+    float gapLength = 0.0f;
+
+    void setPositions(Vec3 from, Vec3 to) { positions = {from, to}; }
+};
+
+class TrailRenderer : public Renderer {
+public:
+    TrailRenderer() : Renderer(Kind::Trail) {}
+    float time = 0.4f;              // seconds a point lives
+    float startWidth = 0.15f;       // metres at the head
+    float endWidth = 0.0f;
+    Color startColor;
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float minVertexDistance = 0.1f; // metres between points
+    bool emitting = true;
+
+    struct Point {
+        Vec3 position{0.0f};
+        float born = 0.0f;  // scaled game time
+    };
+    // Forgets the trail (after a pooled object jumps to its next start).
+    void clear() { points_.clear(); }
+    const std::vector<Point>& points() const { return points_; }
+
+    void onEnable() override { clear(); }
+    void update() override;
+
+private:
+    std::vector<Point> points_;
+};
+
+struct Burst {
+    float time = 0.0f;  // seconds after play
+    int count = 10;
+};
+
+enum class EmitShape { Sphere, Cone };
+
+class ParticleSystem : public Renderer {
+public:
+    ParticleSystem() : Renderer(Kind::Particles) {}
+
+    // Settings, read when particles are born.
+    float duration = 1.0f;       // seconds of one cycle
+    bool looping = false;
+    bool playOnAwake = true;     // plays every time the object is enabled
+    Vec2 lifetime{0.5f, 1.0f};   // seconds, random between
+    Vec2 speed{1.0f, 3.0f};      // metres per second
+    Vec2 size{0.1f, 0.2f};       // metres across
+    float endSizeFactor = 0.2f;  // size at death relative to birth
+    Color startColor;
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float gravity = 0.0f;        // metres per second squared, downward
+    float drag = 0.0f;           // share of the speed lost per second
+    float rate = 0.0f;           // particles per second while playing
+    std::vector<Burst> bursts;
+    EmitShape shape = EmitShape::Sphere;
+    float shapeRadius = 0.1f;    // metres
+    float coneAngle = 25.0f;     // degrees around the object's up axis
+    int maxParticles = 64;
+
+    struct Particle {
+        Vec3 position{0.0f};
+        Vec3 velocity{0.0f};
+        float age = 0.0f;
+        float lifetime = 1.0f;
+        float size = 0.1f;
+    };
+
+    // Starts a cycle from the beginning (bursts fire again).
+    void play();
+    // Stops emitting; with `clear` the living particles go too.
+    void stop(bool clear = false);
+    // Emitting, or particles still alive.
+    bool isPlaying() const { return emitting_ || !particles_.empty(); }
+    bool isEmitting() const { return emitting_; }
+    // Births `count` particles now.
+    void emit(int count);
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void onEnable() override;
+    void onDisable() override { stop(true); }
+    void update() override;
+
+private:
+    float random01();
+
+    std::vector<Particle> particles_;
+    float elapsed_ = 0.0f;       // seconds into the cycle
+    float rateCarry_ = 0.0f;     // fraction of a particle owed by the rate
+    size_t nextBurst_ = 0;
+    bool emitting_ = false;
+    uint32_t randomState_ = 0x9E3779B9u;  // effects have their own numbers: they never shift the game's
+};
+
+// ---------------------------------------------------------------------------------------------
+// The frame pass
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    MeshRef keep;       // holds the mesh while the frame is drawn
+    Mat4 model{1.0f};
+    Vec4 color{1.0f};
+    bool unlit = false;
+};
+
+// Unlit, blended vertex for effects in world space. `shape` 0: solid, 1: a soft round spot
+// whose `uv` runs from -1 to 1 across it.
+struct EffectVertex {
+    Vec3 position{0.0f};
+    Vec2 uv{0.0f};
+    float shape = 0.0f;
+    Vec4 color{1.0f};
+};
+
+struct FrameData {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 cameraPosition{0.0f};
+    bool hasCamera = false;
+    Vec3 lightDirection{0.3f, -0.8f, 0.5f};  // unit, the way the light travels
+    Color lightColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Atmosphere atmosphere;
+    std::vector<DrawItem> opaque;
+    std::vector<EffectVertex> shadows;  // triangles laid on the ground, drawn first
+    std::vector<EffectVertex> effects;  // triangles of lines, trails and particles
+    void clear();
+};
+
+// Gathers what the active objects of the scene show to the main camera on `screen` pixels;
+// changes nothing in the scene.
+void collectFrame(Scene& scene, Vec2 screen, FrameData& out);
+
+}  // namespace engine

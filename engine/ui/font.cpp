@@ -1,0 +1,99 @@
+// TrueType glyphs as signed-distance bitmaps, so one atlas draws crisp text and outlines at
+// every size.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_internal.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+namespace engine {
+namespace {
+
+// Printable ASCII and the multiplication sign of the score slot.
+std::vector<uint32_t> atlasCodePoints() {
+    std::vector<uint32_t> points;
+    for (uint32_t c = 32; c < 127; ++c) points.push_back(c);
+    points.push_back(0xD7);
+    return points;
+}
+
+}  // namespace
+
+std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+
+bool Font::load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    stbtt_fontinfo info{};
+    if (bytes.empty() || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+        logWarning("FONT", "[", path, "] cannot be read; text is not drawn (install fonts-dejavu-core)");
+        return false;
+    }
+    float scale = stbtt_ScaleForMappingEmToPixels(&info, glyphPixels);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    ascent_ = float(ascent) * scale;
+    descent_ = float(-descent) * scale;
+
+    std::vector<uint8_t> atlas(size_t(atlasSize) * atlasSize, 0);
+    codePoints_ = atlasCodePoints();
+    glyphs_.assign(codePoints_.size(), Glyph{});
+    int penX = 1, penY = 1, rowHeight = 0;  // shelf packing, rows from the bottom
+    const int padding = int(distanceRange);
+    const float distScale = 128.0f / distanceRange;
+    for (size_t i = 0; i < codePoints_.size(); ++i) {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, int(codePoints_[i]), &advance, &bearing);
+        Glyph& g = glyphs_[i];
+        g.advance = float(advance) * scale;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, int(codePoints_[i]), padding, 128,
+                                                   distScale, &w, &h, &xoff, &yoff);
+        if (!sdf) continue;  // blank glyph (space): advance only
+        if (penX + w + 1 > atlasSize) {
+            penX = 1;
+            penY += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (penY + h + 1 > atlasSize) {
+            stbtt_FreeSDF(sdf, nullptr);
+            logWarning("FONT", "atlas full at code point ", codePoints_[i]);
+            break;
+        }
+        // The bitmap comes top row first; the atlas keeps the bottom row first like GL.
+        for (int row = 0; row < h; ++row)
+            std::copy_n(sdf + size_t(row) * size_t(w), w,
+                        atlas.begin() + ptrdiff_t(size_t(penY + h - 1 - row) * atlasSize + size_t(penX)));
+        stbtt_FreeSDF(sdf, nullptr);
+        g.uvMin = Vec2(float(penX), float(penY)) / float(atlasSize);
+        g.uvMax = Vec2(float(penX + w), float(penY + h)) / float(atlasSize);
+        g.offset = {float(xoff), float(-(yoff + h))};
+        g.size = {float(w), float(h)};
+        penX += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+    atlas_ = std::move(atlas);
+    return true;
+}
+
+const Font::Glyph& Font::glyph(uint32_t codePoint) const {
+    static const Glyph none;
+    if (glyphs_.empty()) return none;
+    auto it = std::lower_bound(codePoints_.begin(), codePoints_.end(), codePoint);
+    if (it == codePoints_.end() || *it != codePoint) it = std::lower_bound(codePoints_.begin(), codePoints_.end(), uint32_t('?'));
+    return glyphs_[size_t(it - codePoints_.begin())];
+}
+
+float Font::measure(std::string_view text, float pixelSize) const {
+    float width = 0.0f;
+    for (size_t i = 0; i < text.size();) width += glyph(nextCodePoint(text, i)).advance;
+    return width * pixelSize / glyphPixels;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// Placement of UI elements: canvas scale, anchors and the frames of nested elements.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_internal.h"
+
+namespace engine {
+
+float Canvas::scaleFactor(Vec2 screen) const {
+    Vec2 ratio = screen / glm::max(referenceResolution, Vec2(1.0f));
+    return std::max(std::min(ratio.x, ratio.y), 1e-4f);
+}
+
+void RectTransform::place(Vec2 anchor, Vec2 size, Vec2 pivotPoint) {
+    anchorMin = anchorMax = anchor;
+    sizeDelta = size;
+    pivot = pivotPoint;
+}
+
+void RectTransform::stretch(float inset) {
+    anchorMin = Vec2(0.0f);
+    anchorMax = Vec2(1.0f);
+    sizeDelta = Vec2(-2.0f * inset);
+    pivot = Vec2(0.5f);
+}
+
+Rect UiPlacement::screenBounds() const {
+    Vec2 corners[4] = {toScreen(local.min), toScreen({local.max.x, local.min.y}),
+                       toScreen(local.max), toScreen({local.min.x, local.max.y})};
+    Rect bounds{corners[0], corners[0]};
+    for (Vec2 c : corners) {
+        bounds.min = glm::min(bounds.min, c);
+        bounds.max = glm::max(bounds.max, c);
+    }
+    return bounds;
+}
+
+bool UiPlacement::contains(Vec2 screenPoint) const {
+    // Back into the element's frame; a degenerate frame (scale 0) holds nothing.
+    float det = axisX.x * axisY.y - axisX.y * axisY.x;
+    if (std::abs(det) < 1e-9f) return false;
+    Vec2 d = screenPoint - origin;
+    Vec2 p{(d.x * axisY.y - d.y * axisY.x) / det, (axisX.x * d.y - axisX.y * d.x) / det};
+    return local.contains(p);
+}
+
+UiPlacement canvasPlacement(const Canvas& canvas, Vec2 screen) {
+    float scale = canvas.scaleFactor(screen);
+    UiPlacement p;
+    p.local = {Vec2(0.0f), canvas.size(screen)};
+    p.axisX = {scale, 0.0f};
+    p.axisY = {0.0f, scale};
+    p.onCanvas = true;
+    return p;
+}
+
+UiPlacement childPlacement(const UiPlacement& parent, const GameObject& object) {
+    const Transform& t = object.transform();
+    Vec3 offset = t.localPosition();
+    Rect parentRect = parent.local;
+    UiPlacement p = parent;
+    Vec2 pivotAt{offset.x, offset.y};
+    if (const auto* rect = object.getComponent<RectTransform>()) {
+        Vec2 size = (rect->anchorMax - rect->anchorMin) * parentRect.size() + rect->sizeDelta;
+        Vec2 anchorAt = parentRect.min +
+                        parentRect.size() * glm::mix(rect->anchorMin, rect->anchorMax, rect->pivot);
+        pivotAt += anchorAt;
+        p.local = {-rect->pivot * size, (Vec2(1.0f) - rect->pivot) * size};
+    } else {
+        p.local = parentRect;  // a group: the parent's rectangle, moved by its offset
+    }
+    Vec3 turnedX = t.localRotation() * kRight;
+    float angle = std::atan2(turnedX.y, turnedX.x);
+    float c = std::cos(angle), s = std::sin(angle);
+    Vec3 scale = t.localScale();
+    p.origin = parent.toScreen(pivotAt);
+    p.axisX = (parent.axisX * c + parent.axisY * s) * scale.x;
+    p.axisY = (parent.axisY * c - parent.axisX * s) * scale.y;
+    return p;
+}
+
+UiPlacement placeUi(const GameObject& object, Vec2 screen) {
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (const auto* canvas = o.getComponent<Canvas>()) {
+            UiPlacement p = canvasPlacement(*canvas, screen);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = childPlacement(p, **it);
+            return p;
+        }
+        chain.push_back(&o);
+    }
+    return {};
+}
+
+}  // namespace engine
