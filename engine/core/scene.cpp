@@ -167,7 +167,8 @@ void Scene::destroyNow(GameObject& object) {
         destroyNow(object.transform_.children_.back()->gameObject());
     if (object.activeInHierarchy()) object.notifyActivity(false);
     object.pendingDestroy_ = true;
-    for (auto& c : object.components_) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {  // onDestroy may add components
+        Component* c = object.components_[i].get();
         c->onDestroy();
         c->destroyed_ = true;
         scheduler_->forget(*c);

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/schedule/scheduler.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 
@@ -90,11 +91,15 @@ void Pool::despawn(GameObject& instance) {
     if (!i->active) return;
     i->active = false;
     instance.setActive(false);
-    // A reused instance must not receive the calls its previous life scheduled.
-    std::vector<Component*> parts;
-    instance.getComponentsInChildren<Component>(parts);
-    for (Component* c : parts) scene_.scheduler().forget(*c);
+    // A reused instance must not receive the calls or tweens its previous life started.
+    forgetPending(instance);
     instance.transform().setParent(&root(), false);
+}
+
+void Pool::forgetPending(GameObject& object) {
+    for (auto& c : object.components()) scene_.scheduler().forget(*c);
+    scene_.tweens().kill(object.transform());
+    for (Transform* child : object.transform().children()) forgetPending(child->gameObject());
 }
 
 void Pool::despawnAll() {

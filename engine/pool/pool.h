@@ -65,6 +65,7 @@ private:
     const Entry* entryOf(const Template& tmpl) const;
     Instance* instanceOf(const GameObject& object);
     Transform& root();
+    void forgetPending(GameObject& object);
 
     Scene& scene_;
     GameObject* root_ = nullptr;

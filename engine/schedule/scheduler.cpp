@@ -73,21 +73,22 @@ void Scheduler::step(double now) {
         }
         if (best == entries_.size()) break;
         Entry& e = entries_[best];
-        Component* owner = e.owner;
-        std::function<void()> call;
         if (e.operation.empty()) {
-            call = std::move(e.step);
+            std::function<void()> routine = std::move(e.step);
+            e.cancelled = true;
+            routine();  // may add or cancel entries: `e` is not used after this
+            continue;
+        }
+        std::function<void()>* operation = e.owner->findOperation(e.operation);
+        if (e.rate < 0.0f) {
             e.cancelled = true;
         } else {
-            if (auto* op = owner->findOperation(e.operation)) call = *op;
-            if (e.rate < 0.0f) {
-                e.cancelled = true;
-            } else {
-                e.due = e.rate > 0.0f ? e.due + e.rate : now_;
-                e.order = nextOrder_++;  // a repeat runs at most once per frame
-            }
+            e.due = e.rate > 0.0f ? e.due + e.rate : now_;
+            e.order = nextOrder_++;  // a repeat runs at most once per frame
         }
-        if (call) call();  // may add or cancel entries: `e` is not used after this
+        // Operations are bound once in the component's constructor, so the pointer stays good
+        // through the call; calling it in place keeps repeats free of allocations.
+        if (operation) (*operation)();
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
 }

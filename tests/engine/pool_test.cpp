@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/tween/tween.h"
 
 using namespace engine;
 
@@ -86,4 +87,15 @@ TEST_F(PoolTest, RespawnRestoresTheTemplateScale) {
     scene.pool().despawn(b);
     GameObject& again = scene.pool().spawn(*boar, Vec3(0.0f), Quat(1, 0, 0, 0));
     EXPECT_EQ(again.transform().localScale(), Vec3(2.0f));
+}
+
+TEST_F(PoolTest, ARespawnedInstanceDoesNotResumeItsOldTween) {
+    GameObject& a = spawnArrow();
+    scene.tweens().move(a.transform(), {10, 0, 0}, 1.0f);
+    scene.tick(1.0f / 60.0f);
+    scene.pool().despawn(a);
+    GameObject& again = spawnArrow({0, 5, 0});
+    ASSERT_EQ(&again, &a);
+    for (int i = 0; i < 90; ++i) scene.tick(1.0f / 60.0f);
+    EXPECT_EQ(again.transform().position(), Vec3(0, 5, 0));
 }
