@@ -2,8 +2,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/core/core.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/driver.h"
+#include "game/core/sceneData.h"
+#include "game/scene/gameSession.h"
 
 int main(int argc, char** argv) {
     engine::DriverOptions options;
@@ -11,19 +13,27 @@ int main(int argc, char** argv) {
         std::cerr << "spearwood-headless: " << *problem << "\n";
         return 2;
     }
-    engine::Scene scene({}, options.seed);
-    scene.screen() = {options.width, options.height};
-    scene.build();
-    engine::Driver driver(scene, [&] { scene.tick(engine::Driver::frameDelta); }, {}, std::cout);
-    if (options.script.empty() || options.script == "-") {
-        driver.run(std::cin);
-    } else {
-        std::ifstream script(options.script);
-        if (!script) {
+    // A --data file that cannot be used ends the run: playing other data than the one asked
+    // for would make every result of a test or balance run lie.
+    game::sceneDataResult data = options.dataFile.empty()
+                                     ? game::embeddedSceneData()
+                                     : game::loadSceneDataFile(options.dataFile);
+    if (!data.data) {
+        std::cerr << "spearwood-headless: scene data refused: " << data.error << "\n";
+        return 2;
+    }
+    std::ifstream scriptFile;
+    if (!options.script.empty() && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
             std::cerr << "spearwood-headless: cannot open script " << options.script << "\n";
             return 2;
         }
-        driver.run(script);
     }
+    game::gameSession session(std::move(*data.data), engine::dataFolder(options.saveDir),
+                              options.seed, {options.width, options.height});
+    engine::Driver driver(session.scene(), [&] { session.tickFrame(); }, session.driverHooks(),
+                          std::cout);
+    driver.run(scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin);
     return 0;
 }

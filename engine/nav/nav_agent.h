@@ -1,0 +1,53 @@
+#pragma once
+// Navigation agents on flat ground: an agent runs in a straight line to its destination,
+// speeding up with its acceleration, turning to face where it goes. Agents step in frame
+// step 4, after the delayed calls and tweens, on scaled game time.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class NavAgent : public Component {
+public:
+    // Sends the agent to `target` (its height is ignored: the ground is flat). False, and
+    // nothing changes, while the agent is not active and enabled.
+    bool setDestination(Vec3 target);
+    // Drops the path; the agent stands where it is.
+    void resetPath();
+    // Holds the agent where it is, keeping its path; resume goes on along it.
+    void stop();
+    void resume();
+    bool isStopped() const { return stopped_; }
+
+    // The agent has somewhere to go (also once it stands there).
+    bool hasPath() const { return hasPath_; }
+    // Last destination given, on the agent's ground height.
+    Vec3 destination() const { return destination_; }
+    // Ground distance left to the destination; 0 without a path.
+    float remainingDistance() const;
+    // Has a path and stands at its end (within stoppingDistance).
+    bool atDestination() const;
+    // World velocity of the last step, metres per second.
+    Vec3 velocity() const { return velocity_; }
+
+    void awake() override;
+    void onDisable() override;
+    void onDestroy() override { destroyed_ = true; }
+
+    float speed = 3.5f;             // metres per second at full pace
+    float acceleration = 8.0f;      // metres per second, per second
+    float stoppingDistance = 0.0f;  // metres short of the destination where the agent stops
+
+private:
+    // One frame of movement.
+    void step(float deltaTime);
+
+    Vec3 destination_{0.0f};
+    Vec3 velocity_{0.0f};
+    float pace_ = 0.0f;  // current speed, metres per second
+    bool hasPath_ = false;
+    bool stopped_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

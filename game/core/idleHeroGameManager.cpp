@@ -1,0 +1,473 @@
+#include "game/core/idleHeroGameManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/persist/save_serializer.h"
+#include "engine/pool/pool.h"
+#include "engine/tween/tween_animation.h"
+#include "game/actors/heroController.h"
+#include "game/actors/idleHuntHeroController.h"
+#include "game/actors/idleHuntMonsterController.h"
+#include "game/core/gameSaveData.h"
+#include "game/services/analyticsServices.h"
+#include "game/timing/stg3DTime.h"
+#include "game/ui/UIController.h"
+
+namespace game {
+namespace {
+
+using M = idleHeroGameManager;
+
+const char* const kSaveTag = "SAVE";
+const char* const kLevelTag = "LEVEL";
+constexpr int kSubLevels = 5;
+// Battle seconds after a revive before the animals the result took away run in again.
+constexpr float kReviveReleaseDelay = 1.0f;
+
+int saturatingAdd(int value, int add) {
+    long long sum = (long long)value + add;
+    return int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+const fieldTable<M>& idleHeroGameManager::fields() {
+    using S = fieldSource;
+    static const fieldTable<M> table = {
+        {"basePower", &M::basePower, S::Scene},
+        {"baseMaxPower", &M::baseMaxPower, S::Scene},
+        {"baseFullPowerTime", &M::baseFullPowerTime, S::Default},
+        {"currFullPowrTime", &M::currFullPowrTime, S::RunTime},
+        {"currMaxPower", &M::currMaxPower, S::RunTime},
+        {"baseMinPitchPower", &M::baseMinPitchPower, S::Default},
+        {"basePowerUpdatePercent", &M::basePowerUpdatePercent, S::Scene},
+        {"heroBaseBlood", &M::heroBaseBlood, S::Scene},
+        {"heroBaseBloodUpdateAdd", &M::heroBaseBloodUpdateAdd, S::Scene},
+        {"heroBaseSpearNum", &M::heroBaseSpearNum, S::Scene},
+        {"heroBaseSpearNumUpdateAdd", &M::heroBaseSpearNumUpdateAdd, S::Scene},
+        {"heroBaseRunSpeed", &M::heroBaseRunSpeed, S::Scene},
+        {"heroBaseRunSpeedUpdatePercent", &M::heroBaseRunSpeedUpdatePercent, S::Scene},
+        {"isPhoneVibrate", &M::isPhoneVibrate, S::Default},
+        {"heroMaxLifeNum", &M::heroMaxLifeNum, S::Default},
+        {"baseFuryMaxValue", &M::baseFuryMaxValue, S::Scene},
+        {"currentFuryValue", &M::currentFuryValue, S::RunTime},
+        {"furySpearBonusMaxNum", &M::furySpearBonusMaxNum, S::Scene},
+        {"isFuryStart", &M::isFuryStart, S::RunTime},
+        {"furyDurationTime", &M::furyDurationTime, S::Scene},
+        {"baseInkWallNum", &M::baseInkWallNum, S::Default},
+        {"baseWallInkCost", &M::baseWallInkCost, S::Default},
+        {"currInkWallNum", &M::currInkWallNum, S::RunTime},
+        {"currMaxInkNum", &M::currMaxInkNum, S::RunTime},
+        {"baseCoinNum", &M::baseCoinNum, S::Default},
+        // The board has exactly 15 areas in the scene, so this one is not data.
+        {"maxMergeAreaNum", &M::maxMergeAreaNum, S::Fixed},
+        {"reloadInterval", &M::reloadInterval, S::Default},
+        {"currPowerMultiNum", &M::currPowerMultiNum, S::RunTime},
+        {"gameDataFile", &M::gameDataFile, S::Fixed},
+        {"gameDataTag", &M::gameDataTag, S::Fixed},
+        {"haveGotOfflineGoldNow", &M::haveGotOfflineGoldNow, S::Scene},
+        {"gameCurrentTimeStr", &M::gameCurrentTimeStr, S::Fixed},
+        {"isGameStarted", &M::isGameStarted, S::RunTime},
+        {"isCameraToFightPos", &M::isCameraToFightPos, S::RunTime},
+        {"currLevelSucceed", &M::currLevelSucceed, S::RunTime},
+        {"isWaitingForResult", &M::isWaitingForResult, S::RunTime},
+        {"isReloading", &M::isReloading, S::RunTime},
+        {"pRandom", &M::pRandom, S::RunTime},
+        {"currHeroLocateAreaIndex", &M::currHeroLocateAreaIndex, S::RunTime},
+        {"lastNewHeroPutAreaID", &M::lastNewHeroPutAreaID, S::RunTime},
+    };
+    return table;
+}
+
+idleHeroGameManager::idleHeroGameManager() {
+    if (!Instance) Instance = this;
+    bindOperation("showResultMenu", [this] { showResultMenu(); });
+}
+
+idleHeroGameManager::~idleHeroGameManager() {
+    // A reloaded scene makes a new manager; it must not find this one gone but still set.
+    if (Instance == this) Instance = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up and application events
+
+void idleHeroGameManager::start() {
+    spearList.clear();
+    currMonsterList.clear();
+    currFullPowrTime = baseFullPowerTime;
+    currLevelSucceed = false;
+    loadGame();
+    scene().device().setNeverSleep(true);
+    VIEW_PORT_LEFT_BOTTOM = engine::Vec3(0.0f);
+    VIEW_PORT_RIGHT_TOP = {float(scene().screen().width), float(scene().screen().height), 0.0f};
+    clampPos = engine::Vec3(0.0f);
+    rabbitRunDistDic.clear();
+    rabbitRunDistList.clear();
+    levelShowMonsterAtrribDic.clear();
+    heroBuyRandomList.clear();
+    nearestMonstersArray.assign(size_t(maxMergeAreaNum), nullptr);
+    creatLevel(gameStutasData->gameData.gameLevel);
+    setMainMenuCameraPos();
+    isGameStarted = false;
+    uiController->showMainMenu();
+}
+
+void idleHeroGameManager::onApplicationPause(bool paused) {
+    if (paused) onApplicationQuit();
+}
+
+void idleHeroGameManager::onApplicationQuit() {
+    if (saveStore) saveStore->saveBool("LeaveGameFlag", true);
+    saveGame();
+}
+
+// ---------------------------------------------------------------------------------------
+// Save file
+
+void idleHeroGameManager::loadGame() {
+    if (!saveStore || !saveStore->fileExists(gameDataFile)) {
+        creatGameData();
+        return;
+    }
+    engine::ReadResult<gameSaveStatus> read = saveStore->read<gameSaveStatus>(gameDataFile, gameDataTag);
+    if (!read.ok()) {
+        // The serializer has kept an unreadable file aside (never overwritten) and said why.
+        if (read.status == engine::ReadStatus::Broken)
+            engine::logWarning(kSaveTag, "[", gameDataFile, "] unreadable, the game starts from fresh data");
+        else
+            engine::logWarning(kSaveTag, "[", gameDataFile, "] holds no record ", gameDataTag,
+                               ", the game starts from fresh data");
+        startFreshData();
+        return;
+    }
+    gameSaveData* record = gameObject().getComponent<gameSaveData>();
+    if (!record) record = &gameObject().addComponent<gameSaveData>();
+    gameStutasData = record;
+    record->gameData = std::move(read.value);
+    repairLoadedRecord();
+    creatAreaHeros(false);
+    const gameSaveStatus& data = record->gameData;
+    uiController->musicOptionClick(!data.isMusicOn);
+    uiController->soundEffectOptionClick(!data.isSoundOn);
+    uiController->vibrateOptionClick(!data.isVibrateOn);
+}
+
+void idleHeroGameManager::repairLoadedRecord() {
+    saveLimits limits;
+    limits.heroKinds = int(heroArmyConfigs.size());
+    for (const heroArmyConfig& kind : heroArmyConfigs)
+        limits.heroLevels = std::min(limits.heroLevels, int(kind.armyAttribs.size()));
+    limits.boardAreas = maxMergeAreaNum;
+    for (const std::string& repair : repairSaveStatus(gameStutasData->gameData, limits))
+        engine::logWarning(kSaveTag, "[", gameDataFile, "] ", repair);
+}
+
+void idleHeroGameManager::creatGameData() {
+    engine::logInfo(kSaveTag, "Can't load from file ", gameDataFile,
+                    " file does not exist, then init all game data.");
+    startFreshData();
+}
+
+void idleHeroGameManager::startFreshData() {
+    gameSaveData* record = gameObject().getComponent<gameSaveData>();
+    if (!record) record = &gameObject().addComponent<gameSaveData>();
+    gameStutasData = record;
+    record->initGameSaveData();
+    creatAreaHeros(true);
+}
+
+void idleHeroGameManager::saveGame() {
+    if (!gameStutasData || !saveStore) return;
+    engine::SaveSerializer::Writer writer = saveStore->openWriter(gameDataFile);
+    gameSaveStatus& data = gameStutasData->gameData;
+    if (data.currGameOffTime.empty() || haveGotOfflineGoldNow)
+        data.currGameOffTime = saveCurrentTimeToString();
+    writer.write(gameDataTag, data);
+    writer.commit();
+}
+
+std::string idleHeroGameManager::saveCurrentTimeToString() {
+    gameCurrentTimeStr = packedTimeStamp(std::chrono::system_clock::now());
+    return gameCurrentTimeStr;
+}
+
+bool idleHeroGameManager::isTutorialFinished(int step) {
+    std::string key = engine::cat("tutorialFinished", step);
+    return saveStore && saveStore->keyExists(key) && saveStore->loadBool(key);
+}
+
+void idleHeroGameManager::tutorialSetFinished(int step) {
+    if (saveStore) saveStore->saveBool(engine::cat("tutorialFinished", step), true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Level flow
+
+bool idleHeroGameManager::isLevelPlayable(int level) const {
+    return level >= 1 && size_t(level) <= levelConfigs.size() && size_t(level) <= gameScenes.size();
+}
+
+void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*/) {
+    isWaitingForResult = false;
+    currLevelSucceed = false;
+    // Normally showResultMenu has sent them back already; a battle left without a result
+    // (back to the menu mid-fight) must not leave its animals running.
+    for (idleHuntMonsterController* animal : currMonsterList)
+        scene().pool().despawn(animal->gameObject());
+    currMonsterList.clear();
+    clearedByResult.clear();
+    if (stg3DTime::time) stg3DTime::time->clearAllTimers();
+    // Every old timer is gone, so its entries can go too; this keeps memory flat over a long run.
+    levelShowMonsterAtrribDic.clear();
+    for (engine::GameObject* landscape : gameScenes) landscape->setActive(false);
+    int level = gameStutasData->gameData.gameLevel;
+    // A level with a landscape but no configuration is treated as one beyond the last.
+    if (!isLevelPlayable(level)) {
+        if (!gameScenes.empty()) gameScenes.back()->setActive(true);
+        return;
+    }
+    gameScenes[size_t(level - 1)]->setActive(true);
+    scheduleWaves();
+}
+
+void idleHeroGameManager::startCurrGame() {
+    sendBattleStartEvent();
+    if (!isLevelPlayable(gameStutasData->gameData.gameLevel)) {
+        if (UIController::Instance && UIController::Instance->LevelUpdateSoon)
+            UIController::Instance->LevelUpdateSoon->setActive(true);
+        return;
+    }
+    isGameStarted = true;
+    playCameraFlight();
+    uiController->mainMunGrp->setActive(false);
+}
+
+void idleHeroGameManager::finishedCameraFight() {
+    isCameraToFightPos = true;
+    uiController->showFightStartMenu();
+}
+
+void idleHeroGameManager::showLevelResult(bool isSucceed) {
+    if (isWaitingForResult || uiController->resultMenu->activeInHierarchy()) return;
+    currLevelSucceed = isSucceed;
+    isWaitingForResult = true;
+    cancelInvoke("showResultMenu");
+    if (isSucceed) allHuntsVictory();
+    invoke("showResultMenu", 1.0f);
+}
+
+void idleHeroGameManager::showResultMenu() {
+    isGameStarted = false;
+    std::vector<idleHuntMonsterController*> animals;
+    animals.swap(currMonsterList);
+    clearedByResult.clear();
+    for (idleHuntMonsterController* animal : animals) {
+        clearedByResult.push_back({animal->enemyType, kReviveReleaseDelay, animal->isBoss});
+        scene().pool().despawn(animal->gameObject());
+    }
+    uiController->showBattleResultMenu(currLevelSucceed);
+}
+
+void idleHeroGameManager::nextLevel() {
+    gameSaveStatus& data = gameStutasData->gameData;
+    data.gameSubLevel += 1;
+    if (data.gameSubLevel > kSubLevels) {
+        data.gameSubLevel = 1;
+        data.gameLevel = saturatingAdd(data.gameLevel, 1);
+    }
+    setMainMenuCameraPos();
+    resetHeroPos();
+    creatLevel(data.gameLevel);
+    isGameStarted = false;
+    isCameraToFightPos = false;
+    isReloading = false;
+    uiController->resetUI();
+    uiController->showMainMenu();
+    rewindCameraFlight();
+    for (idleHuntHeroController* hunter : currHeroList) hunter->victoryStop();
+}
+
+void idleHeroGameManager::backToMenuLevel() {
+    resetHeroPos();
+    creatLevel(gameStutasData->gameData.gameLevel);
+    setMainMenuCameraPos();
+    isGameStarted = false;
+    isCameraToFightPos = false;
+    uiController->resetUI();
+    uiController->showMainMenu();
+    rewindCameraFlight();
+}
+
+void idleHeroGameManager::restartLevel() {
+    sendBattleStartEvent();
+    resetHeroPos();
+    creatLevel(gameStutasData->gameData.gameLevel);
+    isGameStarted = true;
+    isCameraToFightPos = true;
+    uiController->resetUI();
+    uiController->showFightStartMenu();
+}
+
+// The battle goes on after a revive, so it must be able to end again: the pending flag goes,
+// and the animals the result screen took off the field run in again from the spawn points.
+// With nothing at all left to fight, the revived battle is won at once.
+void idleHeroGameManager::reviveHero() {
+    if (currHero) currHero->heroRecovery();
+    isGameStarted = true;
+    isWaitingForResult = false;
+    UIController& ui = *uiController;
+    ui.resultMenu->setActive(false);
+    ui.gamestateGrp->setActive(false);
+    ui.aimIcon->setActive(true);
+    ui.aimIcon->transform().setLocalPosition(engine::Vec3(0.0f));
+    ui.aimIcon->setActive(false);
+    ui.lowBloodEffect->setActive(false);
+    ui.refreshGameStatusUI();
+    if (!isCameraToFightPos) return;  // not a battle's result: nothing to resume
+    std::vector<enemyConfig> returning;
+    returning.swap(clearedByResult);
+    for (const enemyConfig& animal : returning) addSpawnTimer(animal);
+    if (judgeAllMonsterDeath()) showLevelResult(true);
+}
+
+void idleHeroGameManager::restartScene() {
+    saveGame();
+    scene().pool().despawnAll();
+    scene().requestReload();
+}
+
+void idleHeroGameManager::gameAddMoney(int coinValue, bool isDiamond) {
+    gameSaveStatus& data = gameStutasData->gameData;
+    int& account = isDiamond ? data.gameDiamond : data.gameMoney;
+    account = saturatingAdd(account, coinValue);
+}
+
+void idleHeroGameManager::startRefreshUI() { uiController->refreshGameStatusUI(); }
+
+void idleHeroGameManager::sendBattleStartEvent() {
+    const gameSaveStatus& data = gameStutasData->gameData;
+    std::string platform = UIController::Instance ? UIController::Instance->game_platform : "IOS";
+    std::string name = engine::cat(platform, "_Start_Level_", data.gameLevel);
+    analyticsServices::reportEvent(name);
+    analyticsServices::logEvent(name, {{"Sub Level", data.gameSubLevel}});
+}
+
+void idleHeroGameManager::playCameraFlight() {
+    if (auto* flight = heroMainCamera->getComponent<engine::TweenAnimation>()) flight->play();
+}
+
+void idleHeroGameManager::rewindCameraFlight() {
+    if (auto* flight = heroMainCamera->getComponent<engine::TweenAnimation>()) {
+        flight->restart();
+        flight->pause();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Waves
+
+void idleHeroGameManager::scheduleWaves() {
+    const gameSaveStatus& data = gameStutasData->gameData;
+    const levelConfig& level = levelConfigs[size_t(data.gameLevel - 1)];
+    if (data.gameSubLevel < 1 || size_t(data.gameSubLevel) > level.subLevelConfigs.size()) {
+        engine::logWarning(kLevelTag, "level ", data.gameLevel, " has no sub-level ",
+                           data.gameSubLevel, "; no animals come");
+        return;
+    }
+    const subLevelConfig& wave = level.subLevelConfigs[size_t(data.gameSubLevel - 1)];
+    for (const enemyConfig& entry : wave.enemyConfigs) addSpawnTimer(entry);
+    for (const enemyConfig& entry : wave.bossEnemyConfigs) addSpawnTimer(entry);
+}
+
+void idleHeroGameManager::addSpawnTimer(const enemyConfig& entry) {
+    if (!stg3DTime::time) return;
+    int id = stg3DTime::time->AddTimer(entry.spawnTimeDelay, 1,
+                                       [this](int timerId) { showLevelMonster(timerId); });
+    levelShowMonsterAtrribDic[id] = entry;
+}
+
+void idleHeroGameManager::showLevelMonster(int levelShowID) {
+    auto found = levelShowMonsterAtrribDic.find(levelShowID);
+    if (found == levelShowMonsterAtrribDic.end()) {
+        engine::logWarning(kLevelTag, "timer ", levelShowID, " spawns no known animal");
+        return;
+    }
+    const enemyConfig entry = found->second;
+    int point = pRandom;
+    while (point == pRandom) point = scene().random().range(1, 4);
+    pRandom = point;
+    engine::Transform* spawnPoint =
+        monsterSpawenGrp->transform().find(engine::cat("spawnPosGrp/pos", point));
+    size_t kind = size_t(entry.enemyType);
+    if (!spawnPoint || kind >= monsterPrefabs.size() || !monsterPrefabs[kind]) {
+        engine::logWarning(kLevelTag, "no spawn point ", point, " or template for animal kind ",
+                           int(entry.enemyType), "; the animal is skipped");
+        return;
+    }
+    const engine::Template& tmpl = *monsterPrefabs[kind];
+    engine::Vec3 at = spawnPoint->position();
+    engine::GameObject& spawned = scene().pool().spawn(tmpl, at, tmpl.rotation);
+    auto* animal = spawned.getComponent<idleHuntMonsterController>();
+    if (!animal) {
+        engine::logWarning(kLevelTag, "template ", tmpl.name, " has no animal component");
+        scene().pool().despawn(spawned);
+        return;
+    }
+    animal->oriBurnPos = at;
+    animal->startMoveToBarrior();
+    if (entry.isBoss) applyBossTreatment(*animal);
+    currMonsterList.push_back(animal);
+    uiController->refreshGameStatusUI();
+}
+
+void idleHeroGameManager::applyBossTreatment(idleHuntMonsterController& animal) {
+    engine::Transform& body = animal.transform();
+    body.setLocalScale(body.localScale() * 1.3f);
+    if (animal.boosCrown) animal.boosCrown->setActive(true);
+    if (animal.navMeshAgent) animal.navMeshAgent->speed *= 0.75f;
+    animal.currentHealth *= 2.0f;
+    animal.isBoss = true;
+    engine::Transform* notice = uiController->gamestateGrp->transform().find("bossInfor");
+    if (!notice) return;
+    notice->gameObject().setActive(true);
+    if (auto* text = notice->gameObject().getComponent<engine::TweenAnimation>()) text->restart();
+}
+
+bool idleHeroGameManager::judgeAllMonsterDeath() {
+    return currMonsterList.empty() && (!stg3DTime::time || stg3DTime::time->getTimersCount() == 0);
+}
+
+bool idleHeroGameManager::judgeAllHeroDeath() { return currHeroList.empty(); }
+
+void idleHeroGameManager::allHuntsVictory() {
+    for (idleHuntHeroController* hunter : currHeroList) hunter->victoryStart();
+}
+
+// ---------------------------------------------------------------------------------------
+// Board
+
+void idleHeroGameManager::creatAreaHeros(bool isInit) {
+    // The hunters on the areas and the outline colours come with the merge board.
+    if (isInit) gameStutasData->gameData.heroAreaList.push_back({0, 0, 1});
+}
+
+void idleHeroGameManager::setMainMenuCameraPos() {
+    if (mainMenuCameraPos.size() < 3 || !heroMainCamera) return;
+    int unlocked = gameStutasData->gameData.unlockedAreaNum;
+    size_t index = unlocked <= 5 ? 0 : unlocked <= 10 ? 1 : 2;
+    heroMainCamera->transform().setPosition(mainMenuCameraPos[index]);
+}
+
+void idleHeroGameManager::resetHeroPos() {
+    for (idleHuntHeroController* hunter : currHeroList)
+        hunter->transform().setLocalPosition(hunter->oriLocalPostion);
+}
+
+}  // namespace game

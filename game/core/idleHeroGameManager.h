@@ -1,0 +1,271 @@
+#pragma once
+// The game manager: one per scene. It owns the save record, the live lists of the battle and
+// the level flags, and runs the loop menu -> camera flight -> battle -> result -> menu.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "game/core/fieldTable.h"
+
+namespace engine {
+class GameObject;
+class SaveSerializer;
+struct Material;
+struct Template;
+}  // namespace engine
+
+namespace game {
+
+class UIController;
+class heroController;
+class idleHuntHeroController;
+class idleHuntMonsterController;
+class gameSaveData;
+struct heroAreaAttribute;
+
+enum class LEVEL_TYPE : int32_t { NORMAL = 0, BOSS = 1, TREASURE = 2, DEFENSE = 3 };
+enum class ANIMALL_TYPE : int32_t { AGGRESSIVE = 0, PASSIVE = 1, DEFENSIVE = 2 };
+enum class HERO_TYPE : int32_t { SPEAR = 0, BOW = 1, CROSSBOW = 2, SINGLE_SWORD = 3 };
+enum class ENEMY_TYPE : int32_t {
+    BOAR = 0, BOAR_2 = 1, BEAR = 2, BEAR_2 = 3, TIGER = 4, TIGER_2 = 5, ELEPHANT = 6,
+    ELEPHANT_2 = 7, ELEPHANT_3 = 8, WOLF = 9, WOLF2 = 10, WOLF3 = 11, Z1_BOARD_3 = 12,
+};
+enum class SCENE_TYPE : int32_t { FOREST = 0, HILLS = 1, AFRICAPLANE = 2 };
+
+class idleHeroGameManager : public engine::Component {
+public:
+    // Configuration records, carried with the scene data.
+    struct heroAttrib {
+        HERO_TYPE type = HERO_TYPE::SPEAR;
+        int MaxSpearNum = 0;
+        float MaxLife = 0.0f;
+        float currLife = 0.0f;
+        int currSpearNum = 0;
+        float runSpeed = 0.0f;       // metres per second
+        float currShotSpeed = 0.0f;  // metres per second
+    };
+    struct monsterAttrib {
+        ANIMALL_TYPE monsterType = ANIMALL_TYPE::AGGRESSIVE;
+        bool isCanJump = false;
+        bool isCanTurn = false;
+        bool isMoving = false, isJumping = false, isTurning = false;
+        float minAtkDistance = 0.0f;
+        float minWalkDistance = 0.0f;
+        float MaxWalkSpeed = 0.0f, MaxRunSpeed = 0.0f;
+        float MaxJumpHight = 0.0f;
+        float MaxLife = 0.0f, currLife = 0.0f;
+        float currWalkSpeed = 0.0f, currRunSpeed = 0.0f;
+        std::string walkingState, runingState;
+        std::string closingAnimBoolPar, runingBoolPar;
+        float atk = 0.0f;
+    };
+    struct spearAttrib {
+        float baseAttack = 0.0f, MaxAttack = 0.0f, currAttack = 0.0f, MaxSpeed = 0.0f,
+              currSpeed = 0.0f;
+    };
+    struct enemyConfig {
+        ENEMY_TYPE enemyType = ENEMY_TYPE::BOAR;
+        float spawnTimeDelay = 0.0f;  // seconds of battle time from the start of the fight
+        bool isBoss = false;
+    };
+    struct subLevelConfig {
+        LEVEL_TYPE levelType = LEVEL_TYPE::NORMAL;
+        SCENE_TYPE sceneType = SCENE_TYPE::FOREST;
+        std::vector<enemyConfig> enemyConfigs;
+        std::vector<enemyConfig> bossEnemyConfigs;
+    };
+    struct levelConfig {
+        std::vector<subLevelConfig> subLevelConfigs;  // index sub-level - 1
+    };
+    struct heroPrefabAttrib {
+        std::vector<const engine::Template*> heroPrefab;  // index hunter level - 1
+    };
+    struct heroPosAttrib {
+        std::vector<engine::GameObject*> heroPos;
+    };
+    struct heroArmyAttrib {
+        int heroType = 0;
+        int level = 0;
+        float Atk = 0.0f;
+        float showRate = 0.0f;
+    };
+    struct heroArmyConfig {
+        std::vector<heroArmyAttrib> armyAttribs;  // index level - 1
+    };
+
+    // The one manager; set when the first one is made.
+    static inline idleHeroGameManager* Instance = nullptr;
+
+    idleHeroGameManager();
+    ~idleHeroGameManager() override;
+
+    // Start-up: lists, save record, board, level, board camera, main menu.
+    void start() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+
+    // Save file and default store.
+    void loadGame();
+    void creatGameData();
+    void saveGame();
+    std::string saveCurrentTimeToString();
+    bool isTutorialFinished(int step);
+    void tutorialSetFinished(int step);
+
+    // Level flow.
+    void creatLevel(int level);
+    void startCurrGame();
+    void finishedCameraFight();
+    void showLevelResult(bool isSucceed);
+    void showResultMenu();
+    void nextLevel();
+    void backToMenuLevel();
+    void restartLevel();
+    void restartScene();
+    void reviveHero();
+    void gameAddMoney(int coinValue, bool isDiamond);
+    void startRefreshUI();
+
+    // Waves.
+    void showLevelMonster(int levelShowID);
+    bool judgeAllMonsterDeath();
+    bool judgeAllHeroDeath();
+    void allHuntsVictory();
+
+    // Board (the merge board completes these).
+    void creatAreaHeros(bool isInit);
+    void setMainMenuCameraPos();
+    void resetHeroPos();
+
+    // True when the level has both a configuration and a landscape.
+    bool isLevelPlayable(int level) const;
+    // Every number, bool and string field by name (the driver's state and set, the data).
+    static const fieldTable<idleHeroGameManager>& fields();
+
+    // Where the save file and the default store live; set by the scene builder.
+    engine::SaveSerializer* saveStore = nullptr;
+
+    // References to the scene and the interface.
+    engine::GameObject* heroMainCamera = nullptr;
+    UIController* uiController = nullptr;
+    heroController* currHero = nullptr;
+    engine::GameObject* heroGrp = nullptr;
+    engine::GameObject* monsterSpawenGrp = nullptr;
+    engine::GameObject* sceneGrp = nullptr;
+    engine::GameObject* mapCenter = nullptr;
+    std::vector<engine::GameObject*> gameScenes;  // index level - 1
+    std::vector<engine::Vec3> mainMenuCameraPos;
+    engine::GameObject* bgmController = nullptr;  // the music source's object
+
+    // Templates and effects.
+    const engine::Template* monsterDmgNormalTxtEffect = nullptr;
+    const engine::Template* monsterDmgCriticalTxtEffect = nullptr;
+    const engine::Template* rabbitConinBlastPrefab = nullptr;
+    const engine::Template* boosCrownEffectPrefab = nullptr;
+    std::vector<const engine::Template*> monsterPrefabs;  // index ENEMY_TYPE
+    std::vector<heroPrefabAttrib> heroPrefabs;            // index HERO_TYPE
+    std::vector<heroPosAttrib> heroPosAttribs;            // index level - 1
+    const engine::Template* heroUpdateEffect = nullptr;
+    const engine::Template* newAreaEffect = nullptr;
+    // Area looks: 0 normal, 1 under the finger, 2 merge partner.
+    std::vector<std::shared_ptr<engine::Material>> areaMode;
+
+    // Tables.
+    std::vector<levelConfig> levelConfigs;        // index level - 1
+    std::vector<heroArmyConfig> heroArmyConfigs;  // index HERO_TYPE
+    std::vector<float> PowerMultiNum;             // Perfect, Good, Miss
+    std::vector<int> coinBonusRate;               // percentage thresholds; 1 and 2 are read
+
+    // Leader throw power and stats.
+    float basePower = 0.0f;     // metres per second
+    float baseMaxPower = 0.0f;  // metres per second
+    float baseFullPowerTime = 2.0f;
+    float currFullPowrTime = 0.0f;
+    float currMaxPower = 0.0f;
+    float baseMinPitchPower = 3.0f;
+    float basePowerUpdatePercent = 0.0f;
+    int heroBaseBlood = 0, heroBaseBloodUpdateAdd = 0;
+    int heroBaseSpearNum = 0, heroBaseSpearNumUpdateAdd = 0;
+    float heroBaseRunSpeed = 0.0f, heroBaseRunSpeedUpdatePercent = 0.0f;
+    bool isPhoneVibrate = true;
+
+    // Army.
+    float heroMaxLifeNum = 500.0f;
+
+    // Fury mode.
+    float baseFuryMaxValue = 0.0f;
+    float currentFuryValue = 0.0f;
+    int furySpearBonusMaxNum = 0;
+    bool isFuryStart = false;
+    float furyDurationTime = 0.0f;  // seconds
+
+    // Defence ink.
+    float baseInkWallNum = 14.0f;
+    float baseWallInkCost = 1.0f;
+    float currInkWallNum = 0.0f;
+    float currMaxInkNum = 0.0f;
+
+    // Rewards.
+    int baseCoinNum = 100;
+
+    // Merge board and shot meter.
+    int maxMergeAreaNum = 15;
+    float reloadInterval = 1.5f;  // seconds
+    float currPowerMultiNum = 0.0f;
+
+    // Persistence.
+    gameSaveData* gameStutasData = nullptr;
+    bool haveGotOfflineGoldNow = false;
+
+    // Battle and level state.
+    std::vector<idleHuntMonsterController*> currMonsterList;
+    std::vector<idleHuntHeroController*> currHeroList;
+    std::vector<engine::GameObject*> spearList;
+    bool isGameStarted = false;
+    bool isCameraToFightPos = false;
+    bool currLevelSucceed = false;
+    bool isWaitingForResult = false;
+    bool isReloading = false;
+    std::map<int, enemyConfig> levelShowMonsterAtrribDic;  // timer id -> animal it spawns
+    std::vector<engine::GameObject*> nearestMonstersArray;
+    std::vector<float> rabbitRunDistList;
+    std::map<float, idleHuntMonsterController*> rabbitRunDistDic;
+
+    // Merge board state.
+    std::vector<heroArmyAttrib> heroBuyRandomList;
+    heroAreaAttribute* currHeroMoveAtrrib = nullptr;
+    engine::GameObject* currHeroMoveGrp = nullptr;
+    int currHeroLocateAreaIndex = 0;
+    std::vector<idleHuntHeroController*> currHeroControllerArray;
+
+private:
+    // Makes the fresh record and board (creatGameData without its log line).
+    void startFreshData();
+    // Checks a record read from disk and repairs what is out of range, with log lines.
+    void repairLoadedRecord();
+    // The current sub-level's waves on the timer service.
+    void scheduleWaves();
+    void addSpawnTimer(const enemyConfig& entry);
+    void applyBossTreatment(idleHuntMonsterController& animal);
+    // Plays the camera's flight animation; rewinds it to the board view.
+    void playCameraFlight();
+    void rewindCameraFlight();
+    void sendBattleStartEvent();
+
+    std::string gameDataFile = "idleheroQuorrelmeadGameDataFile202011.es3";
+    std::string gameDataTag = "idleheroQuorrelmeadGameData2020";
+    std::string gameCurrentTimeStr = "2017";
+    int pRandom = 0;  // spawn point used last
+    int lastNewHeroPutAreaID = 0;
+    engine::Vec3 VIEW_PORT_LEFT_BOTTOM{0.0f};
+    engine::Vec3 VIEW_PORT_RIGHT_TOP{0.0f};
+    engine::Vec3 clampPos{0.0f};
+    // Animals the last result screen took off the field; a revive sends them in again.
+    std::vector<enemyConfig> clearedByResult;
+};
+
+}  // namespace game

@@ -1,0 +1,277 @@
+#include "game/core/sceneData.h"
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+namespace game {
+
+// Built from data/game.json by the build (game/embed_data.cmake).
+extern const char kEmbeddedGameJson[];
+extern const unsigned long kEmbeddedGameJsonSize;
+
+namespace {
+
+using nlohmann::json;
+using M = idleHeroGameManager;
+
+// A refusal; its text names the field.
+struct dataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr std::array<const char*, kEnemyTypeCount> kEnemyNames = {
+    "BOAR", "BOAR_2",     "BEAR",       "BEAR_2", "TIGER", "TIGER_2",   "ELEPHANT",
+    "ELEPHANT_2", "ELEPHANT_3", "WOLF", "WOLF2", "WOLF3", "Z1_BOARD_3"};
+constexpr std::array<const char*, kHeroTypeCount> kHeroNames = {"SPEAR", "BOW", "CROSSBOW",
+                                                                "SINGLE_SWORD"};
+constexpr std::array<const char*, 4> kLevelTypeNames = {"NORMAL", "BOSS", "TREASURE", "DEFENSE"};
+constexpr std::array<const char*, 3> kSceneTypeNames = {"FOREST", "HILLS", "AFRICAPLANE"};
+
+// A JSON value and the path that names it in messages ("levelConfigs[2].subLevelConfigs").
+struct node {
+    const json& value;
+    std::string path;
+
+    node operator[](const char* key) const {
+        if (!value.is_object()) fail("must be an object");
+        auto found = value.find(key);
+        if (found == value.end()) throw dataError(engine::cat(path, ".", key, " is missing"));
+        return {*found, engine::cat(path, ".", key)};
+    }
+    node at(size_t index) const { return {value[index], engine::cat(path, "[", index, "]")}; }
+    [[noreturn]] void fail(const std::string& why) const { throw dataError(path + " " + why); }
+
+    // The entries of a list, which must hold between `min` and `max` of them.
+    size_t list(size_t min, size_t max = SIZE_MAX) const {
+        if (!value.is_array()) fail("must be a list");
+        if (value.size() < min) fail(engine::cat("needs at least ", min, " entries"));
+        if (value.size() > max) fail(engine::cat("can hold at most ", max, " entries"));
+        return value.size();
+    }
+    float number(float min = -FLT_MAX) const {
+        if (!value.is_number() || !std::isfinite(value.get<float>())) fail("must be a number");
+        float n = value.get<float>();
+        if (n < min) fail(engine::cat("must be at least ", min));
+        return n;
+    }
+    int whole(int min = INT_MIN) const {
+        if (!isInt32(value)) fail("must be a whole number");
+        int n = value.get<int>();
+        if (n < min) fail(engine::cat("must be at least ", min));
+        return n;
+    }
+    bool flag() const {
+        if (!value.is_boolean()) fail("must be true or false");
+        return value.get<bool>();
+    }
+    std::string text() const {
+        if (!value.is_string()) fail("must be a string");
+        return value.get<std::string>();
+    }
+    engine::Vec3 vec3() const {
+        list(3, 3);
+        return {at(0).number(), at(1).number(), at(2).number()};
+    }
+    // The index of this value's name among `names`.
+    template <size_t N>
+    int name(const std::array<const char*, N>& names) const {
+        std::string given = text();
+        for (size_t i = 0; i < N; ++i)
+            if (given == names[i]) return int(i);
+        std::string known;
+        for (const char* n : names) known += known.empty() ? n : engine::cat(", ", n);
+        fail(engine::cat("is '", given, "', not one of ", known));
+    }
+};
+
+void readTuning(node manager, sceneData& out) {
+    if (!manager.value.is_object()) manager.fail("must be an object");
+    for (const auto& [key, value] : manager.value.items()) {
+        const fieldRef<M>* f = findField(M::fields(), key);
+        std::string path = engine::cat(manager.path, ".", key);
+        if (!f) throw dataError(path + " is not a field of the manager");
+        if (f->source == fieldSource::RunTime || f->source == fieldSource::Fixed)
+            throw dataError(path + " is not scene data");
+        if (auto expected = fieldCheck(*f, value)) throw dataError(path + " must be " + *expected);
+    }
+    for (const fieldRef<M>& f : M::fields())
+        if (f.source == fieldSource::Scene) manager[f.name];  // throws when missing
+    out.managerTuning = manager.value;
+}
+
+M::enemyConfig readEnemy(node entry) {
+    M::enemyConfig enemy;
+    enemy.enemyType = ENEMY_TYPE(entry["enemyType"].name(kEnemyNames));
+    enemy.spawnTimeDelay = entry["spawnTimeDelay"].number(0.0f);
+    enemy.isBoss = entry["isBoss"].flag();
+    return enemy;
+}
+
+std::vector<M::enemyConfig> readEnemies(node list) {
+    std::vector<M::enemyConfig> enemies;
+    for (size_t i = 0, n = list.list(0); i < n; ++i) enemies.push_back(readEnemy(list.at(i)));
+    return enemies;
+}
+
+M::subLevelConfig readSubLevel(node entry) {
+    M::subLevelConfig sub;
+    sub.levelType = LEVEL_TYPE(entry["levelType"].name(kLevelTypeNames));
+    sub.sceneType = SCENE_TYPE(entry["sceneType"].name(kSceneTypeNames));
+    sub.enemyConfigs = readEnemies(entry["enemyConfigs"]);
+    sub.bossEnemyConfigs = readEnemies(entry["bossEnemyConfigs"]);
+    // The wave bar divides by the number of animals, and only a death can win a battle.
+    if (sub.enemyConfigs.empty() && sub.bossEnemyConfigs.empty())
+        entry.fail("needs at least one animal in enemyConfigs or bossEnemyConfigs");
+    return sub;
+}
+
+void readLevels(node levels, sceneData& out) {
+    for (size_t i = 0, n = levels.list(1); i < n; ++i) {
+        node subs = levels.at(i)["subLevelConfigs"];
+        M::levelConfig level;
+        for (size_t k = 0, m = subs.list(5); k < m; ++k)
+            level.subLevelConfigs.push_back(readSubLevel(subs.at(k)));
+        out.levelConfigs.push_back(std::move(level));
+    }
+}
+
+void readArmy(node army, sceneData& out) {
+    army.list(kHeroTypeCount, kHeroTypeCount);
+    for (size_t t = 0; t < kHeroTypeCount; ++t) {
+        node kind = army.at(t);
+        if (kind["heroType"].name(kHeroNames) != int(t))
+            kind["heroType"].fail(engine::cat("must be ", kHeroNames[t], ": the table is in kind order"));
+        node rows = kind["armyAttribs"];
+        rows.list(kHeroLevelCount, kHeroLevelCount);
+        M::heroArmyConfig config;
+        for (size_t l = 0; l < kHeroLevelCount; ++l) {
+            node row = rows.at(l);
+            M::heroArmyAttrib attrib;
+            attrib.heroType = int(t);
+            attrib.level = row["level"].whole();
+            if (attrib.level != int(l) + 1) row["level"].fail(engine::cat("must be ", l + 1));
+            attrib.Atk = row["Atk"].number(0.0f);
+            attrib.showRate = row["showRate"].number(0.0f);
+            config.armyAttribs.push_back(attrib);
+        }
+        out.heroArmyConfigs.push_back(std::move(config));
+    }
+}
+
+void readAnimals(node animals, sceneData& out) {
+    out.animals.assign(kEnemyTypeCount, animalKind{});
+    std::array<bool, kEnemyTypeCount> seen{};
+    for (size_t i = 0, n = animals.list(kEnemyTypeCount, kEnemyTypeCount); i < n; ++i) {
+        node entry = animals.at(i);
+        int type = entry["enemyType"].name(kEnemyNames);
+        if (seen[size_t(type)]) entry["enemyType"].fail("is listed twice");
+        seen[size_t(type)] = true;
+        animalKind& kind = out.animals[size_t(type)];
+        kind.enemyType = ENEMY_TYPE(type);
+        kind.startHealth = entry["startHealth"].number(1.0f);
+        kind.baseDizzyTime = entry["baseDizzyTime"].number(0.0f);
+        kind.speed = entry["speed"].number(0.1f);
+        kind.acceleration = entry["acceleration"].number(0.1f);
+        kind.scale = entry["scale"].number(0.1f);
+    }
+}
+
+void readLandscapes(node landscapes, sceneData& out) {
+    for (size_t i = 0, n = landscapes.list(1); i < n; ++i) {
+        node entry = landscapes.at(i);
+        out.landscapes.push_back({entry["name"].text(),
+                                  SCENE_TYPE(entry["sceneType"].name(kSceneTypeNames)),
+                                  entry["index"].whole(0)});
+    }
+}
+
+void readPlaces(node root, sceneData& out) {
+    node menu = root["mainMenuCameraPos"];
+    for (size_t i = 0, n = menu.list(3, 3); i < n; ++i)
+        out.mainMenuCameraPos.push_back(menu.at(i).vec3());
+    node points = root["spawnPoints"];
+    for (size_t i = 0, n = points.list(3, 3); i < n; ++i) out.spawnPoints.push_back(points.at(i).vec3());
+    out.mapCenter = root["mapCenter"].vec3();
+    node camera = root["camera"];
+    out.camera.boardEuler = camera["boardEuler"].vec3();
+    out.camera.fightPosition = camera["fightPosition"].vec3();
+    out.camera.fightEuler = camera["fightEuler"].vec3();
+    out.camera.flightTime = camera["flightTime"].number(0.1f);
+}
+
+void readSmallTables(node root, sceneData& out) {
+    node power = root["PowerMultiNum"];
+    for (size_t i = 0, n = power.list(3, 3); i < n; ++i)
+        out.PowerMultiNum.push_back(power.at(i).number(0.0f));
+    node bonus = root["coinBonusRate"];
+    for (size_t i = 0, n = bonus.list(3); i < n; ++i) out.coinBonusRate.push_back(bonus.at(i).whole());
+}
+
+sceneData readAll(node root) {
+    if (!root.value.is_object()) root.fail("must be an object");
+    sceneData out;
+    readTuning(root["manager"], out);
+    readLevels(root["levelConfigs"], out);
+    readArmy(root["heroArmyConfigs"], out);
+    readSmallTables(root, out);
+    readPlaces(root, out);
+    readLandscapes(root["landscapes"], out);
+    readAnimals(root["animals"], out);
+    if (out.landscapes.size() != out.levelConfigs.size())
+        engine::logWarning("DATA", out.levelConfigs.size(), " levels but ", out.landscapes.size(),
+                           " landscapes; levels without both are played as beyond the last");
+    return out;
+}
+
+}  // namespace
+
+sceneDataResult parseSceneData(const std::string& text) {
+    json parsed;
+    try {
+        parsed = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return {std::nullopt, engine::cat("the data is not valid JSON (", e.what(), ")")};
+    }
+    try {
+        return {readAll({parsed, "data"}), ""};
+    } catch (const dataError& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
+sceneDataResult loadSceneDataFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, "cannot open " + path};
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    sceneDataResult result = parseSceneData(text);
+    if (!result.data) result.error = path + ": " + result.error;
+    return result;
+}
+
+sceneDataResult embeddedSceneData() {
+    return parseSceneData(std::string(kEmbeddedGameJson, kEmbeddedGameJsonSize));
+}
+
+void applySceneData(idleHeroGameManager& manager, const sceneData& data) {
+    for (const auto& [key, value] : data.managerTuning.items())
+        if (const fieldRef<M>* f = findField(M::fields(), key)) fieldFromJson(manager, *f, value);
+    manager.levelConfigs = data.levelConfigs;
+    manager.heroArmyConfigs = data.heroArmyConfigs;
+    manager.PowerMultiNum = data.PowerMultiNum;
+    manager.coinBonusRate = data.coinBonusRate;
+    manager.mainMenuCameraPos = data.mainMenuCameraPos;
+}
+
+const char* enemyTypeName(ENEMY_TYPE type) {
+    size_t index = size_t(type);
+    return index < kEnemyNames.size() ? kEnemyNames[index] : "UNKNOWN";
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#pragma once
+// Scene data: the tuning numbers and tables that come with the scene (data/game.json), built
+// into the binary and replaceable with --data FILE. A file that lacks a table or has a value
+// of the wrong type is refused with a message that names the field.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+#include "game/core/idleHeroGameManager.h"
+
+namespace game {
+
+// Numbers of one animal template.
+struct animalKind {
+    ENEMY_TYPE enemyType = ENEMY_TYPE::BOAR;
+    float startHealth = 0.0f;
+    float baseDizzyTime = 0.0f;  // seconds
+    float speed = 0.0f;          // metres per second
+    float acceleration = 0.0f;   // metres per second, per second
+    float scale = 1.0f;
+};
+
+// The landscape of one level: its kind, and which variant of that kind it is.
+struct landscapeEntry {
+    std::string name;
+    SCENE_TYPE sceneType = SCENE_TYPE::FOREST;
+    int index = 0;
+};
+
+// The main camera: its rotation over the board and the pose its flight ends in.
+struct cameraSetup {
+    engine::Vec3 boardEuler{0.0f};  // degrees
+    engine::Vec3 fightPosition{0.0f};
+    engine::Vec3 fightEuler{0.0f};  // degrees
+    float flightTime = 1.0f;        // seconds
+};
+
+struct sceneData {
+    nlohmann::json managerTuning = nlohmann::json::object();  // manager fields by name
+    std::vector<idleHeroGameManager::levelConfig> levelConfigs;
+    std::vector<idleHeroGameManager::heroArmyConfig> heroArmyConfigs;
+    std::vector<float> PowerMultiNum;
+    std::vector<int> coinBonusRate;
+    std::vector<engine::Vec3> mainMenuCameraPos;
+    cameraSetup camera;
+    std::vector<engine::Vec3> spawnPoints;  // pos1, pos2, pos3
+    engine::Vec3 mapCenter{0.0f};
+    std::vector<landscapeEntry> landscapes;  // index level - 1
+    std::vector<animalKind> animals;         // index ENEMY_TYPE
+};
+
+// The data, or the reason it was refused.
+struct sceneDataResult {
+    std::optional<sceneData> data;
+    std::string error;
+};
+
+// Reads scene data from JSON text.
+sceneDataResult parseSceneData(const std::string& text);
+// Reads the file at `path`.
+sceneDataResult loadSceneDataFile(const std::string& path);
+// The data built into the binary.
+sceneDataResult embeddedSceneData();
+// Gives the manager its tuning numbers and tables.
+void applySceneData(idleHeroGameManager& manager, const sceneData& data);
+
+// Names of the enumeration values, as the data writes them.
+const char* enemyTypeName(ENEMY_TYPE type);
+constexpr int kEnemyTypeCount = 13;
+constexpr int kHeroTypeCount = 4;
+constexpr int kHeroLevelCount = 5;
+
+}  // namespace game

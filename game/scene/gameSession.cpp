@@ -1,0 +1,79 @@
+#include "game/scene/gameSession.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "game/core/gameSaveData.h"
+#include "game/core/idleHeroGameManager.h"
+#include "game/scene/gameScene.h"
+#include "game/timing/stg3DTime.h"
+#include "game/ui/UIController.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+template <class T>
+std::optional<std::string> setField(T& record, const fieldTable<T>& table, const std::string& object,
+                                    const std::string& field, const std::string& value) {
+    const fieldRef<T>* f = findField(table, field);
+    if (!f)
+        return engine::cat("set: ", object, " has no number, bool or string field '", field, "'");
+    if (f->source == fieldSource::Fixed)
+        return engine::cat("set: ", object, ".", field, " is fixed and cannot be set");
+    if (auto expected = fieldFromText(record, *f, value))
+        return engine::cat("set: ", object, ".", field, " needs ", *expected, ", got '", value, "'");
+    return std::nullopt;
+}
+
+json shownGroups(const UIController& ui) {
+    json shown = json::array();
+    for (const auto& [name, group] : ui.groups())
+        if (group && group->activeInHierarchy()) shown.push_back(name);
+    return shown;
+}
+
+}  // namespace
+
+gameSession::gameSession(sceneData data, const std::filesystem::path& saveFolder, uint32_t seed,
+                         engine::Screen screen)
+    : data_(std::move(data)),
+      store_(saveFolder),
+      scene_([this](engine::Scene& s) { buildGameScene(s, data_, store_); }, seed) {
+    scene_.screen() = screen;
+    scene_.build();
+    tickFrame();
+}
+
+engine::DriverHooks gameSession::driverHooks() {
+    engine::DriverHooks hooks;
+    hooks.state = gameState;
+    hooks.set = setGameField;
+    return hooks;
+}
+
+json gameState() {
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!m) return {{"gameData", nullptr}, {"manager", nullptr}};
+    json state;
+    state["gameData"] = m->gameStutasData ? json(m->gameStutasData->gameData) : json(nullptr);
+    state["manager"] = fieldsToJson(*m, idleHeroGameManager::fields());
+    state["counts"] = {{"currMonsterList", m->currMonsterList.size()},
+                       {"currHeroList", m->currHeroList.size()},
+                       {"spearList", m->spearList.size()},
+                       {"timers", stg3DTime::time ? stg3DTime::time->getTimersCount() : 0}};
+    state["shown"] = m->uiController ? shownGroups(*m->uiController) : json::array();
+    return state;
+}
+
+std::optional<std::string> setGameField(const std::string& object, const std::string& field,
+                                        const std::string& value) {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (object == "manager" && m) return setField(*m, idleHeroGameManager::fields(), object, field, value);
+    if (object == "gameData" && m && m->gameStutasData)
+        return setField(m->gameStutasData->gameData, gameSaveStatus::fields(), object, field, value);
+    if (object == "manager" || object == "gameData") return "set: the game has not started";
+    return "set: unknown object '" + object + "' (gameData, manager)";
+}
+
+}  // namespace game

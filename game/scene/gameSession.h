@@ -1,0 +1,41 @@
+#pragma once
+// One run of the game: its scene data, save folder and scene, and what the scripted driver
+// asks of it. The headless app, the tests and the tools all start the game through this.
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/core/scene.h"
+#include "engine/persist/save_serializer.h"
+#include "engine/platform/driver.h"
+#include "game/core/sceneData.h"
+
+namespace game {
+
+class gameSession {
+public:
+    // Builds the scene and runs its first frame, so the game has started (menu shown).
+    gameSession(sceneData data, const std::filesystem::path& saveFolder, uint32_t seed,
+                engine::Screen screen = {});
+    gameSession(const gameSession&) = delete;
+    gameSession& operator=(const gameSession&) = delete;
+
+    engine::Scene& scene() { return scene_; }
+    engine::SaveSerializer& store() { return store_; }
+    // One frame of the driver's fixed length.
+    void tickFrame() { scene_.tick(engine::Driver::frameDelta); }
+    // The driver's `state` and `set`.
+    engine::DriverHooks driverHooks();
+
+private:
+    sceneData data_;
+    engine::SaveSerializer store_;
+    engine::Scene scene_;
+};
+
+// The driver's state object: gameData, manager, counts and shown.
+nlohmann::json gameState();
+// The driver's `set OBJECT.FIELD VALUE` for gameData and manager; empty on success.
+std::optional<std::string> setGameField(const std::string& object, const std::string& field,
+                                        const std::string& value);
+
+}  // namespace game

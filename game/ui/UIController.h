@@ -1,0 +1,56 @@
+#pragma once
+// The user-interface controller: holds the screen groups and switches them as the game moves
+// between menu, battle and result. The widgets inside the groups come with the interface.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class UIController : public engine::Component {
+public:
+    // The controller; set when it starts.
+    static inline UIController* Instance = nullptr;
+
+    ~UIController() override;
+    void start() override;
+
+    // Main menu: result hidden, menu and coin counter shown.
+    void showMainMenu();
+    // Battle display: result and coin counter hidden, battle group shown.
+    void showFightStartMenu();
+    // Does nothing: the screens are reset by showing them.
+    void resetUI();
+    // Redraws the visible groups from the game state.
+    void refreshGameStatusUI();
+    // Result screen of a won (true) or lost battle.
+    void showBattleResultMenu(bool isSucceed);
+
+    // Settings switches; `isOn` true switches the feature off.
+    void musicOptionClick(bool isOn);
+    void soundEffectOptionClick(bool isOn);
+    void vibrateOptionClick(bool isOn);
+
+    // Screen groups by field name, for the driver's list of what is shown.
+    std::vector<std::pair<const char*, engine::GameObject*>> groups() const;
+
+    engine::GameObject* lowBloodEffect = nullptr;
+    engine::GameObject* resultMenu = nullptr;
+    engine::GameObject* LevelUpdateSoon = nullptr;
+    engine::GameObject* canvasGrp = nullptr;  // holds "coinTxtGrp"
+    engine::GameObject* gamestateGrp = nullptr;  // holds "bossInfor"
+    engine::GameObject* mainMunGrp = nullptr;
+    engine::GameObject* aimIcon = nullptr;
+    std::string game_platform = "IOS";
+
+private:
+    void showCoinCounter(bool shown);
+};
+
+}  // namespace game
