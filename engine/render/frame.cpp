@@ -50,27 +50,23 @@ struct Gatherer {
         auto widthAt = [&](float s) { return glm::mix(l.startWidth, l.endWidth, s / total); };
         auto colorAt = [&](float s) { return glm::mix(rgba(l.startColor), rgba(l.endColor), s / total); };
         bool dashed = l.dashLength > 0.0f && l.gapLength > 0.0f;
-        float period = l.dashLength + l.gapLength;
+        float period = dashed ? std::max(l.dashLength + l.gapLength, total / 500.0f) : total;
+        float dash = dashed ? period * l.dashLength / (l.dashLength + l.gapLength) : total;
         float travelled = 0.0f;
         for (size_t i = 1; i < l.positions.size(); ++i) {
             Vec3 a = l.positions[i - 1], b = l.positions[i];
             float length = glm::distance(a, b);
             if (length <= 0.0f) continue;
-            // Dashes keep their rhythm across corners: the phase runs along the whole line.
-            float s = 0.0f;
-            while (s < length) {
-                float phase = dashed ? std::fmod(travelled + s, period) : 0.0f;
-                if (dashed && phase >= l.dashLength) {
-                    s += period - phase;
-                    continue;
-                }
-                float e = dashed ? std::min(length, s + l.dashLength - phase) : length;
-                float s0 = travelled + s, s1 = travelled + e;
-                ribbon(glm::mix(a, b, s / length), glm::mix(a, b, e / length), widthAt(s0), widthAt(s1),
-                       colorAt(s0), colorAt(s1));
-                s = e;
+            // Dash k covers [k * period, k * period + dash] of the whole line, so the rhythm
+            // runs on across corners.
+            float s0 = travelled, s1 = travelled + length;
+            for (long k = long(s0 / period); float(k) * period < s1; ++k) {
+                float from = std::max(s0, float(k) * period), to = std::min(s1, float(k) * period + dash);
+                if (to <= from) continue;
+                ribbon(glm::mix(a, b, (from - s0) / length), glm::mix(a, b, (to - s0) / length),
+                       widthAt(from), widthAt(to), colorAt(from), colorAt(to));
             }
-            travelled += length;
+            travelled = s1;
         }
     }
 

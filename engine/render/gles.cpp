@@ -1,0 +1,615 @@
+// [SECTION] shaders        GLSL ES 3.00, shared with WebGL 2
+// [SECTION] GL helpers     programs, buffers, the offscreen target
+// [SECTION] renderer       mesh cache and the passes: sky, meshes, shadows, effects, UI
+#include "engine/render/gles.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+namespace {
+
+// [SECTION] shaders ---------------------------------------------------------------------------
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform float uUnlit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 albedo = aColor.rgb * uColor.rgb;
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vColor = mix(albedo * (ambient + uLightColor * sun), albedo, uUnlit);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+in highp vec3 vWorld;
+uniform highp vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uEye));
+    fragColor = vec4(mix(vColor, uFogColor, fog), 1.0);
+}
+)";
+
+const char* kEffectVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in float aShape;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out float vShape;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vShape = aShape;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kEffectFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in float vShape;
+in vec4 vColor;
+in highp vec3 vWorld;
+uniform highp vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uFogAlpha;
+out vec4 fragColor;
+void main() {
+    float spot = 1.0 - smoothstep(0.35, 1.0, length(vUv));
+    float alpha = vColor.a * mix(1.0, spot, vShape);
+    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uEye));
+    // Shadows fade out in the fog; bright effects take on its colour.
+    vec3 rgb = mix(vColor.rgb, uFogColor, fog * (1.0 - uFogAlpha));
+    fragColor = vec4(rgb, alpha * (1.0 - fog * uFogAlpha));
+}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = clamp(dir.y, 0.0, 1.0);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.6)), 1.0);
+}
+)";
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aOutline;
+layout(location = 5) in vec4 aFill;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vShape;
+out vec4 vColor;
+out vec4 vOutline;
+out vec4 vFill;
+void main() {
+    vUv = aUv;
+    vShape = aShape;
+    vColor = aColor;
+    vOutline = aOutline;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vShape;
+in vec4 vColor;
+in vec4 vOutline;
+in vec4 vFill;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+float roundedBox(vec2 p, vec2 half_, float r) {
+    vec2 q = abs(p) - half_ + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+// Fill over outline, both with coverage.
+vec4 layered(float fill, float edge) {
+    float a = vColor.a * fill;
+    float b = vOutline.a * edge * (1.0 - a);
+    float alpha = a + b;
+    vec3 rgb = alpha > 0.0 ? (vColor.rgb * a + vOutline.rgb * b) / alpha : vColor.rgb;
+    return vec4(rgb, alpha);
+}
+void main() {
+    if (vFill.x > 0.5 && vFill.x < 1.5) {
+        // Text: distances in atlas pixels, 16 steps a pixel around the edge value 128.
+        float d = (texture(uAtlas, vUv).r * 255.0 - 128.0) / 16.0 * vShape.x;
+        float fill = clamp(d + 0.5, 0.0, 1.0);
+        float edge = vShape.y > 0.0 ? clamp(d + vShape.y + 0.5, 0.0, 1.0) : 0.0;
+        fragColor = layered(fill, edge);
+        return;
+    }
+    float r = min(vShape.z, min(vShape.x, vShape.y));
+    float d = roundedBox(vUv, vShape.xy, r);
+    float cover = clamp(0.5 - d, 0.0, 1.0);
+    if (vFill.x > 1.5) {
+        float turn = atan(vUv.x, vUv.y) / 6.2831853;
+        if (fract(turn + 1.0) > vFill.y) cover = 0.0;
+    }
+    if (vShape.w > 0.0) {
+        float inner = clamp(0.5 - (d + vShape.w), 0.0, 1.0);
+        fragColor = layered(inner, cover);
+    } else {
+        fragColor = vec4(vColor.rgb, vColor.a * cover);
+    }
+}
+)";
+
+// [SECTION] GL helpers ------------------------------------------------------------------------
+
+GLuint compile(GLenum kind, const char* source, const char* name) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        logError("RENDER", "shader ", name, " does not compile: ", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vertex, const char* fragment, const char* name) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
+    if (!vs || !fs) return 0;
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        logError("RENDER", "shader ", name, " does not link: ", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// A program and the places of its uniforms, looked up once.
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint operator[](const char* name) {
+        auto it = uniforms.find(name);
+        if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
+        return it->second;
+    }
+};
+
+void attribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+// A vertex array over one streaming buffer, refilled every frame.
+struct Stream {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLsizeiptr capacity = 0;
+
+    void fill(const void* data, GLsizeiptr bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (bytes > capacity) {
+            capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    MeshRef keep;  // the cache owns a reference, so the address cannot be reused meanwhile
+    long lastUsed = 0;
+};
+
+// Colour and depth at a fixed size, multisampled, with a plain copy to read and show.
+struct Target {
+    glm::ivec2 size{0};
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    GLuint fbo = 0, color = 0;
+
+    void release() {
+        glDeleteFramebuffers(1, &msFbo);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &msColor);
+        glDeleteRenderbuffers(1, &msDepth);
+        glDeleteRenderbuffers(1, &color);
+        *this = Target{};
+    }
+
+    bool create(glm::ivec2 pixels, int samples) {
+        release();
+        size = pixels;
+        glGenRenderbuffers(1, &msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glGenRenderbuffers(1, &msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glGenFramebuffers(1, &msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) logError("RENDER", "offscreen target of ", size.x, "x", size.y, " is not complete");
+        return complete;
+    }
+
+    // Multisampled pixels into the plain copy.
+    void resolve() const {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+};
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+// [SECTION] renderer --------------------------------------------------------------------------
+
+struct GlesRenderer::State {
+    Program mesh, effect, sky, ui;
+    Stream effects, ui2d;
+    GLuint skyVao = 0;
+    GLuint atlas = 0;
+    Font font;
+    Target target;
+    int samples = 4;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    long frame = 0;
+    FrameData frameData;
+    UiDrawList uiList;
+
+    GpuMesh& upload(const DrawItem& item) {
+        GpuMesh& gpu = meshes[item.mesh];
+        gpu.lastUsed = frame;
+        if (gpu.vao) return gpu;
+        gpu.keep = item.keep;
+        glGenVertexArrays(1, &gpu.vao);
+        glBindVertexArray(gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(item.mesh->vertices.size() * sizeof(Vertex)),
+                     item.mesh->vertices.data(), GL_STATIC_DRAW);
+        attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+        attribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+        attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+        glGenBuffers(1, &gpu.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(item.mesh->indices.size() * sizeof(uint32_t)),
+                     item.mesh->indices.data(), GL_STATIC_DRAW);
+        gpu.count = GLsizei(item.mesh->indices.size());
+        glBindVertexArray(0);
+        return gpu;
+    }
+
+    // Meshes no renderer drew for a few seconds leave the GPU.
+    void evictUnused() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastUsed > 300) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ebo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void drawSky(const Mat4& viewProjection) {
+        const Atmosphere& a = frameData.atmosphere;
+        glUseProgram(sky.id);
+        glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, &glm::inverse(viewProjection)[0][0]);
+        glUniform3fv(sky["uSkyTop"], 1, &rgb(a.skyTop)[0]);
+        glUniform3fv(sky["uSkyHorizon"], 1, &rgb(a.skyHorizon)[0]);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+    }
+
+    void fog(Program& p) {
+        const Atmosphere& a = frameData.atmosphere;
+        glUniform3fv(p["uEye"], 1, &frameData.cameraPosition[0]);
+        glUniform3fv(p["uFogColor"], 1, &rgb(a.fogColor)[0]);
+        glUniform2f(p["uFogRange"], a.fogStart, std::max(a.fogEnd, a.fogStart + 0.01f));
+    }
+
+    void drawMeshes(const Mat4& viewProjection) {
+        const Atmosphere& a = frameData.atmosphere;
+        glUseProgram(mesh.id);
+        glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(mesh["uLightDirection"], 1, &frameData.lightDirection[0]);
+        glUniform3fv(mesh["uLightColor"], 1, &rgb(frameData.lightColor)[0]);
+        glUniform3fv(mesh["uAmbientSky"], 1, &rgb(a.ambientSky)[0]);
+        glUniform3fv(mesh["uAmbientGround"], 1, &rgb(a.ambientGround)[0]);
+        fog(mesh);
+        GLint model = mesh["uModel"], normal = mesh["uNormalMatrix"], color = mesh["uColor"], unlit = mesh["uUnlit"];
+        for (const DrawItem& item : frameData.opaque) {
+            GpuMesh& gpu = upload(item);
+            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix4fv(model, 1, GL_FALSE, &item.model[0][0]);
+            glUniformMatrix3fv(normal, 1, GL_FALSE, &normalMatrix[0][0]);
+            glUniform4fv(color, 1, &item.color[0]);
+            glUniform1f(unlit, item.unlit ? 1.0f : 0.0f);
+            glBindVertexArray(gpu.vao);
+            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+
+    void drawEffects(const Mat4& viewProjection, const std::vector<EffectVertex>& vertices, bool shadows) {
+        if (vertices.empty()) return;
+        glUseProgram(effect.id);
+        glUniformMatrix4fv(effect["uViewProjection"], 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform1f(effect["uFogAlpha"], shadows ? 1.0f : 0.0f);
+        fog(effect);
+        effects.fill(vertices.data(), GLsizeiptr(vertices.size() * sizeof(EffectVertex)));
+        glBindVertexArray(effects.vao);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        if (shadows) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -4.0f);
+        }
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawUi(glm::ivec2 size) {
+        if (uiList.vertices.empty()) return;
+        glUseProgram(ui.id);
+        glUniform2f(ui["uScreen"], float(size.x), float(size.y));
+        glUniform1i(ui["uAtlas"], 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas);
+        ui2d.fill(uiList.vertices.data(), GLsizeiptr(uiList.vertices.size() * sizeof(UiVertex)));
+        glBindVertexArray(ui2d.vao);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiList.vertices.size()));
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_DEPTH_TEST);
+    }
+};
+
+GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) {}
+GlesRenderer::~GlesRenderer() = default;
+
+bool GlesRenderer::init(const std::string& fontPath) {
+    State& s = *state_;
+    s.mesh.id = link(kMeshVertex, kMeshFragment, "mesh");
+    s.effect.id = link(kEffectVertex, kEffectFragment, "effect");
+    s.sky.id = link(kSkyVertex, kSkyFragment, "sky");
+    s.ui.id = link(kUiVertex, kUiFragment, "ui");
+    if (!s.mesh.id || !s.effect.id || !s.sky.id || !s.ui.id) return false;
+
+    glGenVertexArrays(1, &s.skyVao);
+    for (Stream* stream : {&s.effects, &s.ui2d}) {
+        glGenVertexArrays(1, &stream->vao);
+        glGenBuffers(1, &stream->vbo);
+    }
+    glBindVertexArray(s.effects.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effects.vbo);
+    attribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+    attribute(1, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
+    attribute(2, 1, sizeof(EffectVertex), offsetof(EffectVertex, shape));
+    attribute(3, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
+    glBindVertexArray(s.ui2d.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.ui2d.vbo);
+    attribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    attribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    attribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, shape));
+    attribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, color));
+    attribute(4, 4, sizeof(UiVertex), offsetof(UiVertex, outline));
+    attribute(5, 4, sizeof(UiVertex), offsetof(UiVertex, fill));
+    glBindVertexArray(0);
+
+    s.font.load(fontPath);
+    glGenTextures(1, &s.atlas);
+    glBindTexture(GL_TEXTURE_2D, s.atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> empty(1, 0);
+    const auto& pixels = s.font.loaded() ? s.font.atlas() : empty;
+    int side = s.font.loaded() ? Font::atlasSize : 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    s.samples = std::clamp(maxSamples, 0, 4);
+    logInfo("RENDER", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples, "x multisampling");
+    return true;
+}
+
+void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
+    State& s = *state_;
+    size = glm::max(size, glm::ivec2(1));
+    if (s.target.size != size && !s.target.create(size, s.samples)) return;
+    ++s.frame;
+    Vec2 screen(size);
+    collectFrame(scene, screen, s.frameData);
+    s.uiList.clear();
+    buildUiDrawList(scene, screen, s.font, s.uiList);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target.msFbo);
+    glViewport(0, 0, size.x, size.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);  // the world is left-handed: fronts wind clockwise
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Color clear = s.frameData.atmosphere.skyHorizon;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (s.frameData.hasCamera) {
+        Mat4 viewProjection = s.frameData.projection * s.frameData.view;
+        s.drawSky(viewProjection);
+        s.drawMeshes(viewProjection);
+        s.drawEffects(viewProjection, s.frameData.shadows, true);
+        s.drawEffects(viewProjection, s.frameData.effects, false);
+    }
+    s.drawUi(size);
+    glBindVertexArray(0);
+    s.target.resolve();
+    if (s.frame % 60 == 0) s.evictUnused();
+}
+
+void GlesRenderer::present(glm::ivec2 windowSize) {
+    const Target& t = state_->target;
+    if (!t.fbo) return;
+    // Letterbox: the frame keeps its shape inside the window.
+    float scale = std::min(float(windowSize.x) / float(t.size.x), float(windowSize.y) / float(t.size.y));
+    glm::ivec2 shown = glm::ivec2(Vec2(t.size) * scale);
+    glm::ivec2 at = (windowSize - shown) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glBlitFramebuffer(0, 0, t.size.x, t.size.y, at.x, at.y, at.x + shown.x, at.y + shown.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint8_t> GlesRenderer::readPixels() const {
+    const Target& t = state_->target;
+    std::vector<uint8_t> pixels(size_t(t.size.x) * size_t(t.size.y) * 4);
+    if (!t.fbo) return {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t.size.x, t.size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom row first; pictures start at the top.
+    size_t row = size_t(t.size.x) * 4;
+    for (int y = 0; y < t.size.y / 2; ++y)
+        std::swap_ranges(pixels.begin() + ptrdiff_t(size_t(y) * row), pixels.begin() + ptrdiff_t(size_t(y + 1) * row),
+                         pixels.begin() + ptrdiff_t(size_t(t.size.y - 1 - y) * row));
+    return pixels;
+}
+
+glm::ivec2 GlesRenderer::size() const { return state_->target.size; }
+
+void GlesRenderer::shutdown() {
+    State& s = *state_;
+    for (auto& [mesh, gpu] : s.meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ebo);
+    }
+    s.meshes.clear();
+    for (Stream* stream : {&s.effects, &s.ui2d}) {
+        glDeleteVertexArrays(1, &stream->vao);
+        glDeleteBuffers(1, &stream->vbo);
+    }
+    glDeleteVertexArrays(1, &s.skyVao);
+    glDeleteTextures(1, &s.atlas);
+    for (Program* p : {&s.mesh, &s.effect, &s.sky, &s.ui}) glDeleteProgram(p->id);
+    s.target.release();
+    state_ = std::make_unique<State>();
+}
+
+std::string writePng(const std::string& path, glm::ivec2 size, const std::vector<uint8_t>& rgba) {
+    if (size.x <= 0 || size.y <= 0 || rgba.size() != size_t(size.x) * size_t(size.y) * 4)
+        return "there is no frame to write";
+    if (!stbi_write_png(path.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4))
+        return "cannot write " + path;
+    return {};
+}
+
+}  // namespace engine
