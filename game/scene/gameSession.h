@@ -13,9 +13,10 @@ namespace game {
 
 class gameSession {
 public:
-    // Builds the scene and runs its first frame, so the game has started (menu shown).
+    // Builds the scene and runs its first frame, so the game has started (menu shown). A
+    // windowed app gives its platform's `device`; else the scene's recording one serves.
     gameSession(sceneData data, const std::filesystem::path& saveFolder, uint32_t seed,
-                engine::Screen screen = {});
+                engine::Screen screen = {}, engine::Device* device = nullptr);
     gameSession(const gameSession&) = delete;
     gameSession& operator=(const gameSession&) = delete;
 
