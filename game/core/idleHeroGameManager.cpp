@@ -210,8 +210,13 @@ void idleHeroGameManager::tutorialSetFinished(int step) {
 // ---------------------------------------------------------------------------------------
 // Level flow
 
-bool idleHeroGameManager::isLevelPlayable(int level) const {
-    return level >= 1 && size_t(level) <= levelConfigs.size() && size_t(level) <= gameScenes.size();
+const idleHeroGameManager::subLevelConfig* idleHeroGameManager::currentWave() const {
+    const gameSaveStatus& data = gameStutasData->gameData;
+    size_t level = size_t(data.gameLevel), sub = size_t(data.gameSubLevel);
+    if (data.gameLevel < 1 || level > levelConfigs.size() || level > gameScenes.size()) return nullptr;
+    const levelConfig& config = levelConfigs[level - 1];
+    if (data.gameSubLevel < 1 || sub > config.subLevelConfigs.size()) return nullptr;
+    return &config.subLevelConfigs[sub - 1];
 }
 
 void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*/) {
@@ -227,19 +232,19 @@ void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*
     // Every old timer is gone, so its entries can go too; this keeps memory flat over a long run.
     levelShowMonsterAtrribDic.clear();
     for (engine::GameObject* landscape : gameScenes) landscape->setActive(false);
-    int level = gameStutasData->gameData.gameLevel;
     // A level with a landscape but no configuration is treated as one beyond the last.
-    if (!isLevelPlayable(level)) {
+    const subLevelConfig* wave = currentWave();
+    if (!wave) {
         if (!gameScenes.empty()) gameScenes.back()->setActive(true);
         return;
     }
-    gameScenes[size_t(level - 1)]->setActive(true);
-    scheduleWaves();
+    gameScenes[size_t(gameStutasData->gameData.gameLevel - 1)]->setActive(true);
+    scheduleWaves(*wave);
 }
 
 void idleHeroGameManager::startCurrGame() {
     sendBattleStartEvent();
-    if (!isLevelPlayable(gameStutasData->gameData.gameLevel)) {
+    if (!currentWave()) {
         if (UIController::Instance && UIController::Instance->LevelUpdateSoon)
             UIController::Instance->LevelUpdateSoon->setActive(true);
         return;
@@ -373,15 +378,7 @@ void idleHeroGameManager::rewindCameraFlight() {
 // ---------------------------------------------------------------------------------------
 // Waves
 
-void idleHeroGameManager::scheduleWaves() {
-    const gameSaveStatus& data = gameStutasData->gameData;
-    const levelConfig& level = levelConfigs[size_t(data.gameLevel - 1)];
-    if (data.gameSubLevel < 1 || size_t(data.gameSubLevel) > level.subLevelConfigs.size()) {
-        engine::logWarning(kLevelTag, "level ", data.gameLevel, " has no sub-level ",
-                           data.gameSubLevel, "; no animals come");
-        return;
-    }
-    const subLevelConfig& wave = level.subLevelConfigs[size_t(data.gameSubLevel - 1)];
+void idleHeroGameManager::scheduleWaves(const subLevelConfig& wave) {
     for (const enemyConfig& entry : wave.enemyConfigs) addSpawnTimer(entry);
     for (const enemyConfig& entry : wave.bossEnemyConfigs) addSpawnTimer(entry);
 }

@@ -141,8 +141,6 @@ public:
     void setMainMenuCameraPos();
     void resetHeroPos();
 
-    // True when the level has both a configuration and a landscape.
-    bool isLevelPlayable(int level) const;
     // Every number, bool and string field by name (the driver's state and set, the data).
     static const fieldTable<idleHeroGameManager>& fields();
 
@@ -247,8 +245,11 @@ private:
     void startFreshData();
     // Checks a record read from disk and repairs what is out of range, with log lines.
     void repairLoadedRecord();
+    // The current sub-level's configuration; none when the level lacks a configuration or a
+    // landscape, or the sub-level is out of range: such a level counts as beyond the last.
+    const subLevelConfig* currentWave() const;
     // The current sub-level's waves on the timer service.
-    void scheduleWaves();
+    void scheduleWaves(const subLevelConfig& wave);
     void addSpawnTimer(const enemyConfig& entry);
     void applyBossTreatment(idleHuntMonsterController& animal);
     // Plays the camera's flight animation; rewinds it to the board view.
