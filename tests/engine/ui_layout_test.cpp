@@ -1,0 +1,85 @@
+// Where UI elements land on the screen: the canvas fit, anchors, pivots, nesting and turns.
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
+
+using namespace engine;
+
+namespace {
+
+void expectNear(Vec2 a, Vec2 b, float tolerance = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+}
+
+class UiLayoutTest : public ::testing::Test {
+protected:
+    UiLayoutTest() : canvas(scene.create("canvas")) { canvas.addComponent<Canvas>(); }
+    GameObject& element(GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 offset) {
+        GameObject& o = scene.create("e", &parent.transform());
+        auto& r = o.addComponent<RectTransform>();
+        r.anchorMin = anchorMin;
+        r.anchorMax = anchorMax;
+        r.pivot = pivot;
+        r.sizeDelta = size;
+        o.transform().setLocalPosition({offset.x, offset.y, 0});
+        return o;
+    }
+    Scene scene;
+    GameObject& canvas;
+};
+
+}  // namespace
+
+TEST_F(UiLayoutTest, AnchorsPivotsAndSizesOnScreensOfEveryShape) {
+    struct Case {
+        Vec2 screen, anchorMin, anchorMax, pivot, size, offset;
+        Vec2 expectMin, expectMax;  // screen pixels
+    };
+    const Case cases[] = {
+        // the reference screen: canvas units are pixels
+        {{1080, 1920}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {490, 935}, {590, 985}},
+        // top-right corner, pivot on the corner, moved in
+        {{1080, 1920}, {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-20, -30}, {860, 1790}, {1060, 1890}},
+        // half size phone: everything halves
+        {{540, 960}, {0, 0}, {0, 0}, {0, 0}, {200, 100}, {40, 20}, {20, 10}, {120, 60}},
+        // a wider screen than 9:16 fits the height and grows the canvas sideways
+        {{1920, 1920}, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {100, 100}, {0, 0}, {0, 910}, {100, 1010}},
+        // stretched across the top with an inset height
+        {{1080, 1920}, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 150}, {0, 0}, {20, 1770}, {1060, 1920}},
+    };
+    for (const Case& c : cases) {
+        GameObject& e = element(canvas, c.anchorMin, c.anchorMax, c.pivot, c.size, c.offset);
+        Rect r = placeUi(e, c.screen).screenBounds();
+        expectNear(r.min, c.expectMin);
+        expectNear(r.max, c.expectMax);
+        e.setActive(false);
+    }
+}
+
+TEST_F(UiLayoutTest, ChildrenSitInTheirParentAndGroupsFillIt) {
+    GameObject& panel = element(canvas, {0, 0}, {0, 0}, {0, 0}, {400, 300}, {100, 200});
+    GameObject& group = scene.create("group", &panel.transform());  // no rect: fills the panel
+    group.transform().setLocalPosition({10, 0, 0});
+    GameObject& button = element(group, {1, 0}, {1, 0}, {1, 0}, {50, 50}, {0, 0});
+    UiPlacement p = placeUi(button, {1080, 1920});
+    expectNear(p.screenBounds().min, {460, 200});
+    expectNear(p.screenCenter(), {485, 225});
+    EXPECT_TRUE(p.contains({470, 210}));
+    EXPECT_FALSE(p.contains({520, 210}));
+    GameObject& loose = scene.create("loose");
+    EXPECT_FALSE(placeUi(loose, {1080, 1920}).onCanvas);
+}
+
+TEST_F(UiLayoutTest, TurnedAndScaledElementsHitWhereTheyAreDrawn) {
+    GameObject& e = element(canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 20}, {0, 0});
+    e.transform().setLocalEulerAngles({0, 0, 90});
+    e.transform().setLocalScale({2, 1, 1});
+    UiPlacement p = placeUi(e, {1080, 1920});
+    Rect r = p.screenBounds();  // 400 long, turned upright
+    expectNear(r.min, {530, 760});
+    expectNear(r.max, {550, 1160});
+    EXPECT_TRUE(p.contains({540, 1100}));
+    EXPECT_FALSE(p.contains({640, 960}));
+}
