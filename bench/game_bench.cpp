@@ -44,7 +44,8 @@ void BM_BattleFromMenuToResult(benchmark::State& state) {
     state.counters["gameSecondsPerBattle"] = gameSeconds / double(state.iterations());
     // Flat over any number of battles: the pool reuses its animals.
     state.counters["sceneObjects"] = double(scene.objectCount());
-    state.counters["fasterThanRealTime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["fasterThanRealTime"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond);
 

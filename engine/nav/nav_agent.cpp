@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kArrived = 1e-3f;  // metres: closer than this counts as there
 
-Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+Vec3 flat(Vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void NavAgent::stop() {
     velocity_ = Vec3(0.0f);
 }
 
-void NavAgent::resume() { stopped_ = false; }
+void NavAgent::resume() {
+    stopped_ = false;
+}
 
 float NavAgent::remainingDistance() const {
     if (!hasPath_) return 0.0f;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void heroController::start() { resetHeroStatus(); }
+void heroController::start() {
+    resetHeroStatus();
+}
 
 void heroController::updateHeroStatus() {
     idleHeroGameManager* manager = idleHeroGameManager::Instance;
@@ -14,7 +16,8 @@ void heroController::updateHeroStatus() {
     currShotSpeed = m.basePower;
     attrib.MaxLife = float(m.heroBaseBlood + m.heroBaseBloodUpdateAdd * (levels.bloodLevel - 1));
     attrib.currLife = attrib.MaxLife;
-    attrib.MaxSpearNum = m.heroBaseSpearNum + m.heroBaseSpearNumUpdateAdd * (levels.spearNumLevel - 1);
+    attrib.MaxSpearNum =
+        m.heroBaseSpearNum + m.heroBaseSpearNumUpdateAdd * (levels.spearNumLevel - 1);
     attrib.currSpearNum = attrib.MaxSpearNum;
     attrib.runSpeed = m.heroBaseRunSpeed + m.heroBaseRunSpeed * float(levels.runSpeedLevel - 1) *
                                                m.heroBaseRunSpeedUpdatePercent;
@@ -27,6 +30,8 @@ void heroController::resetHeroStatus() {
     isRunbacking = false;
 }
 
-void heroController::heroRecovery() { resetHeroStatus(); }
+void heroController::heroRecovery() {
+    resetHeroStatus();
+}
 
 }  // namespace game

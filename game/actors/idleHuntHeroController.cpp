@@ -7,7 +7,9 @@ void idleHuntHeroController::finishShot() {
     currHeroAtkMonster = nullptr;
 }
 
-void idleHuntHeroController::victoryStart() { finishShot(); }
+void idleHuntHeroController::victoryStart() {
+    finishShot();
+}
 
 void idleHuntHeroController::victoryStop() {
     // The cheer is an animation state; it is switched off with the hunter's animator.

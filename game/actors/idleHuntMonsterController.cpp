@@ -45,7 +45,8 @@ void idleHuntMonsterController::startMoveToBarrior() {
 
 void idleHuntMonsterController::attackHero() {
     if (currentHealth <= 0.0f) return;
-    if (idleHeroGameManager* manager = idleHeroGameManager::Instance) manager->showLevelResult(false);
+    if (idleHeroGameManager* manager = idleHeroGameManager::Instance)
+        manager->showLevelResult(false);
 }
 
 }  // namespace game

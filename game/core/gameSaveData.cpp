@@ -90,8 +90,10 @@ std::vector<std::string> repairBoard(S& status, const saveLimits& limits) {
         }
         bool fits = entry.areaID >= 0 && entry.areaID < status.unlockedAreaNum &&
                     !taken[size_t(entry.areaID)];
-        if (fits) taken[size_t(entry.areaID)] = true;
-        else homeless.push_back(kept.size());
+        if (fits)
+            taken[size_t(entry.areaID)] = true;
+        else
+            homeless.push_back(kept.size());
         kept.push_back(entry);
     }
     std::vector<size_t> gone;
@@ -160,7 +162,8 @@ void from_json(const nlohmann::json& in, gameSaveStatus& status) {
     auto list = in.find("heroAreaList");
     if (list == in.end()) return;
     if (!list->is_array()) throw std::runtime_error("field 'heroAreaList' must be a list");
-    for (size_t i = 0; i < list->size(); ++i) status.heroAreaList.push_back(readEntry((*list)[i], i));
+    for (size_t i = 0; i < list->size(); ++i)
+        status.heroAreaList.push_back(readEntry((*list)[i], i));
 }
 
 gameSaveStatus freshSaveStatus() {
@@ -195,6 +198,8 @@ std::string packedTimeStamp(std::chrono::system_clock::time_point when) {
     return std::to_string(int64_t(ticks | localFlag));
 }
 
-void gameSaveData::initGameSaveData() { gameData = freshSaveStatus(); }
+void gameSaveData::initGameSaveData() {
+    gameData = freshSaveStatus();
+}
 
 }  // namespace game

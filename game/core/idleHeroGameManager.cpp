@@ -136,24 +136,24 @@ void idleHeroGameManager::loadGame() {
         creatGameData();
         return;
     }
-    engine::ReadResult<gameSaveStatus> read = saveStore->read<gameSaveStatus>(gameDataFile, gameDataTag);
+    engine::ReadResult<gameSaveStatus> read =
+        saveStore->read<gameSaveStatus>(gameDataFile, gameDataTag);
     if (!read.ok()) {
         // The serializer has kept an unreadable file aside (never overwritten) and said why.
         if (read.status == engine::ReadStatus::Broken)
-            engine::logWarning(kSaveTag, "[", gameDataFile, "] unreadable, the game starts from fresh data");
+            engine::logWarning(kSaveTag, "[", gameDataFile,
+                               "] unreadable, the game starts from fresh data");
         else
             engine::logWarning(kSaveTag, "[", gameDataFile, "] holds no record ", gameDataTag,
                                ", the game starts from fresh data");
         startFreshData();
         return;
     }
-    gameSaveData* record = gameObject().getComponent<gameSaveData>();
-    if (!record) record = &gameObject().addComponent<gameSaveData>();
-    gameStutasData = record;
-    record->gameData = std::move(read.value);
+    gameStutasData = &recordComponent();
+    gameStutasData->gameData = std::move(read.value);
     repairLoadedRecord();
     creatAreaHeros(false);
-    const gameSaveStatus& data = record->gameData;
+    const gameSaveStatus& data = gameStutasData->gameData;
     uiController->musicOptionClick(!data.isMusicOn);
     uiController->soundEffectOptionClick(!data.isSoundOn);
     uiController->vibrateOptionClick(!data.isVibrateOn);
@@ -176,11 +176,14 @@ void idleHeroGameManager::creatGameData() {
 }
 
 void idleHeroGameManager::startFreshData() {
-    gameSaveData* record = gameObject().getComponent<gameSaveData>();
-    if (!record) record = &gameObject().addComponent<gameSaveData>();
-    gameStutasData = record;
-    record->initGameSaveData();
+    gameStutasData = &recordComponent();
+    gameStutasData->initGameSaveData();
     creatAreaHeros(true);
+}
+
+gameSaveData& idleHeroGameManager::recordComponent() {
+    if (auto* record = gameObject().getComponent<gameSaveData>()) return *record;
+    return gameObject().addComponent<gameSaveData>();
 }
 
 void idleHeroGameManager::saveGame() {
@@ -213,7 +216,8 @@ void idleHeroGameManager::tutorialSetFinished(int step) {
 const idleHeroGameManager::subLevelConfig* idleHeroGameManager::currentWave() const {
     const gameSaveStatus& data = gameStutasData->gameData;
     size_t level = size_t(data.gameLevel), sub = size_t(data.gameSubLevel);
-    if (data.gameLevel < 1 || level > levelConfigs.size() || level > gameScenes.size()) return nullptr;
+    if (data.gameLevel < 1 || level > levelConfigs.size() || level > gameScenes.size())
+        return nullptr;
     const levelConfig& config = levelConfigs[level - 1];
     if (data.gameSubLevel < 1 || sub > config.subLevelConfigs.size()) return nullptr;
     return &config.subLevelConfigs[sub - 1];
@@ -354,7 +358,9 @@ void idleHeroGameManager::gameAddMoney(int coinValue, bool isDiamond) {
     account = saturatingAdd(account, coinValue);
 }
 
-void idleHeroGameManager::startRefreshUI() { uiController->refreshGameStatusUI(); }
+void idleHeroGameManager::startRefreshUI() {
+    uiController->refreshGameStatusUI();
+}
 
 void idleHeroGameManager::sendBattleStartEvent() {
     const gameSaveStatus& data = gameStutasData->gameData;
@@ -441,7 +447,9 @@ bool idleHeroGameManager::judgeAllMonsterDeath() {
     return currMonsterList.empty() && (!stg3DTime::time || stg3DTime::time->getTimersCount() == 0);
 }
 
-bool idleHeroGameManager::judgeAllHeroDeath() { return currHeroList.empty(); }
+bool idleHeroGameManager::judgeAllHeroDeath() {
+    return currHeroList.empty();
+}
 
 void idleHeroGameManager::allHuntsVictory() {
     for (idleHuntHeroController* hunter : currHeroList) hunter->victoryStart();

@@ -31,8 +31,19 @@ enum class LEVEL_TYPE : int32_t { NORMAL = 0, BOSS = 1, TREASURE = 2, DEFENSE = 
 enum class ANIMALL_TYPE : int32_t { AGGRESSIVE = 0, PASSIVE = 1, DEFENSIVE = 2 };
 enum class HERO_TYPE : int32_t { SPEAR = 0, BOW = 1, CROSSBOW = 2, SINGLE_SWORD = 3 };
 enum class ENEMY_TYPE : int32_t {
-    BOAR = 0, BOAR_2 = 1, BEAR = 2, BEAR_2 = 3, TIGER = 4, TIGER_2 = 5, ELEPHANT = 6,
-    ELEPHANT_2 = 7, ELEPHANT_3 = 8, WOLF = 9, WOLF2 = 10, WOLF3 = 11, Z1_BOARD_3 = 12,
+    BOAR = 0,
+    BOAR_2 = 1,
+    BEAR = 2,
+    BEAR_2 = 3,
+    TIGER = 4,
+    TIGER_2 = 5,
+    ELEPHANT = 6,
+    ELEPHANT_2 = 7,
+    ELEPHANT_3 = 8,
+    WOLF = 9,
+    WOLF2 = 10,
+    WOLF3 = 11,
+    Z1_BOARD_3 = 12,
 };
 enum class SCENE_TYPE : int32_t { FOREST = 0, HILLS = 1, AFRICAPLANE = 2 };
 
@@ -243,6 +254,8 @@ public:
 private:
     // Makes the fresh record and board (creatGameData without its log line).
     void startFreshData();
+    // The record component on the manager's object, added the first time.
+    gameSaveData& recordComponent();
     // Checks a record read from disk and repairs what is out of range, with log lines.
     void repairLoadedRecord();
     // The current sub-level's configuration; none when the level lacks a configuration or a

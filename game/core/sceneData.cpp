@@ -27,8 +27,8 @@ struct dataError : std::runtime_error {
 };
 
 constexpr std::array<const char*, kEnemyTypeCount> kEnemyNames = {
-    "BOAR", "BOAR_2",     "BEAR",       "BEAR_2", "TIGER", "TIGER_2",   "ELEPHANT",
-    "ELEPHANT_2", "ELEPHANT_3", "WOLF", "WOLF2", "WOLF3", "Z1_BOARD_3"};
+    "BOAR",       "BOAR_2",     "BEAR", "BEAR_2", "TIGER", "TIGER_2",   "ELEPHANT",
+    "ELEPHANT_2", "ELEPHANT_3", "WOLF", "WOLF2",  "WOLF3", "Z1_BOARD_3"};
 constexpr std::array<const char*, kHeroTypeCount> kHeroNames = {"SPEAR", "BOW", "CROSSBOW",
                                                                 "SINGLE_SWORD"};
 constexpr std::array<const char*, 4> kLevelTypeNames = {"NORMAL", "BOSS", "TREASURE", "DEFENSE"};
@@ -147,7 +147,8 @@ void readArmy(node army, sceneData& out) {
     for (size_t t = 0; t < kHeroTypeCount; ++t) {
         node kind = army.at(t);
         if (kind["heroType"].name(kHeroNames) != int(t))
-            kind["heroType"].fail(engine::cat("must be ", kHeroNames[t], ": the table is in kind order"));
+            kind["heroType"].fail(
+                engine::cat("must be ", kHeroNames[t], ": the table is in kind order"));
         node rows = kind["armyAttribs"];
         rows.list(kHeroLevelCount, kHeroLevelCount);
         M::heroArmyConfig config;
@@ -197,7 +198,8 @@ void readPlaces(node root, sceneData& out) {
     for (size_t i = 0, n = menu.list(3, 3); i < n; ++i)
         out.mainMenuCameraPos.push_back(menu.at(i).vec3());
     node points = root["spawnPoints"];
-    for (size_t i = 0, n = points.list(3, 3); i < n; ++i) out.spawnPoints.push_back(points.at(i).vec3());
+    for (size_t i = 0, n = points.list(3, 3); i < n; ++i)
+        out.spawnPoints.push_back(points.at(i).vec3());
     out.mapCenter = root["mapCenter"].vec3();
     node camera = root["camera"];
     out.camera.boardEuler = camera["boardEuler"].vec3();
@@ -211,7 +213,8 @@ void readSmallTables(node root, sceneData& out) {
     for (size_t i = 0, n = power.list(3, 3); i < n; ++i)
         out.PowerMultiNum.push_back(power.at(i).number(0.0f));
     node bonus = root["coinBonusRate"];
-    for (size_t i = 0, n = bonus.list(3); i < n; ++i) out.coinBonusRate.push_back(bonus.at(i).whole());
+    for (size_t i = 0, n = bonus.list(3); i < n; ++i)
+        out.coinBonusRate.push_back(bonus.at(i).whole());
 }
 
 sceneData readAll(node root) {

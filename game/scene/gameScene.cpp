@@ -35,8 +35,8 @@ using engine::Vec3;
 
 // Board grid (design: 3 columns by 5 rows, row 0 nearest the barrier).
 constexpr int kBoardColumns = 3;
-constexpr float kAreaSpacing = 3.0f;     // metres between area centres
-constexpr float kFirstRowZ = 38.5f;      // just behind the barrier line
+constexpr float kAreaSpacing = 3.0f;           // metres between area centres
+constexpr float kFirstRowZ = 38.5f;            // just behind the barrier line
 const Vec3 kLeaderStart{-3.68f, 0.0f, 33.8f};  // the tribe's edge, where a battle starts
 
 GameObject& child(Scene& scene, GameObject& parent, const std::string& name, bool active = true) {
@@ -80,7 +80,9 @@ GameObject& buildSpawnPoints(Scene& scene, const sceneData& data) {
     GameObject& group = scene.create("monsterSpawenGrp");
     GameObject& points = child(scene, group, "spawnPosGrp");
     for (size_t i = 0; i < data.spawnPoints.size(); ++i)
-        child(scene, points, engine::cat("pos", i + 1)).transform().setLocalPosition(data.spawnPoints[i]);
+        child(scene, points, engine::cat("pos", i + 1))
+            .transform()
+            .setLocalPosition(data.spawnPoints[i]);
     return group;
 }
 

@@ -14,15 +14,17 @@ namespace {
 using nlohmann::json;
 
 template <class T>
-std::optional<std::string> setField(T& record, const fieldTable<T>& table, const std::string& object,
-                                    const std::string& field, const std::string& value) {
+std::optional<std::string> setField(T& record, const fieldTable<T>& table,
+                                    const std::string& object, const std::string& field,
+                                    const std::string& value) {
     const fieldRef<T>* f = findField(table, field);
     if (!f)
         return engine::cat("set: ", object, " has no number, bool or string field '", field, "'");
     if (f->source == fieldSource::Fixed)
         return engine::cat("set: ", object, ".", field, " is fixed and cannot be set");
     if (auto expected = fieldFromText(record, *f, value))
-        return engine::cat("set: ", object, ".", field, " needs ", *expected, ", got '", value, "'");
+        return engine::cat("set: ", object, ".", field, " needs ", *expected, ", got '", value,
+                           "'");
     return std::nullopt;
 }
 
@@ -70,9 +72,11 @@ json gameState() {
 std::optional<std::string> setGameField(const std::string& object, const std::string& field,
                                         const std::string& value) {
     idleHeroGameManager* m = idleHeroGameManager::Instance;
-    if (object == "manager" && m) return setField(*m, idleHeroGameManager::fields(), object, field, value);
+    if (object == "manager" && m)
+        return setField(*m, idleHeroGameManager::fields(), object, field, value);
     if (object == "gameData" && m && m->gameStutasData)
-        return setField(m->gameStutasData->gameData, gameSaveStatus::fields(), object, field, value);
+        return setField(m->gameStutasData->gameData, gameSaveStatus::fields(), object, field,
+                        value);
     if (object == "manager" || object == "gameData") return "set: the game has not started";
     return "set: unknown object '" + object + "' (gameData, manager)";
 }

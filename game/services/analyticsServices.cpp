@@ -4,7 +4,9 @@
 
 namespace game::analyticsServices {
 
-void reportEvent(const std::string& name) { engine::logInfo("ANALYTICS", "event ", name); }
+void reportEvent(const std::string& name) {
+    engine::logInfo("ANALYTICS", "event ", name);
+}
 
 void logEvent(const std::string& name, const eventParameters& parameters) {
     std::string listed;

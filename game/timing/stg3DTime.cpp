@@ -17,7 +17,7 @@ void stg3DTime::Timer::Tick(float deltaTime) {
     last += deltaTime;
     if (!isActive || last < rate) return;
     ++ticksElapsed;
-    last = 0.0f;  // the overshoot is dropped: at most one firing per frame
+    last = 0.0f;      // the overshoot is dropped: at most one firing per frame
     int firing = id;  // the callback may clear the service, and this record with it
     int limit = ticks;
     int done = ticksElapsed;
@@ -44,7 +44,9 @@ int stg3DTime::AddTimer(float rate, std::function<void(int)> callBack) {
     return AddTimer(rate, 0, std::move(callBack));
 }
 
-void stg3DTime::RemoveTimer(int timerId) { removalPending.push_back(timerId); }
+void stg3DTime::RemoveTimer(int timerId) {
+    removalPending.push_back(timerId);
+}
 
 void stg3DTime::clearAllTimers() {
     timers.clear();
@@ -60,8 +62,8 @@ void stg3DTime::update() {
 
 void stg3DTime::Remove() {
     for (int id : removalPending) {
-        auto found = std::find_if(timers.begin(), timers.end(),
-                                  [id](const Timer& t) { return t.id == id; });
+        auto found =
+            std::find_if(timers.begin(), timers.end(), [id](const Timer& t) { return t.id == id; });
         if (found != timers.end()) timers.erase(found);
     }
     removalPending.clear();

@@ -68,14 +68,15 @@ void UIController::soundEffectOptionClick(bool isOn) {
 }
 
 void UIController::vibrateOptionClick(bool isOn) {
-    if (idleHeroGameManager* manager = idleHeroGameManager::Instance) manager->isPhoneVibrate = !isOn;
+    if (idleHeroGameManager* manager = idleHeroGameManager::Instance)
+        manager->isPhoneVibrate = !isOn;
     if (gameSaveStatus* data = saved()) data->isVibrateOn = !isOn;
 }
 
 std::vector<std::pair<const char*, engine::GameObject*>> UIController::groups() const {
-    return {{"mainMunGrp", mainMunGrp},         {"gamestateGrp", gamestateGrp},
-            {"resultMenu", resultMenu},         {"LevelUpdateSoon", LevelUpdateSoon},
-            {"aimIcon", aimIcon},               {"lowBloodEffect", lowBloodEffect}};
+    return {{"mainMunGrp", mainMunGrp}, {"gamestateGrp", gamestateGrp},
+            {"resultMenu", resultMenu}, {"LevelUpdateSoon", LevelUpdateSoon},
+            {"aimIcon", aimIcon},       {"lowBloodEffect", lowBloodEffect}};
 }
 
 }  // namespace game

@@ -43,7 +43,7 @@ public:
     engine::GameObject* lowBloodEffect = nullptr;
     engine::GameObject* resultMenu = nullptr;
     engine::GameObject* LevelUpdateSoon = nullptr;
-    engine::GameObject* canvasGrp = nullptr;  // holds "coinTxtGrp"
+    engine::GameObject* canvasGrp = nullptr;     // holds "coinTxtGrp"
     engine::GameObject* gamestateGrp = nullptr;  // holds "bossInfor"
     engine::GameObject* mainMunGrp = nullptr;
     engine::GameObject* aimIcon = nullptr;

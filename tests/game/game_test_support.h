@@ -25,7 +25,8 @@ struct tempFolder {
     tempFolder() {
         static int counter = 0;
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info ? info->name() : "run") + "_" + std::to_string(++counter);
+        std::string name =
+            std::string(info ? info->name() : "run") + "_" + std::to_string(++counter);
         for (char& c : name)
             if (c == '/') c = '_';
         path = fs::path(testing::TempDir()) / ("spearwood_" + name);

@@ -66,12 +66,24 @@ TEST_F(saveFile, FirstStartIsFresh) {
               std::string::npos)
         << log;
     const json fresh = {
-        {"gameLevel", 1},        {"gameSubLevel", 1},     {"bloodLevel", 1},
-        {"spearNumLevel", 1},    {"spearPowerLevel", 1},  {"runSpeedLevel", 1},
-        {"choosenSkinIndex", 0}, {"choosenSpearSkinIndex", 0}, {"currGameOffTime", ""},
-        {"gameMoney", 0},        {"gameDiamond", 0},      {"isMusicOn", true},
-        {"isSoundOn", true},     {"isVibrateOn", true},   {"heroLevel", 0},
-        {"wallLevel", 0},        {"dizzyLevel", 0},       {"unlockedAreaNum", 3},
+        {"gameLevel", 1},
+        {"gameSubLevel", 1},
+        {"bloodLevel", 1},
+        {"spearNumLevel", 1},
+        {"spearPowerLevel", 1},
+        {"runSpeedLevel", 1},
+        {"choosenSkinIndex", 0},
+        {"choosenSpearSkinIndex", 0},
+        {"currGameOffTime", ""},
+        {"gameMoney", 0},
+        {"gameDiamond", 0},
+        {"isMusicOn", true},
+        {"isSoundOn", true},
+        {"isVibrateOn", true},
+        {"heroLevel", 0},
+        {"wallLevel", 0},
+        {"dizzyLevel", 0},
+        {"unlockedAreaNum", 3},
         {"areaLevel", 0},
         {"heroAreaList", json::array({{{"areaID", 0}, {"heroType", 0}, {"heroAreaLevel", 1}}})},
     };
@@ -132,7 +144,9 @@ TEST_F(saveFile, TimeStampIsNowInPackedForm) {
     auto since1970 = std::chrono::system_clock::now().time_since_epoch();
     unsigned long long nowTicks =
         621355968000000000ULL +
-        (unsigned long long)std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100;
+        (unsigned long long)std::chrono::duration_cast<std::chrono::nanoseconds>(since1970)
+                .count() /
+            100;
     EXPECT_LT(nowTicks - ticks, 600000000ULL) << "within a minute";
 }
 
@@ -225,25 +239,48 @@ TEST(saveRepair, TamperedValuesComeBackInRange) {
         {"level 0", [](auto& s) { s.gameLevel = 0; }, [](auto& s) { s.gameLevel = 1; }},
         {"sub-level 9", [](auto& s) { s.gameSubLevel = 9; }, [](auto& s) { s.gameSubLevel = 5; }},
         {"sub-level -2", [](auto& s) { s.gameSubLevel = -2; }, [](auto& s) { s.gameSubLevel = 1; }},
-        {"99 areas", [](auto& s) { s.unlockedAreaNum = 99; }, [](auto& s) { s.unlockedAreaNum = 15; }},
+        {"99 areas", [](auto& s) { s.unlockedAreaNum = 99; },
+         [](auto& s) { s.unlockedAreaNum = 15; }},
         {"1 area", [](auto& s) { s.unlockedAreaNum = 1; }, [](auto& s) { s.unlockedAreaNum = 3; }},
         {"debt", [](auto& s) { s.gameMoney = -50; }, [](auto& s) { s.gameMoney = 0; }},
-        {"negative diamonds", [](auto& s) { s.gameDiamond = -1; }, [](auto& s) { s.gameDiamond = 0; }},
-        {"negative hunter count", [](auto& s) { s.heroLevel = -3; }, [](auto& s) { s.heroLevel = 0; }},
+        {"negative diamonds", [](auto& s) { s.gameDiamond = -1; },
+         [](auto& s) { s.gameDiamond = 0; }},
+        {"negative hunter count", [](auto& s) { s.heroLevel = -3; },
+         [](auto& s) { s.heroLevel = 0; }},
         {"leader level 0", [](auto& s) { s.bloodLevel = 0; }, [](auto& s) { s.bloodLevel = 1; }},
         {"entry on a locked area",
-         [](auto& s) { s.heroAreaList = {{0, 0, 1}, {9, 1, 2}}; },
-         [](auto& s) { s.heroAreaList = {{0, 0, 1}, {1, 1, 2}}; }},
+         [](auto& s) {
+             s.heroAreaList = {{0, 0, 1}, {9, 1, 2}};
+         },
+         [](auto& s) {
+             s.heroAreaList = {{0, 0, 1}, {1, 1, 2}};
+         }},
         {"two entries on one area",
-         [](auto& s) { s.heroAreaList = {{1, 0, 1}, {1, 2, 3}}; },
-         [](auto& s) { s.heroAreaList = {{1, 0, 1}, {0, 2, 3}}; }},
+         [](auto& s) {
+             s.heroAreaList = {{1, 0, 1}, {1, 2, 3}};
+         },
+         [](auto& s) {
+             s.heroAreaList = {{1, 0, 1}, {0, 2, 3}};
+         }},
         {"no free area left",
-         [](auto& s) { s.heroAreaList = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {-4, 1, 1}}; },
-         [](auto& s) { s.heroAreaList = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}; }},
-        {"unknown kind", [](auto& s) { s.heroAreaList = {{0, 7, 1}, {1, -1, 1}}; },
+         [](auto& s) {
+             s.heroAreaList = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {-4, 1, 1}};
+         },
+         [](auto& s) {
+             s.heroAreaList = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}};
+         }},
+        {"unknown kind",
+         [](auto& s) {
+             s.heroAreaList = {{0, 7, 1}, {1, -1, 1}};
+         },
          [](auto& s) { s.heroAreaList = {}; }},
-        {"levels out of range", [](auto& s) { s.heroAreaList = {{0, 0, 0}, {1, 3, 9}}; },
-         [](auto& s) { s.heroAreaList = {{0, 0, 1}, {1, 3, 5}}; }},
+        {"levels out of range",
+         [](auto& s) {
+             s.heroAreaList = {{0, 0, 0}, {1, 3, 9}};
+         },
+         [](auto& s) {
+             s.heroAreaList = {{0, 0, 1}, {1, 3, 5}};
+         }},
     };
     for (const tamper& t : table) {
         SCOPED_TRACE(t.name);

@@ -21,8 +21,8 @@ struct scriptRunner {
     json last = json::object();
     int lineNumber = 0;
 
-    void check(const std::string& spec) {
-        std::istringstream in(spec);
+    void check(const std::string& expectation) {
+        std::istringstream in(expectation);
         std::string path;
         in >> path;
         std::string expectedText;
@@ -32,7 +32,8 @@ struct scriptRunner {
         const json* at = &last;
         std::istringstream parts(path);
         for (std::string key; std::getline(parts, key, '.');) {
-            ASSERT_TRUE(at->is_object() && at->contains(key)) << where() << path << " not in " << last.dump();
+            ASSERT_TRUE(at->is_object() && at->contains(key))
+                << where() << path << " not in " << last.dump();
             at = &(*at)[key];
         }
         EXPECT_EQ(*at, expected) << where() << path;
@@ -42,7 +43,8 @@ struct scriptRunner {
     // Every driver error must be expected by a "#= error ..." line right after it.
     void run(std::istream& lines) {
         std::ostringstream out;
-        engine::Driver driver(session.scene(), [&] { session.tickFrame(); }, session.driverHooks(), out);
+        engine::Driver driver(
+            session.scene(), [&] { session.tickFrame(); }, session.driverHooks(), out);
         std::string unexpected;
         for (std::string line; std::getline(lines, line);) {
             ++lineNumber;
@@ -80,21 +82,27 @@ void playScripts(const std::vector<std::string>& scripts) {
 
 }  // namespace
 
-TEST(scenario, AFirstGameThroughTheLoop) { playScripts({"game_loop.script"}); }
+TEST(scenario, AFirstGameThroughTheLoop) {
+    playScripts({"game_loop.script"});
+}
 
 TEST(scenario, ASecondRunLoadsWhatThePauseSaved) {
     playScripts({"save_first_run.script", "save_second_run.script"});
 }
 
-TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) { playScripts({"bad_lines.script"}); }
+TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
+    playScripts({"bad_lines.script"});
+}
 
 TEST(driverHooks, StateShowsEverySaveAndManagerField) {
     tempFolder folder;
     game::gameSession session(defaultData(), folder.path, 1);
     json state = game::gameState();
-    for (const auto& f : game::gameSaveStatus::fields()) EXPECT_TRUE(state["gameData"].contains(f.name)) << f.name;
+    for (const auto& f : game::gameSaveStatus::fields())
+        EXPECT_TRUE(state["gameData"].contains(f.name)) << f.name;
     EXPECT_TRUE(state["gameData"]["heroAreaList"].is_array());
-    for (const auto& f : game::idleHeroGameManager::fields()) EXPECT_TRUE(state["manager"].contains(f.name)) << f.name;
+    for (const auto& f : game::idleHeroGameManager::fields())
+        EXPECT_TRUE(state["manager"].contains(f.name)) << f.name;
     for (const char* count : {"currMonsterList", "currHeroList", "spearList", "timers"})
         EXPECT_TRUE(state["counts"].contains(count)) << count;
     EXPECT_EQ(state["shown"], json::array({"mainMunGrp"}));
@@ -115,12 +123,17 @@ TEST(driverHooks, SetChecksNamesAndValues) {
         {"gameData", "currGameOffTime", "-1", ""},
         {"manager", "basePower", "12.5", ""},
         {"manager", "isGameStarted", "true", ""},
-        {"gameData", "gameLevel", "1.5", "set: gameData.gameLevel needs a whole number in 32-bit range, got '1.5'"},
-        {"gameData", "gameMoney", "3000000000", "set: gameData.gameMoney needs a whole number in 32-bit range, got '3000000000'"},
+        {"gameData", "gameLevel", "1.5",
+         "set: gameData.gameLevel needs a whole number in 32-bit range, got '1.5'"},
+        {"gameData", "gameMoney", "3000000000",
+         "set: gameData.gameMoney needs a whole number in 32-bit range, got '3000000000'"},
         {"gameData", "isSoundOn", "1", "set: gameData.isSoundOn needs true or false, got '1'"},
-        {"manager", "basePower", "fast", "set: manager.basePower needs a number or true/false, got 'fast'"},
-        {"manager", "maxMergeAreaNum", "20", "set: manager.maxMergeAreaNum is fixed and cannot be set"},
-        {"gameData", "heroAreaList", "1", "set: gameData has no number, bool or string field 'heroAreaList'"},
+        {"manager", "basePower", "fast",
+         "set: manager.basePower needs a number or true/false, got 'fast'"},
+        {"manager", "maxMergeAreaNum", "20",
+         "set: manager.maxMergeAreaNum is fixed and cannot be set"},
+        {"gameData", "heroAreaList", "1",
+         "set: gameData has no number, bool or string field 'heroAreaList'"},
         {"camera", "x", "1", "set: unknown object 'camera' (gameData, manager)"},
     };
     for (const setCase& c : table) {

@@ -56,7 +56,8 @@ TEST(sceneDataContent, BuiltInDataMakesAGame) {
     ASSERT_EQ(d.heroArmyConfigs.size(), 4u);
     for (const auto& kind : d.heroArmyConfigs) {
         ASSERT_EQ(kind.armyAttribs.size(), 5u);
-        for (size_t l = 1; l < 5; ++l) EXPECT_GT(kind.armyAttribs[l].Atk, kind.armyAttribs[l - 1].Atk);
+        for (size_t l = 1; l < 5; ++l)
+            EXPECT_GT(kind.armyAttribs[l].Atk, kind.armyAttribs[l - 1].Atk);
     }
 }
 
@@ -92,7 +93,8 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/levelConfigs/2/subLevelConfigs/1/enemyConfigs/0/enemyType", "BAOR",
          "data.levelConfigs[2].subLevelConfigs[1].enemyConfigs[0].enemyType is 'BAOR', not one of"},
         {"/levelConfigs/0/subLevelConfigs/0/enemyConfigs/1/spawnTimeDelay", -1,
-         "data.levelConfigs[0].subLevelConfigs[0].enemyConfigs[1].spawnTimeDelay must be at least 0"},
+         "data.levelConfigs[0].subLevelConfigs[0].enemyConfigs[1].spawnTimeDelay must be at least "
+         "0"},
         {"/levelConfigs/0/subLevelConfigs/0/enemyConfigs/1/isBoss", "yes",
          "enemyConfigs[1].isBoss must be true or false"},
         {"/levelConfigs/1/subLevelConfigs/4", nullptr,
@@ -102,7 +104,8 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/levelConfigs/0/subLevelConfigs", json::object(),
          "data.levelConfigs[0].subLevelConfigs must be a list"},
         {"/heroArmyConfigs/1/heroType", "SPEAR", "data.heroArmyConfigs[1].heroType must be BOW"},
-        {"/heroArmyConfigs/0/armyAttribs/2/level", 4, "data.heroArmyConfigs[0].armyAttribs[2].level must be 3"},
+        {"/heroArmyConfigs/0/armyAttribs/2/level", 4,
+         "data.heroArmyConfigs[0].armyAttribs[2].level must be 3"},
         {"/heroArmyConfigs/3", nullptr, "data.heroArmyConfigs needs at least 4 entries"},
         {"/animals/12", nullptr, "data.animals needs at least 13 entries"},
         {"/animals/1/enemyType", "BOAR", "data.animals[1].enemyType is listed twice"},
@@ -121,8 +124,10 @@ TEST(sceneDataRefusal, NamesTheField) {
         json::json_pointer at(b.pointer);
         if (b.value.is_null()) {
             json& parent = broken[at.parent_pointer()];
-            if (parent.is_array()) parent.erase(std::stoul(at.back()));
-            else parent.erase(at.back());
+            if (parent.is_array())
+                parent.erase(std::stoul(at.back()));
+            else
+                parent.erase(at.back());
         } else {
             broken[at] = b.value;
         }
@@ -134,7 +139,8 @@ TEST(sceneDataRefusal, NamesTheField) {
 
 TEST(sceneDataRefusal, FilesThatAreNotData) {
     EXPECT_NE(game::parseSceneData("{ nope").error.find("not valid JSON"), std::string::npos);
-    EXPECT_NE(game::parseSceneData("[1, 2]").error.find("data must be an object"), std::string::npos);
+    EXPECT_NE(game::parseSceneData("[1, 2]").error.find("data must be an object"),
+              std::string::npos);
     game::sceneDataResult missing = game::loadSceneDataFile("/no/such/game.json");
     EXPECT_FALSE(missing.data);
     EXPECT_NE(missing.error.find("cannot open /no/such/game.json"), std::string::npos);

@@ -103,8 +103,8 @@ TEST_F(clockFixture, RemovalWaitsForTheNextRunningFrame) {
     int id = clock->AddTimer(0.5f, [&](int) { fired.push_back(frame); });
     step(2);
     clock->RemoveTimer(id);
-    clock->RemoveTimer(id);    // twice: removed once, no harm
-    clock->RemoveTimer(999);   // unknown: ignored
+    clock->RemoveTimer(id);   // twice: removed once, no harm
+    clock->RemoveTimer(999);  // unknown: ignored
     EXPECT_EQ(clock->getTimersCount(), 1);
     step(4);
     EXPECT_EQ(fired, std::vector<int>{2});
@@ -125,14 +125,13 @@ TEST_F(clockFixture, FrozenUnlessBothFlagsHold) {
         bool started;
         bool atFightPos;
     };
-    const gate closed[] = {{"menu", false, false},
-                           {"camera flight", true, false},
-                           {"result screen", false, true}};
+    const gate closed[] = {
+        {"menu", false, false}, {"camera flight", true, false}, {"result screen", false, true}};
     for (const gate& g : closed) {
         SCOPED_TRACE(g.name);
         clock->clearAllTimers();
         int fired = 0;
-        clock->AddTimer(0.5f, 1, [&](int) { ++fired; });  // fires in frame 2
+        clock->AddTimer(0.5f, 1, [&](int) { ++fired; });   // fires in frame 2
         clock->AddTimer(0.25f, 1, [&](int) { ++fired; });  // fires in frame 1
         manager->isGameStarted = manager->isCameraToFightPos = true;
         step();

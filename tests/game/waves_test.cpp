@@ -126,7 +126,7 @@ TEST_F(waves, TheWaveIsOverOnlyWhenEveryAnimalHasComeAndGone) {
     flyToBattle();
     seconds(1.0f);
     ASSERT_EQ(animals().size(), 1u);
-    animals().clear();  // the first one is dead
+    animals().clear();                               // the first one is dead
     EXPECT_FALSE(manager().judgeAllMonsterDeath());  // one is still to come
     seconds(4.5f);
     ASSERT_EQ(animals().size(), 1u);
@@ -146,7 +146,7 @@ TEST_F(waves, AnimalsRunTheirLaneToTheBarrierAndStrikeThere) {
     engine::Vec3 from = boar.transform().position();
     seconds(3.0f);
     engine::Vec3 mid = boar.transform().position();
-    EXPECT_FLOAT_EQ(mid.x, from.x);  // its own lane
+    EXPECT_FLOAT_EQ(mid.x, from.x);   // its own lane
     EXPECT_GT(mid.z, from.z + 5.0f);  // toward the barrier at +z
     EXPECT_FALSE(manager().isWaitingForResult);
     ASSERT_TRUE(runUntil([&] { return manager().isWaitingForResult; }, 30.0f));
