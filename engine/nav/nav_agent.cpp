@@ -25,7 +25,6 @@ void NavAgent::awake() {
 }
 
 void NavAgent::onDisable() {
-    // A switched-off or pooled agent forgets where it was going, as it would on a real mesh.
     resetPath();
     stopped_ = false;
 }

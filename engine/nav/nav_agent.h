@@ -30,8 +30,11 @@ public:
     // World velocity of the last step, metres per second.
     Vec3 velocity() const { return velocity_; }
 
+    // Joins the scene's navigation step.
     void awake() override;
+    // A switched-off or pooled agent forgets its path.
     void onDisable() override;
+    // Leaves the navigation step.
     void onDestroy() override { destroyed_ = true; }
 
     float speed = 3.5f;             // metres per second at full pace

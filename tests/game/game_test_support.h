@@ -25,8 +25,8 @@ struct tempFolder {
     tempFolder() {
         static int counter = 0;
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            std::string(info ? info->name() : "run") + "_" + std::to_string(++counter);
+        std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "run";
+        name += "_" + std::to_string(++counter);
         for (char& c : name)
             if (c == '/') c = '_';
         path = fs::path(testing::TempDir()) / ("spearwood_" + name);
