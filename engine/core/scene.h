@@ -92,6 +92,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;  // keeps roots_ in step when an object changes parent
 
     void registerComponent(Component& component);
     bool lifecycleDeferred() const { return building_; }

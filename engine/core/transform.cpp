@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -40,9 +41,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     Quat worldRotation = rotation();
     Vec3 worldScale = lossyScale();
     bool wasActive = owner_.activeInHierarchy();
+    // An object without a parent is one of the scene's roots, found and drawn from there.
+    std::vector<GameObject*>& roots = owner_.scene().roots_;
     if (parent_) parent_->detachChild(this);
+    else std::erase(roots, &owner_);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    else roots.push_back(&owner_);
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);

@@ -1,6 +1,8 @@
 // Transforms: Euler order, world and local poses, hierarchy paths and activity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/core.h"
 
 using namespace engine;
@@ -69,6 +71,20 @@ TEST(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     expectNear(b.transform().localPosition(), {-4, 2, 3});
     b.transform().setParent(nullptr, false);
     expectNear(b.transform().position(), {-4, 2, 3});
+}
+
+TEST(TransformTest, AnObjectWithoutAParentIsARootOfItsScene) {
+    // Pooled objects spawn by leaving the pool's root: the scene must find them at its top.
+    Scene scene;
+    GameObject& a = scene.create("a");
+    GameObject& b = scene.create("b", &a.transform());
+    b.transform().setParent(nullptr);
+    EXPECT_EQ(scene.find("b"), &b);
+    EXPECT_EQ(std::count(scene.roots().begin(), scene.roots().end(), &b), 1);
+    b.transform().setParent(&a.transform());
+    EXPECT_EQ(scene.find("b"), nullptr);
+    EXPECT_EQ(std::count(scene.roots().begin(), scene.roots().end(), &b), 0);
+    EXPECT_EQ(scene.find("a/b"), &b);
 }
 
 TEST(TransformTest, FindFollowsExactNames) {
