@@ -15,11 +15,13 @@
 namespace engine {
 namespace {
 
-// Printable ASCII and the multiplication sign of the score slot.
+// Printable ASCII, the multiplication sign of the score slot and the tick of passed levels;
+// kept in rising order for the lookup.
 std::vector<uint32_t> atlasCodePoints() {
     std::vector<uint32_t> points;
     for (uint32_t c = 32; c < 127; ++c) points.push_back(c);
     points.push_back(0xD7);
+    points.push_back(0x2713);
     return points;
 }
 

@@ -8,12 +8,15 @@
 //   Image          a filled, optionally rounded rectangle with outline, drop shadow and fill
 //   Label          a line of text in the game's font
 //   Bar            a value from 0 to 1 drawn as a filled track
+//   Button         runs its click when a press that began on it ends on it
+//   UiEvents       on the canvas: routes the pointer's presses to its buttons
 //
 // Objects under a canvas without a RectTransform are groups that fill their parent.
 // Elements draw parent first, then children in order; inactive objects and disabled
 // components are skipped. The drawing part (Font, buildUiDrawList) needs no GPU: a backend
 // uploads the triangles it makes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +99,34 @@ public:
     float cornerRadius = 0.0f;    // canvas units
     float padding = 6.0f;         // track around the fill, canvas units
 };
+
+class Button : public Component {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    float pressedScale = 0.94f;  // zoom while held down
+};
+
+// The topmost image that takes touches under a press picks the button on it or on one of its
+// parents; the click comes when the press ends inside that button.
+class UiEvents : public Component {
+public:
+    void update() override;
+    void onDisable() override { release(); }
+    // The button held down now, or nullptr.
+    Button* pressed() const { return pressed_; }
+
+private:
+    void press(Vec2 point);
+    void lift(Vec2 point);
+    void release();
+
+    Button* pressed_ = nullptr;
+    Vec3 pressedScale_{1.0f};  // the button's own scale, given back on release
+};
+
+// The button a press at `point` reaches on the canvas of `canvasObject`, or nullptr.
+Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point);
 
 // Where an element is drawn: its rectangle in its own frame and the map from that frame to
 // screen pixels ((0, 0) bottom-left).

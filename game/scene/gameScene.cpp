@@ -12,6 +12,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
+#include "game/scene/looks/looks.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
 
@@ -57,6 +58,7 @@ UIController& buildInterface(Scene& scene) {
     ui.LevelUpdateSoon = &child(scene, canvas, "LevelUpdateSoon", false);
     ui.aimIcon = &child(scene, canvas, "aimIcon", false);
     ui.lowBloodEffect = &child(scene, canvas, "lowBloodEffect", false);
+    dressInterface(ui);
     return ui;
 }
 
@@ -72,6 +74,7 @@ GameObject& buildBoard(Scene& scene, idleHeroGameManager& manager) {
         child(scene, area, "areaOutline");
         child(scene, area, "areaBg").setTag("mergeArea");
         child(scene, area, "heroGrp");
+        dressArea(area, n);
     }
     return sceneGrp;
 }
@@ -79,10 +82,11 @@ GameObject& buildBoard(Scene& scene, idleHeroGameManager& manager) {
 GameObject& buildSpawnPoints(Scene& scene, const sceneData& data) {
     GameObject& group = scene.create("monsterSpawenGrp");
     GameObject& points = child(scene, group, "spawnPosGrp");
-    for (size_t i = 0; i < data.spawnPoints.size(); ++i)
-        child(scene, points, engine::cat("pos", i + 1))
-            .transform()
-            .setLocalPosition(data.spawnPoints[i]);
+    for (size_t i = 0; i < data.spawnPoints.size(); ++i) {
+        GameObject& point = child(scene, points, engine::cat("pos", i + 1));
+        point.transform().setLocalPosition(data.spawnPoints[i]);
+        dressSpawnPoint(point, int(i));
+    }
     return group;
 }
 
@@ -101,6 +105,7 @@ std::vector<GameObject*> buildLandscapes(Scene& scene, const sceneData& data) {
         GameObject& wall = child(scene, landscape, "wallBuilding");
         wall.transform().setPosition({0.0f, 0.0f, data.mapCenter.z});
         child(scene, wall, "updateEffect", false);
+        dressLandscape(landscape, data.landscapes[i].sceneType, data.landscapes[i].index);
         landscapes.push_back(&landscape);
     }
     return landscapes;
@@ -118,6 +123,7 @@ GameObject& buildCamera(Scene& scene, const sceneData& data, idleHeroGameManager
     flight.ease = engine::Ease::InOutSine;
     flight.autoPlay = false;
     flight.onComplete = [&manager] { manager.finishedCameraFight(); };
+    dressCamera(camera);
     return camera;
 }
 
@@ -130,6 +136,7 @@ GameObject& buildArmy(Scene& scene) {
 heroController& buildLeader(Scene& scene) {
     GameObject& leader = scene.create("leaderHero");
     leader.transform().setPosition(kLeaderStart);
+    dressLeader(leader);
     return leader.addComponent<heroController>();
 }
 
@@ -145,6 +152,7 @@ void buildAnimal(GameObject& animal, const animalKind& kind) {
     Scene& scene = animal.scene();
     controller.boosCrown = &child(scene, animal, "boosCrown", false);
     controller.dizzyEffect = &child(scene, animal, "dizzyEffect", false);
+    dressAnimal(animal, kind.enemyType);
     if (kind.enemyType == ENEMY_TYPE::BOAR || kind.enemyType == ENEMY_TYPE::BOAR_2)
         child(scene, child(scene, animal, "Boar"), "CG");
 }

@@ -1,8 +1,11 @@
 #include "game/ui/UIController.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/timing/stg3DTime.h"
 
 namespace game {
 namespace {
@@ -14,6 +17,29 @@ void show(engine::GameObject* group, bool shown) {
 gameSaveStatus* saved() {
     idleHeroGameManager* manager = idleHeroGameManager::Instance;
     return manager && manager->gameStutasData ? &manager->gameStutasData->gameData : nullptr;
+}
+
+engine::GameObject* below(engine::GameObject* group, const char* path) {
+    engine::Transform* found = group ? group->transform().find(path) : nullptr;
+    return found ? &found->gameObject() : nullptr;
+}
+
+void setText(engine::GameObject* group, const char* path, const std::string& text) {
+    engine::GameObject* object = below(group, path);
+    if (auto* label = object ? object->getComponent<engine::Label>() : nullptr) label->text = text;
+}
+
+// Share of the current wave already released: each pending timer is an animal still to come.
+void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m, const gameSaveStatus& data) {
+    engine::GameObject* object = below(battle, "progressGrp/progrssBg");
+    auto* bar = object ? object->getComponent<engine::Bar>() : nullptr;
+    size_t level = size_t(data.gameLevel - 1), sub = size_t(data.gameSubLevel - 1);
+    if (!bar || level >= m.levelConfigs.size() || sub >= m.levelConfigs[level].subLevelConfigs.size()) return;
+    const auto& wave = m.levelConfigs[level].subLevelConfigs[sub];
+    size_t n = wave.enemyConfigs.size() + wave.bossEnemyConfigs.size();
+    if (n == 0) return;
+    int t = stg3DTime::time ? stg3DTime::time->getTimersCount() : 0;
+    bar->value = float(double(n) - double(t)) / float(n);
 }
 
 }  // namespace
@@ -50,13 +76,36 @@ void UIController::showFightStartMenu() {
 void UIController::resetUI() {}
 
 void UIController::refreshGameStatusUI() {
-    // The labels and the wave bar it fills come with the interface's widgets.
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    const gameSaveStatus* data = saved();
+    if (!m || !data) return;
+    setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
+    if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m, *data);
+    if (mainMunGrp && mainMunGrp->activeInHierarchy() && LvelNum)
+        LvelNum->text = engine::cat("Level ", data->gameLevel, "-", data->gameSubLevel);
 }
 
-void UIController::showBattleResultMenu(bool /*isSucceed*/) {
+void UIController::showBattleResultMenu(bool isSucceed) {
     showCoinCounter(true);
     show(resultMenu, true);
     show(gamestateGrp, false);
+    show(below(resultMenu, "looseGrp"), false);
+    show(below(resultMenu, "winGrp"), false);
+    const gameSaveStatus* data = saved();
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!data || !m) return;
+    setText(resultMenu, "levelProcessGrp/levelNumBg/levelTxt", std::to_string(data->gameLevel));
+    for (int k = 1; k <= 5; ++k) {
+        std::string marker = engine::cat("levelProcessGrp/levelNumSubBg", k, "/passInforGrp");
+        bool passed = k < data->gameSubLevel || (k == data->gameSubLevel && isSucceed);
+        show(below(resultMenu, marker.c_str()), passed);
+    }
+    if (isSucceed) {
+        show(below(resultMenu, "winGrp"), true);
+        setText(resultMenu, "winGrp/moneyNum", engine::cat("+", m->baseCoinNum + 20 * data->gameLevel - 20));
+    } else {
+        show(below(resultMenu, "looseGrp"), true);
+    }
 }
 
 void UIController::musicOptionClick(bool isOn) {

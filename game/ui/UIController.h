@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class Label;
 }
 
 namespace game {
@@ -47,6 +48,7 @@ public:
     engine::GameObject* gamestateGrp = nullptr;  // holds "bossInfor"
     engine::GameObject* mainMunGrp = nullptr;
     engine::GameObject* aimIcon = nullptr;
+    engine::Label* LvelNum = nullptr;  // main menu level label
     std::string game_platform = "IOS";
 
 private:
