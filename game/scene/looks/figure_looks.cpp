@@ -133,23 +133,32 @@ struct animalLook {
     float shadow = 0.8f;
 };
 
+// The figures are drawn a little larger than life, so they read from the fight camera.
+constexpr float kBeastScale = 1.35f;
+
+Mesh enlarged(Mesh m) {
+    Mesh big;
+    appendMesh(big, m, glm::scale(Mat4(1.0f), Vec3(kBeastScale)));
+    return big;
+}
+
 animalLook lookOf(ENEMY_TYPE type) {
     switch (type) {
-        case ENEMY_TYPE::BOAR: return {engine::share(boar(hex(0x8A5A3C))), 0.75f};
-        case ENEMY_TYPE::BOAR_2: return {engine::share(boar(hex(0x5E4032))), 0.8f};
-        case ENEMY_TYPE::Z1_BOARD_3: return {engine::share(boar(hex(0xA8442E))), 0.85f};
-        case ENEMY_TYPE::BEAR: return {engine::share(bear(hex(0x6B4226))), 1.1f};
-        case ENEMY_TYPE::BEAR_2: return {engine::share(bear(hex(0x3A2A22))), 1.15f};
-        case ENEMY_TYPE::TIGER: return {engine::share(tiger(hex(0xF08A24))), 1.0f};
-        case ENEMY_TYPE::TIGER_2: return {engine::share(tiger(hex(0xF2F0EA))), 1.0f};
-        case ENEMY_TYPE::ELEPHANT: return {engine::share(elephant(hex(0x9EA3AA))), 1.7f};
-        case ENEMY_TYPE::ELEPHANT_2: return {engine::share(elephant(hex(0x8A8278))), 1.75f};
-        case ENEMY_TYPE::ELEPHANT_3: return {engine::share(elephant(hex(0xB7A48E))), 1.8f};
-        case ENEMY_TYPE::WOLF: return {engine::share(wolf(hex(0x8F949A))), 0.7f};
-        case ENEMY_TYPE::WOLF2: return {engine::share(wolf(hex(0x4B4E55))), 0.7f};
-        case ENEMY_TYPE::WOLF3: return {engine::share(wolf(hex(0xE6E2DA))), 0.75f};
+        case ENEMY_TYPE::BOAR: return {engine::share(enlarged(boar(hex(0x8A5A3C)))), 0.75f * kBeastScale};
+        case ENEMY_TYPE::BOAR_2: return {engine::share(enlarged(boar(hex(0x5E4032)))), 0.8f * kBeastScale};
+        case ENEMY_TYPE::Z1_BOARD_3: return {engine::share(enlarged(boar(hex(0xA8442E)))), 0.85f * kBeastScale};
+        case ENEMY_TYPE::BEAR: return {engine::share(enlarged(bear(hex(0x6B4226)))), 1.1f * kBeastScale};
+        case ENEMY_TYPE::BEAR_2: return {engine::share(enlarged(bear(hex(0x3A2A22)))), 1.15f * kBeastScale};
+        case ENEMY_TYPE::TIGER: return {engine::share(enlarged(tiger(hex(0xF08A24)))), 1.0f * kBeastScale};
+        case ENEMY_TYPE::TIGER_2: return {engine::share(enlarged(tiger(hex(0xF2F0EA)))), 1.0f * kBeastScale};
+        case ENEMY_TYPE::ELEPHANT: return {engine::share(enlarged(elephant(hex(0x9EA3AA)))), 1.7f * kBeastScale};
+        case ENEMY_TYPE::ELEPHANT_2: return {engine::share(enlarged(elephant(hex(0x8A8278)))), 1.75f * kBeastScale};
+        case ENEMY_TYPE::ELEPHANT_3: return {engine::share(enlarged(elephant(hex(0xB7A48E)))), 1.8f * kBeastScale};
+        case ENEMY_TYPE::WOLF: return {engine::share(enlarged(wolf(hex(0x8F949A)))), 0.7f * kBeastScale};
+        case ENEMY_TYPE::WOLF2: return {engine::share(enlarged(wolf(hex(0x4B4E55)))), 0.7f * kBeastScale};
+        case ENEMY_TYPE::WOLF3: return {engine::share(enlarged(wolf(hex(0xE6E2DA)))), 0.75f * kBeastScale};
     }
-    return {engine::share(boar(hex(0x8A5A3C))), 0.75f};
+    return {engine::share(enlarged(boar(hex(0x8A5A3C)))), 0.75f * kBeastScale};
 }
 
 Mesh hunter() {

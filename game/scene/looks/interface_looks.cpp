@@ -113,8 +113,6 @@ void mainMenu(ui& u, UIController& controller) {
     GameObject& menu = *controller.mainMunGrp;
     GameObject& banner = u.element(menu, "levelBanner", {0.5f, 1.0f}, {600, 150}, {0, -260}, {0.5f, 1.0f});
     u.panel(banner, hex(0xFF8A3D), 75.0f, hex(0xFFFFFF), 9.0f);
-    GameObject& tail = u.element(banner, "ribbon", {0.5f, 0.0f}, {420, 40}, {0, 8}, {0.5f, 1.0f});
-    u.panel(tail, hex(0xD9621F), 20.0f, {}, 0.0f, {0, 0, 0, 0});
     controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 80.0f);
     u.button(menu, "startGameBtn", {0.5f, 0.0f}, {620, 200}, {0, 300}, hex(0x5BD15B), "FIGHT!", "startCurrGame");
     engine::Label& hint = u.text(u.element(menu, "hint", {0.5f, 0.0f}, {900, 60}, {0, 150}), "hintTxt",
@@ -193,8 +191,18 @@ void resultScreen(ui& u, UIController& controller) {
 
     GameObject& lose = u.filling(result, "looseGrp");
     u.text(u.element(lose, "title", {0.5f, 0.5f}, {900, 150}, {0, 600}), "titleTxt", "DEFEAT", 118.0f, hex(0xFF5446));
-    u.text(u.element(lose, "note", {0.5f, 0.5f}, {800, 200}, {0, 0}), "noteTxt", "The beasts broke\nthrough the wall!", 62.0f,
-           hex(0x6B5A4A)).outlineColor = {0, 0, 0, 0};
+    // A red seal with a white cross.
+    GameObject& seal = u.element(lose, "seal", {0.5f, 0.5f}, {230, 230}, {0, 20});
+    u.panel(seal, hex(0xFF5446), 115.0f, hex(0xFFFFFF), 10.0f, hex(0x000000, 0.25f), {0, -12});
+    for (float turn : {45.0f, -45.0f}) {
+        GameObject& bar = u.element(seal, turn > 0 ? "stroke1" : "stroke2", Vec2(0.5f), {150, 34});
+        bar.transform().setLocalEulerAngles({0, 0, turn});
+        u.panel(bar, hex(0xFFFFFF), 17.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+    }
+    engine::Label& note = u.text(u.element(lose, "note", {0.5f, 0.5f}, {800, 140}, {0, -190}), "noteTxt",
+                                 "The beasts broke through!", 56.0f, hex(0x6B5A4A));
+    note.outlineColor = {0, 0, 0, 0};
+    note.shadowColor = {0, 0, 0, 0};
     u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 170}, {-205, -400}, hex(0xFFB02E), "RETRY", "restartLevel");
     u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 170}, {205, -400}, hex(0x4FA3E8), "MENU", "backToMenuLevel");
 }
@@ -219,6 +227,11 @@ void dressInterface(UIController& controller) {
     battleDisplay(u, controller);
     resultScreen(u, controller);
     levelsSoon(u, controller);
+    // Last among the canvas's children, so the coins stay over the result screen's dim.
+    if (engine::Transform* coins = canvas.transform().find("coinTxtGrp")) {
+        coins->setParent(nullptr, false);
+        coins->setParent(&canvas.transform(), false);
+    }
 }
 
 }  // namespace game

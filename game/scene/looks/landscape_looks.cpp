@@ -63,8 +63,9 @@ engine::Atmosphere air(uint32_t top, uint32_t horizon, uint32_t fog, float fogSt
     a.fogColor = hex(fog);
     a.fogStart = fogStart;
     a.fogEnd = fogEnd;
-    a.ambientSky = hex(ambient);
-    a.ambientGround = hex(bounce);
+    // Ambient and sun together should light an upward face to about its own colour.
+    a.ambientSky = shade(hex(ambient), -0.3f);
+    a.ambientGround = shade(hex(bounce), -0.2f);
     return a;
 }
 
@@ -389,6 +390,29 @@ float relief(float x, float z, const landscapeStyle& s) {
     return height;
 }
 
+// A trodden path laid just above the ground: a strip whose edges wander a little.
+Mesh path(Vec3 from, Vec3 to, Color color, lookRandom& rnd) {
+    Mesh m;
+    const int steps = 18;
+    Vec3 side = glm::normalize(glm::cross(engine::kUp, to - from));
+    float lastLeft = 1.0f, lastRight = 1.0f;
+    for (int i = 0; i < steps; ++i) {
+        Vec3 a = glm::mix(from, to, float(i) / float(steps)), b = glm::mix(from, to, float(i + 1) / float(steps));
+        float left = rnd.range(0.85f, 1.25f), right = rnd.range(0.85f, 1.25f);
+        Color c = shade(color, rnd.range(-0.05f, 0.05f));
+        Vec3 lift{0.0f, 0.03f, 0.0f};
+        Mesh piece;
+        piece.vertices = {{a + lift - side * lastLeft, engine::kUp, Vec4(1.0f)}, {b + lift - side * left, engine::kUp, Vec4(1.0f)},
+                          {b + lift + side * right, engine::kUp, Vec4(1.0f)}, {a + lift + side * lastRight, engine::kUp, Vec4(1.0f)}};
+        piece.indices = {0, 1, 2, 0, 2, 3};
+        engine::recomputeFlatNormals(piece);
+        appendMesh(m, piece, Mat4(1.0f), c);
+        lastLeft = left;
+        lastRight = right;
+    }
+    return m;
+}
+
 Mesh ground(const landscapeStyle& s, lookRandom& rnd) {
     // The far ground: coarse relief; under the middle it dips just below the fine ground.
     Mesh far = engine::makePlane({340.0f, 340.0f}, {44, 44});
@@ -408,21 +432,17 @@ Mesh ground(const landscapeStyle& s, lookRandom& rnd) {
 
     // The fine ground of the middle: field, lanes to the barrier, the camp's trampled earth.
     Mesh fine = engine::makePlane({36.0f, 84.0f}, {24, 56});
-    const Vec3 lanes[3][2] = {{{-6, 0, -2}, {-4, 0, kBarrierZ}}, {{0, 0, 0}, {0, 0, kBarrierZ}}, {{6, 0, -2}, {4, 0, kBarrierZ}}};
+    const Vec3 lanes[3][2] = {{{-6, 0, -2}, {-4, 0, kBarrierZ - 0.5f}}, {{0, 0, 0}, {0, 0, kBarrierZ - 0.5f}}, {{6, 0, -2}, {4, 0, kBarrierZ - 0.5f}}};
     for (size_t i = 0; i + 2 < fine.vertices.size(); i += 3) {
         Vec3 c3 = (fine.vertices[i].position + fine.vertices[i + 1].position + fine.vertices[i + 2].position) / 3.0f;
         c3.z += 22.0f;
         Color c = blend(s.grass, s.grassAlt, rnd.next() * 0.7f);
         if (std::abs(c3.x) < kFieldHalfWidth && c3.z > -8.0f && c3.z < kBarrierZ) c = blend(s.field, s.grass, rnd.next() * 0.35f);
-        for (const auto& lane : lanes) {
-            Vec3 d = lane[1] - lane[0];
-            float t = glm::clamp(glm::dot(c3 - lane[0], d) / glm::dot(d, d), 0.0f, 1.0f);
-            if (glm::distance(c3, lane[0] + d * t) < 1.1f) c = shade(s.lane, rnd.range(-0.05f, 0.05f));
-        }
-        if (std::abs(c3.x) < 13.5f && c3.z > kBarrierZ + 0.5f && c3.z < 56.0f) c = blend(s.camp, s.grass, rnd.next() * 0.25f);
+        if (std::abs(c3.x) < 6.0f && c3.z > kBarrierZ + 1.0f && c3.z < 53.0f) c = blend(s.camp, s.grass, rnd.next() * 0.2f);
         for (size_t k = 0; k < 3; ++k) fine.vertices[i + k].color = Vec4(c.r, c.g, c.b, 1.0f);
     }
     appendMesh(far, fine, place({0.0f, 0.0f, 22.0f}));
+    for (const auto& lane : lanes) appendMesh(far, path(lane[0], lane[1], s.lane, rnd), Mat4(1.0f));
     if (s.river) appendMesh(far, engine::makePlane({18.0f, 340.0f}, {1, 1}), place({32.0f, -0.35f, 20.0f}), hex(0x4DA6DB));
     return far;
 }
@@ -473,8 +493,10 @@ Mesh scenery(const landscapeStyle& s, lookRandom& rnd) {
     // Small things close in, on the field's edges too.
     for (int i = 0; i < s.tufts; ++i) {
         float x = rnd.range(-30.0f, 30.0f), z = rnd.range(-20.0f, 62.0f);
-        bool onField = std::abs(x) < kFieldHalfWidth - 1.0f && z > -6.0f && z < kBarrierZ + 20.0f;
-        if (!onField || rnd.next() < 0.25f) tuft(m, {x, relief(x, z, s), z}, shade(s.grassAlt, -0.12f), rnd);
+        bool onField = std::abs(x) < kFieldHalfWidth - 1.0f && z > -6.0f && z < kBarrierZ;
+        bool onBoard = std::abs(x) < 6.0f && z > kBarrierZ - 1.0f && z < 54.0f;
+        if (onBoard || (onField && rnd.next() < 0.75f)) continue;
+        tuft(m, {x, relief(x, z, s), z}, shade(s.grassAlt, -0.12f), rnd);
     }
     for (int i = 0; i < s.flowers; ++i) {
         float x = rnd.range(-34.0f, 34.0f), z = rnd.range(-24.0f, 66.0f);
@@ -509,7 +531,7 @@ void hut(Mesh& m, Vec3 at, Color wall, Color roof, float yaw) {
 Mesh camp(const landscapeStyle& s) {
     Mesh m;
     Color hide = s.huts ? hex(0xC98F55) : hex(0xE8D3A8), band = s.huts ? hex(0xE9C66B) : hex(0xC4553F);
-    const Vec3 homes[] = {{-8.6f, 0, 40.0f}, {-9.2f, 0, 46.5f}, {-8.4f, 0, 53.0f}, {8.8f, 0, 42.5f}, {9.0f, 0, 50.5f}};
+    const Vec3 homes[] = {{-7.6f, 0, 39.6f}, {-8.2f, 0, 45.8f}, {-9.6f, 0, 52.0f}, {7.6f, 0, 41.0f}, {9.4f, 0, 51.0f}};
     for (const Vec3& at : homes) {
         float yaw = at.x < 0 ? 90.0f : -90.0f;  // doors toward the board
         if (s.huts) hut(m, at, hide, band, yaw);
@@ -517,7 +539,7 @@ Mesh camp(const landscapeStyle& s) {
         groundShadow(m, at, 1.8f, s.camp);
     }
     // The fire: stones in a ring and crossed logs.
-    Vec3 fire{8.2f, 0.0f, 37.8f};
+    Vec3 fire{7.2f, 0.0f, 46.4f};
     for (int i = 0; i < 8; ++i) {
         float a = 6.2831853f * float(i) / 8.0f;
         appendMesh(m, engine::makeSphere(0.2f, 5, 3), place(fire + Vec3(std::cos(a) * 0.75f, 0.1f, std::sin(a) * 0.75f)), hex(0x8D9196));
@@ -525,17 +547,23 @@ Mesh camp(const landscapeStyle& s) {
     for (float yaw : {0.0f, 60.0f, 120.0f})
         appendMesh(m, makeBox({1.1f, 0.16f, 0.16f}), place(fire + Vec3(0, 0.12f, 0), yaw), hex(0x5E3E24));
     // A totem pole by the fire: stacked painted blocks under a winged top.
-    Vec3 totem{-7.6f, 0.0f, 36.8f};
+    Vec3 totem{-6.8f, 0.0f, 36.6f};
     const uint32_t paint[] = {0xC4553F, 0x3E7CB1, 0xE9B949, 0x3F8F5A};
     for (int i = 0; i < 4; ++i)
         appendMesh(m, makeBox({0.7f, 0.75f, 0.7f}), place(totem + Vec3(0, 0.38f + 0.76f * float(i), 0), float(i) * 8.0f), hex(paint[i]));
     appendMesh(m, makeBox({2.0f, 0.18f, 0.35f}), place(totem + Vec3(0, 3.0f, 0)), hex(0xE9B949));
     appendMesh(m, makeCone(0.35f, 0.6f, 4), place(totem + Vec3(0, 3.1f, 0), 45.0f), hex(0xC4553F));
+    // Stones edging the board's ground.
+    lookRandom stones(17);
+    for (float z = kBarrierZ + 1.6f; z < 53.0f; z += 1.1f)
+        for (float x : {-5.6f, 5.6f})
+            appendMesh(m, lumpySphere(stones.range(0.2f, 0.32f), 0.25f, uint32_t(z * 10.0f + x), 5, 3),
+                       place({x + stones.range(-0.15f, 0.15f), 0.06f, z}, stones.range(0, 360), {1, 0.6f, 1}), shade(s.rock, stones.range(-0.1f, 0.1f)));
     // Log piles and drums.
     for (int i = 0; i < 3; ++i)
-        appendMesh(m, makeCylinder(0.18f, 1.6f, 6), leaning({-10.8f + float(i) * 0.38f, 0.18f, 43.0f}, 0, 90, Vec3(1.0f)), hex(0x7A5230));
-    appendMesh(m, makeCylinder(0.35f, 0.55f, 8), place({10.6f, 0, 46.0f}), hex(0xB5683C));
-    appendMesh(m, makeCylinder(0.36f, 0.06f, 8), place({10.6f, 0.55f, 46.0f}), hex(0xF1E4C6));
+        appendMesh(m, makeCylinder(0.18f, 1.6f, 6), leaning({-7.2f + float(i) * 0.38f, 0.18f, 42.6f}, 0, 90, Vec3(1.0f)), hex(0x7A5230));
+    appendMesh(m, makeCylinder(0.35f, 0.55f, 8), place({7.0f, 0, 37.8f}), hex(0xB5683C));
+    appendMesh(m, makeCylinder(0.36f, 0.06f, 8), place({7.0f, 0.55f, 37.8f}), hex(0xF1E4C6));
     return m;
 }
 
@@ -546,12 +574,12 @@ Mesh wall(const landscapeStyle& s) {
     lookRandom rnd(7);
     if (s.wall == wallKind::palisade) {
         for (float x = -half; x <= half; x += 0.46f) {
-            float h = rnd.range(2.1f, 2.6f);
+            float h = rnd.range(1.5f, 1.9f);
             Color wood = shade(hex(0x9A6B3F), rnd.range(-0.1f, 0.06f));
             appendMesh(m, makeCylinder(0.24f, h, 7), place({x, 0, 0}), wood);
             appendMesh(m, makeCone(0.24f, 0.5f, 7), place({x, h, 0}), shade(wood, 0.15f));
         }
-        for (float y : {0.7f, 1.6f}) appendMesh(m, makeBox({half * 2.0f, 0.16f, 0.12f}), place({0, y, -0.28f}), hex(0x6B4A2B));
+        for (float y : {0.5f, 1.2f}) appendMesh(m, makeBox({half * 2.0f, 0.16f, 0.12f}), place({0, y, -0.28f}), hex(0x6B4A2B));
     } else if (s.wall == wallKind::stone) {
         for (int row = 0; row < 4; ++row)
             for (float x = -half + (row % 2) * 0.45f; x < half; x += 0.9f) {
@@ -627,7 +655,7 @@ engine::MeshRenderer& meshHolder(GameObject& parent, const char* name) {
 
 void campfire(GameObject& landscape) {
     GameObject& fire = landscape.scene().create("campfire", &landscape.transform());
-    fire.transform().setLocalPosition({8.2f, 0.2f, 37.8f});
+    fire.transform().setLocalPosition({7.2f, 0.2f, 46.4f});
     fire.transform().setLocalEulerAngles({0, 0, 0});
     auto& flames = fire.addComponent<engine::ParticleSystem>();
     flames.looping = true;
@@ -654,7 +682,7 @@ void dressLandscape(GameObject& landscape, SCENE_TYPE type, int index) {
     sun.transform().setLocalEulerAngles(style.sunEuler);
     auto& light = sun.addComponent<engine::Light>();
     light.color = style.sun;
-    light.intensity = 0.78f;
+    light.intensity = 0.7f;
 
     auto& look = landscape.addComponent<landscapeLook>();
     look.type = type;
