@@ -108,7 +108,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // the far plane: only where no mesh was drawn
 }
 )";
 
@@ -539,8 +539,8 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (s.frameData.hasCamera) {
         Mat4 viewProjection = s.frameData.projection * s.frameData.view;
-        s.drawSky(viewProjection);
         s.drawMeshes(viewProjection);
+        s.drawSky(viewProjection);  // after the meshes: the depth test leaves it only the open sky
         s.drawEffects(viewProjection, s.frameData.shadows, true);
         s.drawEffects(viewProjection, s.frameData.effects, false);
     }
