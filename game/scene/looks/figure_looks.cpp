@@ -1,5 +1,7 @@
 // Placeholder figures of the leader and the animals: low-poly bodies facing +z, one mesh each,
 // standing on y = 0 with a blob shadow. Their own issues give them moving parts.
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -94,11 +96,17 @@ Mesh tiger(Color fur) {
     beastShape b{{0.7f, 0.62f, 1.9f}, 0.48f, 0.09f, 0.62f, fur, hex(0xFFF3E0), shade(fur, -0.2f), 0.9f};
     Vec3 head = beast(m, b);
     float bodyY = b.legHeight + b.body.y * 0.45f;
-    for (int i = 0; i < 5; ++i)
-        appendMesh(m, makeBox({0.74f, 0.12f, 0.1f}), place({0, bodyY + 0.22f, 0.55f - 0.26f * float(i)}, 0, {1, 1, 1}), hex(0x222222));
+    // Stripes across the back and down both flanks.
+    for (int i = 0; i < 5; ++i) {
+        float z = 0.55f - 0.26f * float(i);
+        float k = std::sqrt(std::max(0.0f, 1.0f - z * z / (b.body.z * b.body.z * 0.25f)));  // the body's girth at z
+        appendMesh(m, makeBox({0.3f * k, 0.04f, 0.09f}), place({0, bodyY + b.body.y * 0.47f * k, z}), hex(0x222222));
+        for (float x : {-1.0f, 1.0f})
+            appendMesh(m, makeBox({0.04f, 0.24f * k, 0.09f}), place({x * b.body.x * 0.48f * k, bodyY + 0.04f, z}), hex(0x222222));
+    }
     appendMesh(m, makeSphere(0.16f, 7, 4), place(head + Vec3(0, -0.08f, 0.25f), 0, {1.2f, 0.8f, 1.0f}), hex(0xFFF3E0));
     for (float x : {-1.0f, 1.0f}) appendMesh(m, makeCone(0.09f, 0.16f, 4), place(head + Vec3(x * 0.2f, 0.24f, -0.05f)), fur);
-    appendMesh(m, makeCylinder(0.05f, 1.0f, 5), between({0, bodyY + 0.1f, -0.9f}, {0, bodyY + 0.5f, -1.55f}), fur);
+    limb(m, {0, bodyY + 0.1f, -0.9f}, {0, bodyY - 0.3f, -1.45f}, 0.05f, fur);
     eyes(m, head, 0.62f, 0.13f);
     return m;
 }

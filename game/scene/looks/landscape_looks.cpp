@@ -386,7 +386,7 @@ float relief(float x, float z, const landscapeStyle& s) {
     float wave = 0.5f + 0.25f * std::sin(x * 0.071f + z * 0.037f) + 0.15f * std::sin(x * 0.19f - z * 0.13f + 1.3f) +
                  0.1f * std::sin(z * 0.29f + x * 0.05f);
     float height = rise * s.hills * wave;
-    if (s.river && x > 24.0f && x < 40.0f) height = std::min(height, -0.8f);
+    if (s.river && x > -32.0f && x < -13.0f) height = std::min(height, -0.8f);
     return height;
 }
 
@@ -443,12 +443,17 @@ Mesh ground(const landscapeStyle& s, lookRandom& rnd) {
     }
     appendMesh(far, fine, place({0.0f, 0.0f, 22.0f}));
     for (const auto& lane : lanes) appendMesh(far, path(lane[0], lane[1], s.lane, rnd), Mat4(1.0f));
-    if (s.river) appendMesh(far, engine::makePlane({18.0f, 340.0f}, {1, 1}), place({32.0f, -0.35f, 20.0f}), hex(0x4DA6DB));
+    // The river runs beside the field, over the fine ground's edge, with sandy banks.
+    if (s.river) {
+        appendMesh(far, engine::makePlane({8.5f, 340.0f}, {1, 1}), place({-19.0f, 0.05f, 20.0f}), hex(0xE6D39A));
+        appendMesh(far, engine::makePlane({6.5f, 340.0f}, {1, 1}), place({-19.0f, 0.08f, 20.0f}), hex(0x4DA6DB));
+    }
     return far;
 }
 
 // Where scenery may stand: not on the field, the board, the camp or the cameras' view of them.
-bool keptClear(float x, float z) {
+bool keptClear(float x, float z, const landscapeStyle& s) {
+    if (s.river && x > -24.0f && x < -14.0f) return true;  // the river and its banks
     if (std::abs(x) < kFieldHalfWidth + 1.5f && z > -10.0f && z < kBarrierZ + 1.0f) return true;  // field
     if (std::abs(x) < 14.0f && z >= kBarrierZ && z < 58.0f) return true;                       // board and camp
     if (std::abs(x) < 14.0f && z >= 58.0f && z < 90.0f) return true;                           // under the cameras
@@ -460,7 +465,7 @@ Mesh scenery(const landscapeStyle& s, lookRandom& rnd) {
     auto spot = [&](float reach, Vec3& at) {
         for (int attempt = 0; attempt < 40; ++attempt) {
             float x = rnd.range(-reach, reach), z = rnd.range(-reach * 0.9f, reach * 0.9f) + 10.0f;
-            if (keptClear(x, z)) continue;
+            if (keptClear(x, z, s)) continue;
             // Thinner far away, where the fog takes it anyway.
             float distance = glm::length(glm::vec2(x, z - 20.0f));
             if (distance > 45.0f && rnd.next() > 45.0f / distance) continue;
@@ -490,17 +495,29 @@ Mesh scenery(const landscapeStyle& s, lookRandom& rnd) {
             if (spot(120.0f, at))
                 appendMesh(m, lumpySphere(rnd.range(7.0f, 14.0f), 0.06f, uint32_t(i), 10, 5),
                            place(at - Vec3(0, 1.0f, 0), rnd.range(0, 360), {1.6f, 0.32f, 1.0f}), shade(s.grass, rnd.range(-0.06f, 0.04f)));
+    // Pebbles and flowers between the lanes, never on them.
+    const float laneX[3][2] = {{-6.0f, -4.0f}, {0.0f, 0.0f}, {6.0f, 4.0f}};
+    for (int i = 0; i < 40; ++i) {
+        float z = rnd.range(-4.0f, kBarrierZ - 3.0f), x = rnd.range(-kFieldHalfWidth + 1.0f, kFieldHalfWidth - 1.0f);
+        float t = (z + 2.0f) / (kBarrierZ + 2.0f);
+        bool onLane = false;
+        for (const auto& lane : laneX) onLane = onLane || std::abs(x - glm::mix(lane[0], lane[1], t)) < 1.9f;
+        if (onLane) continue;
+        if (i % 3 == 0) rock(m, {x, 0.0f, z}, rnd.range(0.15f, 0.35f), s, rnd);
+        else flower(m, {x, 0.0f, z}, i % 2 ? s.flowerA : s.flowerB, rnd);
+    }
     // Small things close in, on the field's edges too.
     for (int i = 0; i < s.tufts; ++i) {
         float x = rnd.range(-30.0f, 30.0f), z = rnd.range(-20.0f, 62.0f);
         bool onField = std::abs(x) < kFieldHalfWidth - 1.0f && z > -6.0f && z < kBarrierZ;
         bool onBoard = std::abs(x) < 6.0f && z > kBarrierZ - 1.0f && z < 54.0f;
-        if (onBoard || (onField && rnd.next() < 0.75f)) continue;
+        bool inRiver = s.river && x > -24.0f && x < -14.0f;
+        if (onBoard || inRiver || (onField && rnd.next() < 0.75f)) continue;
         tuft(m, {x, relief(x, z, s), z}, shade(s.grassAlt, -0.12f), rnd);
     }
     for (int i = 0; i < s.flowers; ++i) {
         float x = rnd.range(-34.0f, 34.0f), z = rnd.range(-24.0f, 66.0f);
-        if (keptClear(x, z) && rnd.next() < 0.8f) continue;
+        if ((s.river && x > -24.0f && x < -14.0f) || (keptClear(x, z, s) && rnd.next() < 0.8f)) continue;
         flower(m, {x, relief(x, z, s), z}, rnd.next() < 0.5f ? s.flowerA : s.flowerB, rnd);
     }
     return m;
