@@ -7,7 +7,9 @@
 
 namespace app {
 
-std::istream& launch::script() { return scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin; }
+std::istream& launch::script() {
+    return scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin;
+}
 
 bool readOptions(int argc, char** argv, launch& out) {
     if (auto problem = engine::parseDriverOptions(argc, argv, out.options)) {
@@ -21,8 +23,9 @@ bool startGame(launch& out, engine::Screen screen, engine::Device* device) {
     const engine::DriverOptions& options = out.options;
     // A --data file that cannot be used ends the run: playing other data than the one asked
     // for would make every result of a test or balance run lie.
-    game::sceneDataResult data = options.dataFile.empty() ? game::embeddedSceneData()
-                                                          : game::loadSceneDataFile(options.dataFile);
+    game::sceneDataResult data = options.dataFile.empty()
+                                     ? game::embeddedSceneData()
+                                     : game::loadSceneDataFile(options.dataFile);
     if (!data.data) {
         std::cerr << out.program << ": scene data refused: " << data.error << "\n";
         return false;
@@ -34,8 +37,8 @@ bool startGame(launch& out, engine::Screen screen, engine::Device* device) {
             return false;
         }
     }
-    out.session = std::make_unique<game::gameSession>(std::move(*data.data), engine::dataFolder(options.saveDir),
-                                                      options.seed, screen, device);
+    out.session = std::make_unique<game::gameSession>(
+        std::move(*data.data), engine::dataFolder(options.saveDir), options.seed, screen, device);
     return true;
 }
 

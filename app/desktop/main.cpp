@@ -78,11 +78,13 @@ struct DesktopApp {
         engine::DriverHooks hooks = run.session->driverHooks();
         hooks.shot = [this](const std::string& file) { return shot(file); };
         draw();  // the frame the game started with, for a shot before any frame
-        engine::Driver driver(run.session->scene(), [this] { scriptedFrame(); }, hooks, std::cout);
+        engine::Driver driver(
+            run.session->scene(), [this] { scriptedFrame(); }, hooks, std::cout);
         driver.run(run.script());
         if (clock.frames > 0)
-            engine::logInfo("RENDER", clock.frames, " frames at ", renderer.size().x, "x", renderer.size().y, ": ",
-                            clock.total * 1000.0 / double(clock.frames), " ms a frame");
+            engine::logInfo("RENDER", clock.frames, " frames at ", renderer.size().x, "x",
+                            renderer.size().y, ": ", clock.total * 1000.0 / double(clock.frames),
+                            " ms a frame");
         return 0;
     }
 
@@ -104,15 +106,17 @@ int main(int argc, char** argv) {
         window.height = app.run.options.height;
     }
     if (!engine::initPlatform(window)) {
-        std::cerr << "spearwood: no window can be opened here. Without a display, run it on a virtual one:\n"
+        std::cerr << "spearwood: no window can be opened here. Without a display, run it on a "
+                     "virtual one:\n"
                      "  xvfb-run -a -s '-screen 0 720x1280x24' build/desktop/spearwood\n";
         return 1;
     }
     int status = 1;
     if (app.renderer.init(engine::defaultFontPath())) {
         glm::ivec2 size = engine::framebufferSize();
-        engine::Screen screen = app.scripted() ? engine::Screen{app.run.options.width, app.run.options.height}
-                                               : engine::Screen{size.x, size.y};
+        engine::Screen screen = app.scripted()
+                                    ? engine::Screen{app.run.options.width, app.run.options.height}
+                                    : engine::Screen{size.x, size.y};
         if (app::startGame(app.run, screen, &engine::platformDevice()))
             status = app.scripted() ? app.runScript() : app.play();
         else

@@ -26,7 +26,8 @@ bool onPath(const std::string& program) {
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (size_t start = 0; start <= dirs.size();) {
         size_t end = std::min(dirs.find(':', start), dirs.size());
-        std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / program;
+        std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, end - start)) / program;
         if (access(candidate.c_str(), X_OK) == 0) return true;
         start = end + 1;
     }
@@ -59,7 +60,8 @@ public:
     void openUrl(const std::string& address) override {
         Device::openUrl(address);
         if (!onPath("xdg-open")) {
-            logWarning("DESKTOP", "cannot open ", address, ": xdg-open is missing (Debian package xdg-utils)");
+            logWarning("DESKTOP", "cannot open ", address,
+                       ": xdg-open is missing (Debian package xdg-utils)");
             return;
         }
         spawnDetached({"xdg-open", address});
@@ -72,10 +74,10 @@ struct Desktop {
     Scene* scene = nullptr;  // receives events while pollPlatformEvents runs
     bool iconified = false;
     bool focused = true;
-    bool paused = false;      // what the scene was last told
+    bool paused = false;  // what the scene was last told
     bool closeNoted = false;
     double lastScreenSaverReset = 0.0;
-    int swapInterval = -1;    // not set yet
+    int swapInterval = -1;  // not set yet
 };
 
 Desktop desktop;
@@ -119,7 +121,9 @@ void onFocus(GLFWwindow*, int focused) {
     tellPause();
 }
 
-void onError(int code, const char* message) { logWarning("DESKTOP", "GLFW error ", code, ": ", message); }
+void onError(int code, const char* message) {
+    logWarning("DESKTOP", "GLFW error ", code, ": ", message);
+}
 
 // The X screen saver would blank a game nobody touches; the desktop may still have its own.
 void keepAwake() {
@@ -149,9 +153,12 @@ bool initPlatform(const WindowOptions& options) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 0);  // the frame is drawn offscreen, then copied in
-    desktop.window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    desktop.window =
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (!desktop.window) {
-        logError("DESKTOP", "cannot open a window with OpenGL ES 3.0 (Mesa's libgl1-mesa-dri and libegl1 provide it)");
+        logError("DESKTOP",
+                 "cannot open a window with OpenGL ES 3.0 (Mesa's libgl1-mesa-dri and libegl1 "
+                 "provide it)");
         glfwTerminate();
         return false;
     }
@@ -170,7 +177,9 @@ void closePlatform() {
     glfwTerminate();
 }
 
-bool windowShouldClose() { return desktop.window && glfwWindowShouldClose(desktop.window); }
+bool windowShouldClose() {
+    return desktop.window && glfwWindowShouldClose(desktop.window);
+}
 
 void pollPlatformEvents(Scene* scene) {
     desktop.scene = scene;
@@ -195,8 +204,12 @@ void presentFrame(bool vsync) {
     glfwSwapBuffers(desktop.window);
 }
 
-double platformTime() { return glfwGetTime(); }
+double platformTime() {
+    return glfwGetTime();
+}
 
-Device& platformDevice() { return desktop.device; }
+Device& platformDevice() {
+    return desktop.device;
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ std::vector<Camera*>& enabledCameras() {
     return cameras;
 }
 
-void forget(Camera* camera) { std::erase(enabledCameras(), camera); }
+void forget(Camera* camera) {
+    std::erase(enabledCameras(), camera);
+}
 
 }  // namespace
 
@@ -34,8 +36,12 @@ void Camera::onEnable() {
     enabledCameras().push_back(this);
 }
 
-void Camera::onDisable() { forget(this); }
-void Camera::onDestroy() { forget(this); }
+void Camera::onDisable() {
+    forget(this);
+}
+void Camera::onDestroy() {
+    forget(this);
+}
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();
@@ -44,7 +50,8 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), std::max(aspect, 1e-4f), nearClip,
+                                 farClip);
 }
 
 Mat4 Camera::viewProjection() const {
@@ -54,7 +61,8 @@ Mat4 Camera::viewProjection() const {
 
 Ray Camera::screenPointToRay(Vec2 pixel) const {
     const Screen& s = scene().screen();
-    Vec2 ndc = pixel / Vec2(float(std::max(s.width, 1)), float(std::max(s.height, 1))) * 2.0f - 1.0f;
+    Vec2 ndc =
+        pixel / Vec2(float(std::max(s.width, 1)), float(std::max(s.height, 1))) * 2.0f - 1.0f;
     Mat4 inverse = glm::inverse(viewProjection());
     Vec4 nearPoint = inverse * Vec4(ndc, -1.0f, 1.0f);
     Vec4 farPoint = inverse * Vec4(ndc, 1.0f, 1.0f);

@@ -30,7 +30,8 @@ void ParticleSystem::play() {
     rateCarry_ = 0.0f;
     nextBurst_ = 0;
     emitting_ = true;
-    std::sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+    std::sort(bursts.begin(), bursts.end(),
+              [](const Burst& a, const Burst& b) { return a.time < b.time; });
 }
 
 void ParticleSystem::stop(bool clear) {
@@ -79,7 +80,8 @@ void ParticleSystem::update() {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!emitting_) return;
     elapsed_ += dt;
-    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_) emit(bursts[nextBurst_++].count);
+    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_)
+        emit(bursts[nextBurst_++].count);
     rateCarry_ += rate * dt;
     int owed = int(rateCarry_);
     rateCarry_ -= float(owed);

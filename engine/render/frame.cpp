@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-Vec4 rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 rgba(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 Mat4 localMatrix(const Transform& t) {
     return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
@@ -25,7 +27,8 @@ struct Gatherer {
     bool lightFound = false;
     bool atmosphereFound = false;
 
-    void quad(std::vector<EffectVertex>& into, const Vec3 (&p)[4], const Vec4 (&c)[4], float shape) {
+    void quad(std::vector<EffectVertex>& into, const Vec3 (&p)[4], const Vec4 (&c)[4],
+              float shape) {
         static constexpr Vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
         for (int k : order) into.push_back({p[k], uv[k], shape, c[k]});
@@ -38,17 +41,21 @@ struct Gatherer {
         float length = glm::length(side);
         if (length < 1e-6f) return;
         side /= length;
-        Vec3 p[4] = {a - side * wa * 0.5f, b - side * wb * 0.5f, b + side * wb * 0.5f, a + side * wa * 0.5f};
+        Vec3 p[4] = {a - side * wa * 0.5f, b - side * wb * 0.5f, b + side * wb * 0.5f,
+                     a + side * wa * 0.5f};
         Vec4 c[4] = {ca, cb, cb, ca};
         quad(out.effects, p, c, 0.0f);
     }
 
     void line(const LineRenderer& l) {
         float total = 0.0f;
-        for (size_t i = 1; i < l.positions.size(); ++i) total += glm::distance(l.positions[i - 1], l.positions[i]);
+        for (size_t i = 1; i < l.positions.size(); ++i)
+            total += glm::distance(l.positions[i - 1], l.positions[i]);
         if (total <= 0.0f) return;
         auto widthAt = [&](float s) { return glm::mix(l.startWidth, l.endWidth, s / total); };
-        auto colorAt = [&](float s) { return glm::mix(rgba(l.startColor), rgba(l.endColor), s / total); };
+        auto colorAt = [&](float s) {
+            return glm::mix(rgba(l.startColor), rgba(l.endColor), s / total);
+        };
         bool dashed = l.dashLength > 0.0f && l.gapLength > 0.0f;
         float period = dashed ? std::max(l.dashLength + l.gapLength, total / 500.0f) : total;
         float dash = dashed ? period * l.dashLength / (l.dashLength + l.gapLength) : total;
@@ -61,7 +68,8 @@ struct Gatherer {
             // runs on across corners.
             float s0 = travelled, s1 = travelled + length;
             for (long k = long(s0 / period); float(k) * period < s1; ++k) {
-                float from = std::max(s0, float(k) * period), to = std::min(s1, float(k) * period + dash);
+                float from = std::max(s0, float(k) * period),
+                      to = std::min(s1, float(k) * period + dash);
                 if (to <= from) continue;
                 ribbon(glm::mix(a, b, (from - s0) / length), glm::mix(a, b, (to - s0) / length),
                        widthAt(from), widthAt(to), colorAt(from), colorAt(to));
@@ -96,7 +104,8 @@ struct Gatherer {
             float half = p.size * glm::mix(1.0f, ps.endSizeFactor, age) * 0.5f;
             Vec4 color = glm::mix(rgba(ps.startColor), rgba(ps.endColor), age);
             Vec3 r = cameraRight * half, u = cameraUp * half;
-            Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+            Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                         p.position - r + u};
             Vec4 c[4] = {color, color, color, color};
             quad(out.effects, q, c, 1.0f);
         }
@@ -109,7 +118,8 @@ struct Gatherer {
         if (fade <= 0.0f || s.opacity <= 0.0f) return;
         float r = s.radius * (1.0f + height * 0.08f);
         Vec3 c{at.x, 0.02f, at.z};
-        Vec3 q[4] = {c + Vec3(-r, 0, -r), c + Vec3(-r, 0, r), c + Vec3(r, 0, r), c + Vec3(r, 0, -r)};
+        Vec3 q[4] = {c + Vec3(-r, 0, -r), c + Vec3(-r, 0, r), c + Vec3(r, 0, r),
+                     c + Vec3(r, 0, -r)};
         Vec4 color{0.0f, 0.0f, 0.0f, s.opacity * fade};
         Vec4 cs[4] = {color, color, color, color};
         quad(out.shadows, q, cs, 1.0f);
@@ -124,19 +134,29 @@ struct Gatherer {
                 case Renderer::Kind::Mesh: {
                     auto& m = static_cast<const MeshRenderer&>(*r);
                     if (!m.mesh || m.mesh->indices.empty()) break;
-                    out.opaque.push_back({m.mesh.get(), m.mesh, world, rgba(m.color()), m.material && m.material->unlit});
+                    out.opaque.push_back({m.mesh.get(), m.mesh, world, rgba(m.color()),
+                                          m.material && m.material->unlit});
                     break;
                 }
-                case Renderer::Kind::Shadow: shadow(static_cast<const BlobShadow&>(*r), world); break;
-                case Renderer::Kind::Line: line(static_cast<const LineRenderer&>(*r)); break;
-                case Renderer::Kind::Trail: trail(static_cast<const TrailRenderer&>(*r), now); break;
-                case Renderer::Kind::Particles: particles(static_cast<const ParticleSystem&>(*r)); break;
+                case Renderer::Kind::Shadow:
+                    shadow(static_cast<const BlobShadow&>(*r), world);
+                    break;
+                case Renderer::Kind::Line:
+                    line(static_cast<const LineRenderer&>(*r));
+                    break;
+                case Renderer::Kind::Trail:
+                    trail(static_cast<const TrailRenderer&>(*r), now);
+                    break;
+                case Renderer::Kind::Particles:
+                    particles(static_cast<const ParticleSystem&>(*r));
+                    break;
                 case Renderer::Kind::Light:
                     if (!lightFound) {
                         auto& l = static_cast<const Light&>(*r);
                         lightFound = true;
                         out.lightDirection = glm::normalize(Vec3(world * Vec4(kForward, 0.0f)));
-                        out.lightColor = {l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, 1.0f};
+                        out.lightColor = {l.color.r * l.intensity, l.color.g * l.intensity,
+                                          l.color.b * l.intensity, 1.0f};
                     }
                     break;
                 case Renderer::Kind::Environment:

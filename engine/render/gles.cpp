@@ -250,7 +250,8 @@ struct Program {
 
 void attribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
 }
 
 // A vertex array over one streaming buffer, refilled every frame.
@@ -299,7 +300,8 @@ struct Target {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
         glGenRenderbuffers(1, &msDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                         size.y);
         glGenFramebuffers(1, &msFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
@@ -312,7 +314,8 @@ struct Target {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        if (!complete) logError("RENDER", "offscreen target of ", size.x, "x", size.y, " is not complete");
+        if (!complete)
+            logError("RENDER", "offscreen target of ", size.x, "x", size.y, " is not complete");
         return complete;
     }
 
@@ -320,11 +323,14 @@ struct Target {
     void resolve() const {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
 };
 
-Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -359,7 +365,8 @@ struct GlesRenderer::State {
         attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
         glGenBuffers(1, &gpu.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(item.mesh->indices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     GLsizeiptr(item.mesh->indices.size() * sizeof(uint32_t)),
                      item.mesh->indices.data(), GL_STATIC_DRAW);
         gpu.count = GLsizei(item.mesh->indices.size());
         glBindVertexArray(0);
@@ -383,7 +390,8 @@ struct GlesRenderer::State {
     void drawSky(const Mat4& viewProjection) {
         const Atmosphere& a = frameData.atmosphere;
         glUseProgram(sky.id);
-        glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, &glm::inverse(viewProjection)[0][0]);
+        glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE,
+                           &glm::inverse(viewProjection)[0][0]);
         glUniform3fv(sky["uSkyTop"], 1, &rgb(a.skyTop)[0]);
         glUniform3fv(sky["uSkyHorizon"], 1, &rgb(a.skyHorizon)[0]);
         glDepthMask(GL_FALSE);
@@ -410,7 +418,8 @@ struct GlesRenderer::State {
         glUniform3fv(mesh["uAmbientSky"], 1, &rgb(a.ambientSky)[0]);
         glUniform3fv(mesh["uAmbientGround"], 1, &rgb(a.ambientGround)[0]);
         fog(mesh);
-        GLint model = mesh["uModel"], normal = mesh["uNormalMatrix"], color = mesh["uColor"], unlit = mesh["uUnlit"];
+        GLint model = mesh["uModel"], normal = mesh["uNormalMatrix"], color = mesh["uColor"],
+              unlit = mesh["uUnlit"];
         for (const DrawItem& item : frameData.opaque) {
             GpuMesh& gpu = upload(item);
             glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -423,7 +432,8 @@ struct GlesRenderer::State {
         }
     }
 
-    void drawEffects(const Mat4& viewProjection, const std::vector<EffectVertex>& vertices, bool shadows) {
+    void drawEffects(const Mat4& viewProjection, const std::vector<EffectVertex>& vertices,
+                     bool shadows) {
         if (vertices.empty()) return;
         glUseProgram(effect.id);
         glUniformMatrix4fv(effect["uViewProjection"], 1, GL_FALSE, &viewProjection[0][0]);
@@ -513,7 +523,8 @@ bool GlesRenderer::init(const std::string& fontPath) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s.samples = std::clamp(maxSamples, 0, 4);
     logInfo("RENDER", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples, "x multisampling");
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples,
+            "x multisampling");
     return true;
 }
 
@@ -554,7 +565,8 @@ void GlesRenderer::present(glm::ivec2 windowSize) {
     const Target& t = state_->target;
     if (!t.fbo) return;
     // Letterbox: the frame keeps its shape inside the window.
-    float scale = std::min(float(windowSize.x) / float(t.size.x), float(windowSize.y) / float(t.size.y));
+    float scale =
+        std::min(float(windowSize.x) / float(t.size.x), float(windowSize.y) / float(t.size.y));
     glm::ivec2 shown = glm::ivec2(Vec2(t.size) * scale);
     glm::ivec2 at = (windowSize - shown) / 2;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -578,12 +590,15 @@ std::vector<uint8_t> GlesRenderer::readPixels() const {
     // GL reads bottom row first; pictures start at the top.
     size_t row = size_t(t.size.x) * 4;
     for (int y = 0; y < t.size.y / 2; ++y)
-        std::swap_ranges(pixels.begin() + ptrdiff_t(size_t(y) * row), pixels.begin() + ptrdiff_t(size_t(y + 1) * row),
+        std::swap_ranges(pixels.begin() + ptrdiff_t(size_t(y) * row),
+                         pixels.begin() + ptrdiff_t(size_t(y + 1) * row),
                          pixels.begin() + ptrdiff_t(size_t(t.size.y - 1 - y) * row));
     return pixels;
 }
 
-glm::ivec2 GlesRenderer::size() const { return state_->target.size; }
+glm::ivec2 GlesRenderer::size() const {
+    return state_->target.size;
+}
 
 void GlesRenderer::shutdown() {
     State& s = *state_;

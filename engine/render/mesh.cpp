@@ -48,7 +48,8 @@ Mesh revolve(const std::vector<ProfilePoint>& profile, int segments) {
     const ProfilePoint& bottom = profile.back();
     for (int s = 0; s < segments; ++s) {
         if (top.radius > 0.0f) triangle(mesh, {0.0f, top.y, 0.0f}, at(top, s + 1), at(top, s));
-        if (bottom.radius > 0.0f) triangle(mesh, {0.0f, bottom.y, 0.0f}, at(bottom, s), at(bottom, s + 1));
+        if (bottom.radius > 0.0f)
+            triangle(mesh, {0.0f, bottom.y, 0.0f}, at(bottom, s), at(bottom, s + 1));
     }
     return mesh;
 }
@@ -60,9 +61,9 @@ Mesh makeBox(Vec3 size) {
     Vec3 h = size * 0.5f;
     // Each face: its normal and two axes u, v with cross(u, v) = normal.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& f : faces) {
         Vec3 n = f[0] * h, u = f[1] * h, v = f[2] * h;
@@ -90,7 +91,9 @@ Mesh makeCylinder(float radius, float height, int segments) {
     return makeFrustum(radius, radius, height, segments);
 }
 
-Mesh makeCone(float radius, float height, int segments) { return makeFrustum(radius, 0.0f, height, segments); }
+Mesh makeCone(float radius, float height, int segments) {
+    return makeFrustum(radius, 0.0f, height, segments);
+}
 
 Mesh makeCapsule(float radius, float height, int segments, int rings) {
     rings = std::max(rings, 1);
@@ -156,6 +159,8 @@ void recomputeFlatNormals(Mesh& mesh) {
     mesh = std::move(flat);
 }
 
-MeshRef share(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
+MeshRef share(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 }  // namespace engine

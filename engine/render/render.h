@@ -102,7 +102,8 @@ private:
 class MeshRenderer : public Renderer {
 public:
     MeshRenderer() : Renderer(Kind::Mesh) {}
-    MeshRenderer(MeshRef m, MaterialRef mat) : Renderer(Kind::Mesh), mesh(std::move(m)), material(std::move(mat)) {}
+    MeshRenderer(MeshRef m, MaterialRef mat)
+        : Renderer(Kind::Mesh), mesh(std::move(m)), material(std::move(mat)) {}
 
     MeshRef mesh;
     MaterialRef material;
@@ -198,12 +199,12 @@ public:
 class TrailRenderer : public Renderer {
 public:
     TrailRenderer() : Renderer(Kind::Trail) {}
-    float time = 0.4f;              // seconds a point lives
-    float startWidth = 0.15f;       // metres at the head
+    float time = 0.4f;         // seconds a point lives
+    float startWidth = 0.15f;  // metres at the head
     float endWidth = 0.0f;
     Color startColor;
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float minVertexDistance = 0.1f; // metres between points
+    float minVertexDistance = 0.1f;  // metres between points
     bool emitting = true;
 
     struct Point {
@@ -233,7 +234,7 @@ public:
     ParticleSystem() : Renderer(Kind::Particles) {}
 
     // Settings, read when particles are born.
-    float duration = 1.0f;       // seconds of one cycle
+    float duration = 1.0f;  // seconds of one cycle
     bool looping = false;
     bool playOnAwake = true;     // plays every time the object is enabled
     Vec2 lifetime{0.5f, 1.0f};   // seconds, random between
@@ -242,13 +243,13 @@ public:
     float endSizeFactor = 0.2f;  // size at death relative to birth
     Color startColor;
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float gravity = 0.0f;        // metres per second squared, downward
-    float drag = 0.0f;           // share of the speed lost per second
-    float rate = 0.0f;           // particles per second while playing
+    float gravity = 0.0f;  // metres per second squared, downward
+    float drag = 0.0f;     // share of the speed lost per second
+    float rate = 0.0f;     // particles per second while playing
     std::vector<Burst> bursts;
     EmitShape shape = EmitShape::Sphere;
-    float shapeRadius = 0.1f;    // metres
-    float coneAngle = 25.0f;     // degrees around the object's up axis
+    float shapeRadius = 0.1f;  // metres
+    float coneAngle = 25.0f;   // degrees around the object's up axis
     int maxParticles = 64;
 
     struct Particle {
@@ -278,11 +279,12 @@ private:
     float random01();
 
     std::vector<Particle> particles_;
-    float elapsed_ = 0.0f;       // seconds into the cycle
-    float rateCarry_ = 0.0f;     // fraction of a particle owed by the rate
+    float elapsed_ = 0.0f;    // seconds into the cycle
+    float rateCarry_ = 0.0f;  // fraction of a particle owed by the rate
     size_t nextBurst_ = 0;
     bool emitting_ = false;
-    uint32_t randomState_ = 0x9E3779B9u;  // effects have their own numbers: they never shift the game's
+    uint32_t randomState_ =
+        0x9E3779B9u;  // effects have their own numbers: they never shift the game's
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -290,7 +292,7 @@ private:
 
 struct DrawItem {
     const Mesh* mesh = nullptr;
-    MeshRef keep;       // holds the mesh while the frame is drawn
+    MeshRef keep;  // holds the mesh while the frame is drawn
     Mat4 model{1.0f};
     Vec4 color{1.0f};
     bool unlit = false;

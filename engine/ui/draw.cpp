@@ -9,14 +9,17 @@
 namespace engine {
 namespace {
 
-Vec4 rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vec4 rgba(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 struct Painter {
     const Font& font;
     UiDrawList& out;
 
     // One quad of the element's frame; `corner(i)` gives local point i of (00, 10, 11, 01).
-    void quad(const UiPlacement& at, const Vec2 (&points)[4], const Vec2 (&uvs)[4], const UiVertex& base) {
+    void quad(const UiPlacement& at, const Vec2 (&points)[4], const Vec2 (&uvs)[4],
+              const UiVertex& base) {
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
         for (int k : order) {
             UiVertex v = base;
@@ -31,7 +34,8 @@ struct Painter {
                float outlineWidth, float mode = 0.0f, float fillAmount = 1.0f) {
         if (color.a <= 0.0f && (outline.a <= 0.0f || outlineWidth <= 0.0f)) return;
         Vec2 pixels{glm::length(at.axisX), glm::length(at.axisY)};
-        if (pixels.x < 1e-6f || pixels.y < 1e-6f || r.size().x <= 0.0f || r.size().y <= 0.0f) return;
+        if (pixels.x < 1e-6f || pixels.y < 1e-6f || r.size().x <= 0.0f || r.size().y <= 0.0f)
+            return;
         Vec2 pad = Vec2(1.5f) / pixels;
         Vec2 c = r.center();
         Vec2 half = r.size() * 0.5f;
@@ -41,7 +45,8 @@ struct Painter {
         for (int i = 0; i < 4; ++i) uvs[i] = (points[i] - c) * pixels;
         float pixelScale = std::min(pixels.x, pixels.y);
         UiVertex base;
-        base.shape = {half.x * pixels.x, half.y * pixels.y, radius * pixelScale, outlineWidth * pixelScale};
+        base.shape = {half.x * pixels.x, half.y * pixels.y, radius * pixelScale,
+                      outlineWidth * pixelScale};
         base.color = rgba(color);
         base.outline = rgba(outline);
         base.fill = {mode, fillAmount, 0.0f, 0.0f};
@@ -54,9 +59,12 @@ struct Painter {
         if (fill <= 0.0f) return;
         float mode = 0.0f;
         // Linear fills shrink the shape, so a filling bar keeps its rounded ends.
-        if (img.fillMethod == FillMethod::Horizontal) r.max.x = r.min.x + r.size().x * fill;
-        else if (img.fillMethod == FillMethod::Vertical) r.max.y = r.min.y + r.size().y * fill;
-        else if (fill < 1.0f) mode = 2.0f;
+        if (img.fillMethod == FillMethod::Horizontal)
+            r.max.x = r.min.x + r.size().x * fill;
+        else if (img.fillMethod == FillMethod::Vertical)
+            r.max.y = r.min.y + r.size().y * fill;
+        else if (fill < 1.0f)
+            mode = 2.0f;
         if (img.shadowColor.a > 0.0f) {
             Rect s{r.min + img.shadowOffset, r.max + img.shadowOffset};
             shape(at, s, img.shadowColor, img.cornerRadius, {}, 0.0f, mode, fill);
@@ -76,8 +84,7 @@ struct Painter {
 
     void label(const UiPlacement& at, const Label& l) {
         if (l.text.empty() || !font.loaded()) return;
-        if (l.shadowColor.a > 0.0f)
-            text(at, l, l.shadowOffset, l.shadowColor, l.shadowColor);
+        if (l.shadowColor.a > 0.0f) text(at, l, l.shadowOffset, l.shadowColor, l.shadowColor);
         text(at, l, Vec2(0.0f), l.color, l.outlineColor);
     }
 
@@ -89,10 +96,12 @@ struct Painter {
         std::string_view all = l.text;
         int lines = 1 + int(std::count(all.begin(), all.end(), '\n'));
         Rect r = at.local;
-        float baseline = r.center().y + (float(lines - 1) * lineHeight - capHeight) * 0.5f + shift.y;
+        float baseline =
+            r.center().y + (float(lines - 1) * lineHeight - capHeight) * 0.5f + shift.y;
         float pixels = glm::length(at.axisY);
         UiVertex base;
-        base.shape = {k * pixels, l.outlineColor.a > 0.0f ? l.outlineWidth * pixels : 0.0f, 0.0f, 0.0f};
+        base.shape = {k * pixels, l.outlineColor.a > 0.0f ? l.outlineWidth * pixels : 0.0f, 0.0f,
+                      0.0f};
         base.color = rgba(color);
         base.outline = rgba(outline);
         base.fill = {1.0f, 1.0f, 0.0f, 0.0f};
@@ -110,7 +119,8 @@ struct Painter {
                     Vec2 lo{pen + g.offset.x * k, baseline + g.offset.y * k};
                     Vec2 hi = lo + g.size * k;
                     Vec2 points[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-                    Vec2 uvs[4] = {g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
+                    Vec2 uvs[4] = {
+                        g.uvMin, {g.uvMax.x, g.uvMin.y}, g.uvMax, {g.uvMin.x, g.uvMax.y}};
                     quad(at, points, uvs, base);
                 }
                 pen += g.advance * k;
@@ -123,9 +133,12 @@ struct Painter {
     void element(const UiPlacement& at, const GameObject& object) {
         for (const auto& c : object.components()) {
             if (!c->enabled()) continue;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) image(at, *img);
-            else if (auto* b = dynamic_cast<const Bar*>(c.get())) bar(at, *b);
-            else if (auto* l = dynamic_cast<const Label*>(c.get())) label(at, *l);
+            if (auto* img = dynamic_cast<const Image*>(c.get()))
+                image(at, *img);
+            else if (auto* b = dynamic_cast<const Bar*>(c.get()))
+                bar(at, *b);
+            else if (auto* l = dynamic_cast<const Label*>(c.get()))
+                label(at, *l);
         }
         for (const Transform* child : object.transform().children()) {
             const GameObject& o = child->gameObject();
@@ -140,7 +153,8 @@ void findCanvases(const GameObject& object, std::vector<const Canvas*>& out) {
         if (canvas->enabled()) out.push_back(canvas);
         return;
     }
-    for (const Transform* child : object.transform().children()) findCanvases(child->gameObject(), out);
+    for (const Transform* child : object.transform().children())
+        findCanvases(child->gameObject(), out);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
         const GameObject& o = child->gameObject();
         if (o.activeSelf()) hit(childPlacement(at, o), o, point, top);
     }
-    for (const Transform* t = top ? &top->transform() : nullptr; t && &t->gameObject() != &canvasObject; t = t->parent())
+    for (const Transform* t = top ? &top->transform() : nullptr;
+         t && &t->gameObject() != &canvasObject; t = t->parent())
         if (auto* button = t->gameObject().getComponent<Button>())
             return button->isActiveAndEnabled() && button->interactable ? button : nullptr;
     return nullptr;
@@ -38,9 +39,12 @@ void UiEvents::update() {
     const Input& input = scene().input();
     if (input.touchCount() > 0) {
         const Touch& t = input.touch(0);
-        if (t.phase == TouchPhase::Began) press(t.position);
-        else if (t.phase == TouchPhase::Ended) lift(t.position);
-        else if (t.phase == TouchPhase::Canceled) release();
+        if (t.phase == TouchPhase::Began)
+            press(t.position);
+        else if (t.phase == TouchPhase::Ended)
+            lift(t.position);
+        else if (t.phase == TouchPhase::Canceled)
+            release();
         return;
     }
     if (input.mouseButtonDown()) press(input.mousePosition());
@@ -61,7 +65,8 @@ void UiEvents::lift(Vec2 point) {
     release();
     const Screen& s = scene().screen();
     // The click may hide the button or switch screens; nothing of ours is used after it.
-    if (held && buttonAt(gameObject(), Vec2(float(s.width), float(s.height)), point) == held && held->onClick)
+    if (held && buttonAt(gameObject(), Vec2(float(s.width), float(s.height)), point) == held &&
+        held->onClick)
         held->onClick();
 }
 

@@ -27,14 +27,18 @@ std::vector<uint32_t> atlasCodePoints() {
 
 }  // namespace
 
-std::string defaultFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+std::string defaultFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
 
 bool Font::load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
     stbtt_fontinfo info{};
-    if (bytes.empty() || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
-        logWarning("FONT", "[", path, "] cannot be read; text is not drawn (install fonts-dejavu-core)");
+    if (bytes.empty() ||
+        !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+        logWarning("FONT", "[", path,
+                   "] cannot be read; text is not drawn (install fonts-dejavu-core)");
         return false;
     }
     float scale = stbtt_ScaleForMappingEmToPixels(&info, glyphPixels);
@@ -70,8 +74,9 @@ bool Font::load(const std::string& path) {
         }
         // The bitmap comes top row first; the atlas keeps the bottom row first like GL.
         for (int row = 0; row < h; ++row)
-            std::copy_n(sdf + size_t(row) * size_t(w), w,
-                        atlas.begin() + ptrdiff_t(size_t(penY + h - 1 - row) * atlasSize + size_t(penX)));
+            std::copy_n(
+                sdf + size_t(row) * size_t(w), w,
+                atlas.begin() + ptrdiff_t(size_t(penY + h - 1 - row) * atlasSize + size_t(penX)));
         stbtt_FreeSDF(sdf, nullptr);
         g.uvMin = Vec2(float(penX), float(penY)) / float(atlasSize);
         g.uvMax = Vec2(float(penX + w), float(penY + h)) / float(atlasSize);
@@ -88,7 +93,8 @@ const Font::Glyph& Font::glyph(uint32_t codePoint) const {
     static const Glyph none;
     if (glyphs_.empty()) return none;
     auto it = std::lower_bound(codePoints_.begin(), codePoints_.end(), codePoint);
-    if (it == codePoints_.end() || *it != codePoint) it = std::lower_bound(codePoints_.begin(), codePoints_.end(), uint32_t('?'));
+    if (it == codePoints_.end() || *it != codePoint)
+        it = std::lower_bound(codePoints_.begin(), codePoints_.end(), uint32_t('?'));
     return glyphs_[size_t(it - codePoints_.begin())];
 }
 

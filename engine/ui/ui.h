@@ -35,7 +35,9 @@ struct Rect {
     Vec2 max{0.0f};
     Vec2 size() const { return max - min; }
     Vec2 center() const { return (min + max) * 0.5f; }
-    bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+    bool contains(Vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y;
+    }
 };
 
 class Canvas : public Component {
@@ -53,7 +55,7 @@ class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f};  // fractions of the parent's rectangle
     Vec2 anchorMax{0.5f};
-    Vec2 pivot{0.5f};      // fraction of this rectangle that the offset places
+    Vec2 pivot{0.5f};        // fraction of this rectangle that the offset places
     Vec2 sizeDelta{100.0f};  // size beyond what the anchors span, canvas units
 
     // Anchors the element at one point of its parent with a fixed size.
@@ -67,14 +69,14 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 class Image : public Component {
 public:
     Color color;
-    float cornerRadius = 0.0f;    // canvas units; half the height draws a pill
+    float cornerRadius = 0.0f;  // canvas units; half the height draws a pill
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
-    float outlineWidth = 0.0f;    // canvas units, inside the edge
+    float outlineWidth = 0.0f;  // canvas units, inside the edge
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
     Vec2 shadowOffset{0.0f, -8.0f};  // canvas units
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;      // 0 to 1: from the left, the bottom, or clockwise from the top
-    bool raycastTarget = true;    // touches stop here (event routing)
+    float fillAmount = 1.0f;    // 0 to 1: from the left, the bottom, or clockwise from the top
+    bool raycastTarget = true;  // touches stop here (event routing)
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -82,22 +84,22 @@ enum class TextAlign { Left, Center, Right };
 class Label : public Component {
 public:
     std::string text;
-    float fontSize = 56.0f;       // canvas units, cap height about 0.73 of it
+    float fontSize = 56.0f;  // canvas units, cap height about 0.73 of it
     Color color;
     TextAlign align = TextAlign::Center;
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
-    float outlineWidth = 0.0f;    // canvas units
+    float outlineWidth = 0.0f;  // canvas units
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
     Vec2 shadowOffset{0.0f, -5.0f};
 };
 
 class Bar : public Component {
 public:
-    float value = 1.0f;           // 0 to 1
+    float value = 1.0f;  // 0 to 1
     Color trackColor{0.1f, 0.1f, 0.15f, 0.6f};
     Color fillColor{0.35f, 0.85f, 0.35f, 1.0f};
-    float cornerRadius = 0.0f;    // canvas units
-    float padding = 6.0f;         // track around the fill, canvas units
+    float cornerRadius = 0.0f;  // canvas units
+    float padding = 6.0f;       // track around the fill, canvas units
 };
 
 class Button : public Component {
@@ -131,11 +133,11 @@ Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point);
 // Where an element is drawn: its rectangle in its own frame and the map from that frame to
 // screen pixels ((0, 0) bottom-left).
 struct UiPlacement {
-    Rect local;                 // canvas units, pivot at (0, 0)
-    Vec2 origin{0.0f};          // screen pixels of the pivot
-    Vec2 axisX{1.0f, 0.0f};     // screen pixels per local unit along x
+    Rect local;              // canvas units, pivot at (0, 0)
+    Vec2 origin{0.0f};       // screen pixels of the pivot
+    Vec2 axisX{1.0f, 0.0f};  // screen pixels per local unit along x
     Vec2 axisY{0.0f, 1.0f};
-    bool onCanvas = false;      // false: the object is not under a canvas
+    bool onCanvas = false;  // false: the object is not under a canvas
 
     Vec2 toScreen(Vec2 p) const { return origin + axisX * p.x + axisY * p.y; }
     // Screen point of the rectangle's centre.
@@ -170,14 +172,14 @@ struct UiDrawList {
 // Glyphs of one TrueType font as signed distances in a one-channel atlas.
 class Font {
 public:
-    static constexpr int atlasSize = 1024;  // pixels square
-    static constexpr float glyphPixels = 64.0f;  // em size the glyphs are rasterised at
+    static constexpr int atlasSize = 1024;        // pixels square
+    static constexpr float glyphPixels = 64.0f;   // em size the glyphs are rasterised at
     static constexpr float distanceRange = 8.0f;  // atlas pixels from edge to the 0 or 1 value
 
     struct Glyph {
         Vec2 uvMin{0.0f}, uvMax{0.0f};
-        Vec2 offset{0.0f};  // atlas pixels from pen to the box's bottom-left, y up
-        Vec2 size{0.0f};    // atlas pixels
+        Vec2 offset{0.0f};     // atlas pixels from pen to the box's bottom-left, y up
+        Vec2 size{0.0f};       // atlas pixels
         float advance = 0.0f;  // atlas pixels
     };
 
@@ -188,8 +190,8 @@ public:
     const Glyph& glyph(uint32_t codePoint) const;
     // Width of `text` in pixels at `pixelSize`.
     float measure(std::string_view text, float pixelSize) const;
-    float ascent() const { return ascent_; }   // atlas pixels above the baseline
-    float descent() const { return descent_; } // atlas pixels below it (positive)
+    float ascent() const { return ascent_; }    // atlas pixels above the baseline
+    float descent() const { return descent_; }  // atlas pixels below it (positive)
     // One byte a pixel, rows bottom first.
     const std::vector<uint8_t>& atlas() const { return atlas_; }
 

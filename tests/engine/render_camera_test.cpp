@@ -42,7 +42,7 @@ TEST_F(CameraTest, ProjectedPointsCastBackOntoThemselves) {
         {{0, 16, 60}, {48, 180, 0}, {-3, 0, 44.5f}},  // the board from the menu camera
         {{0, 14, 52}, {28, 180, 0}, {6, 0, -2}},      // a spawn point from the fight camera
         {{5, 3, -4}, {-10, 37, 15}, {9, 6, 20}},
-        {{0, 2, 0}, {0, 0, 0}, {0.5f, 2, 0.31f}},     // just beyond the near plane
+        {{0, 2, 0}, {0, 0, 0}, {0.5f, 2, 0.31f}},  // just beyond the near plane
     };
     for (const Case& c : cases) {
         pose(c.position, c.euler);
@@ -50,7 +50,8 @@ TEST_F(CameraTest, ProjectedPointsCastBackOntoThemselves) {
         Ray ray = camera->screenPointToRay({screen.x, screen.y});
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
         float distance = glm::distance(c.position, c.point);
-        EXPECT_LT(distanceToRay(ray, c.point), 1e-4f * distance + 1e-5f) << c.point.x << " " << c.point.y << " " << c.point.z;
+        EXPECT_LT(distanceToRay(ray, c.point), 1e-4f * distance + 1e-5f)
+            << c.point.x << " " << c.point.y << " " << c.point.z;
         EXPECT_NEAR(screen.z, glm::dot(c.point - c.position, camera->transform().forward()), 1e-3f);
     }
 }
@@ -63,7 +64,8 @@ TEST_F(CameraTest, PixelsStartAtTheBottomLeftAndRightIsPlusX) {
     EXPECT_GT(camera->worldToScreenPoint({1, 0, 10}).x, 540.0f);  // left-handed: +x is right
     EXPECT_GT(camera->worldToScreenPoint({0, 1, 10}).y, 960.0f);  // up is up the screen
     // 60 degrees of vertical view: tan(30) * 10 metres up reaches the top edge.
-    EXPECT_NEAR(camera->worldToScreenPoint({0, 10.0f * std::tan(glm::radians(30.0f)), 10}).y, 1920.0f, 0.5f);
+    EXPECT_NEAR(camera->worldToScreenPoint({0, 10.0f * std::tan(glm::radians(30.0f)), 10}).y,
+                1920.0f, 0.5f);
 }
 
 TEST_F(CameraTest, RaysStartOnTheNearPlaneAlongTheView) {

@@ -16,7 +16,8 @@ void expectNear(Vec2 a, Vec2 b, float tolerance = 1e-3f) {
 class UiLayoutTest : public ::testing::Test {
 protected:
     UiLayoutTest() : canvas(scene.create("canvas")) { canvas.addComponent<Canvas>(); }
-    GameObject& element(GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size, Vec2 offset) {
+    GameObject& element(GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 size,
+                        Vec2 offset) {
         GameObject& o = scene.create("e", &parent.transform());
         auto& r = o.addComponent<RectTransform>();
         r.anchorMin = anchorMin;
@@ -39,7 +40,14 @@ TEST_F(UiLayoutTest, AnchorsPivotsAndSizesOnScreensOfEveryShape) {
     };
     const Case cases[] = {
         // the reference screen: canvas units are pixels
-        {{1080, 1920}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {490, 935}, {590, 985}},
+        {{1080, 1920},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {0, 0},
+         {490, 935},
+         {590, 985}},
         // top-right corner, pivot on the corner, moved in
         {{1080, 1920}, {1, 1}, {1, 1}, {1, 1}, {200, 100}, {-20, -30}, {860, 1790}, {1060, 1890}},
         // half size phone: everything halves

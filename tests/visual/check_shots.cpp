@@ -28,19 +28,26 @@ Hsv at(const Picture& p, int x, int y) {
     float hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
     float h = 0;
     if (d > 1e-5f) {
-        if (hi == r) h = 60.0f * std::fmod((g - b) / d, 6.0f);
-        else if (hi == g) h = 60.0f * ((b - r) / d + 2.0f);
-        else h = 60.0f * ((r - g) / d + 4.0f);
+        if (hi == r)
+            h = 60.0f * std::fmod((g - b) / d, 6.0f);
+        else if (hi == g)
+            h = 60.0f * ((b - r) / d + 2.0f);
+        else
+            h = 60.0f * ((r - g) / d + 4.0f);
     }
     if (h < 0) h += 360.0f;
     return {h, hi > 0 ? d / hi : 0.0f, hi};
 }
 
 using Kind = std::function<bool(Hsv)>;
-const Kind wood = [](Hsv c) { return c.h >= 15 && c.h <= 45 && c.s > 0.25f && c.s < 0.8f && c.v > 0.35f; };
+const Kind wood = [](Hsv c) {
+    return c.h >= 15 && c.h <= 45 && c.s > 0.25f && c.s < 0.8f && c.v > 0.35f;
+};
 const Kind lockedGrey = [](Hsv c) { return c.s < 0.18f && c.v > 0.25f && c.v < 0.8f; };
 const Kind grass = [](Hsv c) { return c.h >= 65 && c.h <= 150 && c.s > 0.3f && c.v > 0.3f; };
-const Kind dirt = [](Hsv c) { return c.h >= 18 && c.h <= 50 && c.s > 0.2f && c.s < 0.65f && c.v > 0.45f; };
+const Kind dirt = [](Hsv c) {
+    return c.h >= 18 && c.h <= 50 && c.s > 0.2f && c.s < 0.65f && c.v > 0.45f;
+};
 const Kind gold = [](Hsv c) { return c.h >= 30 && c.h <= 60 && c.s > 0.55f && c.v > 0.75f; };
 const Kind white = [](Hsv c) { return c.s < 0.15f && c.v > 0.88f; };
 
@@ -60,11 +67,12 @@ void expect(bool ok, const std::string& what) {
     if (!ok) ++failures;
 }
 
-void expectShare(const Picture& p, const char* picture, const char* what, float x0, float y0, float x1, float y1,
-                 const Kind& kind, float least) {
+void expectShare(const Picture& p, const char* picture, const char* what, float x0, float y0,
+                 float x1, float y1, const Kind& kind, float least) {
     float s = share(p, x0, y0, x1, y1, kind);
     char line[256];
-    std::snprintf(line, sizeof line, "%s: %s (%.0f%% of the region, at least %.0f%%)", picture, what, s * 100.0f, least * 100.0f);
+    std::snprintf(line, sizeof line, "%s: %s (%.0f%% of the region, at least %.0f%%)", picture,
+                  what, s * 100.0f, least * 100.0f);
     expect(s >= least, line);
 }
 
@@ -76,7 +84,8 @@ void expectNotBlank(const Picture& p, const char* picture) {
     int used = int(std::count_if(buckets.begin(), buckets.end(), [](int n) { return n > 0; }));
     int biggest = *std::max_element(buckets.begin(), buckets.end());
     float top = float(biggest) / float(p.width * p.height);
-    expect(used > 200 && top < 0.5f, std::string(picture) + ": not blank (" + std::to_string(used) + " colours, the commonest on " +
+    expect(used > 200 && top < 0.5f, std::string(picture) + ": not blank (" + std::to_string(used) +
+                                         " colours, the commonest on " +
                                          std::to_string(int(top * 100)) + "%)");
 }
 
@@ -85,7 +94,8 @@ int whiteTextWidth(const Picture& p, float x0, float y0, float x1, float y1) {
     int left = -1, right = -1;
     for (int x = int(x0 * float(p.width)); x < int(x1 * float(p.width)); ++x) {
         int column = 0;
-        for (int y = int(y0 * float(p.height)); y < int(y1 * float(p.height)); ++y) column += white(at(p, x, y));
+        for (int y = int(y0 * float(p.height)); y < int(y1 * float(p.height)); ++y)
+            column += white(at(p, x, y));
         if (column >= 2) {
             if (left < 0) left = x;
             right = x;
@@ -120,19 +130,24 @@ int main(int argc, char** argv) {
 
     // The main menu looks down on the board: three open wooden areas in the row by the wall,
     // the twelve locked ones grey below them.
-    expectShare(menu, "menu", "open areas in the first row", 0.22f, 0.28f, 0.78f, 0.33f, wood, 0.5f);
+    expectShare(menu, "menu", "open areas in the first row", 0.22f, 0.28f, 0.78f, 0.33f, wood,
+                0.5f);
     expectShare(menu, "menu", "locked areas below", 0.2f, 0.36f, 0.8f, 0.72f, lockedGrey, 0.45f);
-    expectShare(menu, "menu", "the coin of the coin counter", 0.61f, 0.035f, 0.7f, 0.085f, gold, 0.35f);
+    expectShare(menu, "menu", "the coin of the coin counter", 0.61f, 0.035f, 0.7f, 0.085f, gold,
+                0.35f);
     int coins = whiteTextWidth(menu, 0.7f, 0.035f, 0.96f, 0.085f);
-    expect(coins >= 50 && coins <= 140, "menu: the coin label shows four digits (" + std::to_string(coins) + " pixels wide)");
+    expect(coins >= 50 && coins <= 140,
+           "menu: the coin label shows four digits (" + std::to_string(coins) + " pixels wide)");
 
     // The battle looks over the board at the field: grass beside the lanes, the middle lane's
     // dirt, the first board row at the bottom, and a landscape above the field.
     expectShare(battle, "battle", "grass beside the lanes", 0.02f, 0.3f, 0.14f, 0.55f, grass, 0.5f);
     expectShare(battle, "battle", "dirt of the middle lane", 0.45f, 0.4f, 0.55f, 0.55f, dirt, 0.5f);
     expectShare(battle, "battle", "open areas at the bottom", 0.1f, 0.77f, 0.9f, 0.85f, wood, 0.4f);
-    expectShare(battle, "battle", "trees and meadow beyond the field", 0.0f, 0.12f, 1.0f, 0.3f, grass, 0.3f);
+    expectShare(battle, "battle", "trees and meadow beyond the field", 0.0f, 0.12f, 1.0f, 0.3f,
+                grass, 0.3f);
     float coin = share(battle, 0.61f, 0.035f, 0.7f, 0.085f, gold);
-    expect(coin < 0.05f, "battle: the menu's coin counter is hidden (" + std::to_string(int(coin * 100)) + "% gold where it stood)");
+    expect(coin < 0.05f, "battle: the menu's coin counter is hidden (" +
+                             std::to_string(int(coin * 100)) + "% gold where it stood)");
     return failures == 0 ? 0 : 1;
 }

@@ -55,8 +55,8 @@ engine::MeshRef tileMesh() {
         for (int i = 0; i < planks; ++i) {
             float x = -kTile * 0.5f + width * (float(i) + 0.5f);
             float lift = (i % 2) * 0.012f;
-            appendMesh(m, engine::makeBox({width - 0.05f, 0.12f, kTile - 0.1f}), place({x, 0.06f + lift, 0}),
-                       shade(Color{}, (i % 2) ? -0.06f : 0.0f));
+            appendMesh(m, engine::makeBox({width - 0.05f, 0.12f, kTile - 0.1f}),
+                       place({x, 0.06f + lift, 0}), shade(Color{}, (i % 2) ? -0.06f : 0.0f));
         }
         return engine::share(std::move(m));
     }();
@@ -68,8 +68,12 @@ engine::MeshRef edgeMesh() {
         Mesh m;
         float half = kTile * 0.5f + 0.08f;
         for (int side = 0; side < 4; ++side) {
-            Vec3 size = side < 2 ? Vec3(kTile + 0.32f, 0.16f, 0.16f) : Vec3(0.16f, 0.16f, kTile + 0.32f);
-            Vec3 at = side == 0 ? Vec3(0, 0.08f, half) : side == 1 ? Vec3(0, 0.08f, -half) : side == 2 ? Vec3(half, 0.08f, 0) : Vec3(-half, 0.08f, 0);
+            Vec3 size =
+                side < 2 ? Vec3(kTile + 0.32f, 0.16f, 0.16f) : Vec3(0.16f, 0.16f, kTile + 0.32f);
+            Vec3 at = side == 0   ? Vec3(0, 0.08f, half)
+                      : side == 1 ? Vec3(0, 0.08f, -half)
+                      : side == 2 ? Vec3(half, 0.08f, 0)
+                                  : Vec3(-half, 0.08f, 0);
             appendMesh(m, engine::makeBox(size), place(at));
         }
         return engine::share(std::move(m));
@@ -84,7 +88,9 @@ engine::MeshRef lockMesh() {
         appendMesh(m, engine::makeBox({0.7f, 0.55f, 0.25f}), place({0, 0.28f, 0}), gold);
         appendMesh(m, engine::makeBox({0.14f, 0.22f, 0.27f}), place({0, 0.26f, 0}), dark);
         // The shackle: two posts and a bar.
-        for (float x : {-0.24f, 0.24f}) appendMesh(m, engine::makeBox({0.1f, 0.38f, 0.1f}), place({x, 0.72f, 0}), hex(0xC9CED6));
+        for (float x : {-0.24f, 0.24f})
+            appendMesh(m, engine::makeBox({0.1f, 0.38f, 0.1f}), place({x, 0.72f, 0}),
+                       hex(0xC9CED6));
         appendMesh(m, engine::makeBox({0.58f, 0.1f, 0.1f}), place({0, 0.9f, 0}), hex(0xC9CED6));
         return engine::share(std::move(m));
     }();
@@ -107,7 +113,8 @@ engine::MeshRef denMesh(int index) {
     for (int i = 0; i < 7; ++i) {
         float a = 3.14159f * (0.15f + 0.7f * float(i) / 6.0f);
         Vec3 at{std::cos(a) * 2.3f, 0.15f, -std::sin(a) * 2.3f};
-        appendMesh(m, lumpySphere(rnd.range(0.35f, 0.6f), 0.25f, uint32_t(index * 10 + i)), place(at, rnd.range(0, 360), {1, 0.7f, 1}),
+        appendMesh(m, lumpySphere(rnd.range(0.35f, 0.6f), 0.25f, uint32_t(index * 10 + i)),
+                   place(at, rnd.range(0, 360), {1, 0.7f, 1}),
                    shade(hex(0x8E9399), rnd.range(-0.15f, 0.1f)));
     }
     appendMesh(m, engine::makeCylinder(0.07f, 3.2f, 6), place({1.4f, 0, -1.6f}), hex(0x6B4A2B));

@@ -39,13 +39,16 @@ engine::MaterialRef white() {
 Vec3 beast(Mesh& m, const beastShape& b) {
     float bodyY = b.legHeight + b.body.y * 0.45f;
     appendMesh(m, lumpySphere(0.5f, 0.06f, 3, 9, 6), place({0, bodyY, 0}, 0, b.body), b.fur);
-    appendMesh(m, makeSphere(0.5f, 8, 5), place({0, bodyY - b.body.y * 0.18f, 0}, 0, b.body * Vec3(0.8f, 0.7f, 0.85f)), b.belly);
+    appendMesh(m, makeSphere(0.5f, 8, 5),
+               place({0, bodyY - b.body.y * 0.18f, 0}, 0, b.body * Vec3(0.8f, 0.7f, 0.85f)),
+               b.belly);
     for (float x : {-1.0f, 1.0f})
         for (float z : {-1.0f, 1.0f})
             appendMesh(m, makeCylinder(b.legRadius, b.legHeight + 0.1f, 6),
                        place({x * b.body.x * 0.28f, 0, z * b.body.z * 0.3f}), b.dark);
     Vec3 head{0, bodyY + b.body.y * 0.15f, b.body.z * 0.5f + b.headSize * 0.3f};
-    appendMesh(m, lumpySphere(b.headSize * 0.5f, 0.05f, 5, 8, 5), place(head, 0, {1.0f, 0.95f, 1.1f}), b.fur);
+    appendMesh(m, lumpySphere(b.headSize * 0.5f, 0.05f, 5, 8, 5),
+               place(head, 0, {1.0f, 0.95f, 1.1f}), b.fur);
     return head;
 }
 
@@ -59,53 +62,75 @@ void eyes(Mesh& m, Vec3 head, float size, float spread) {
     for (float x : {-1.0f, 1.0f}) {
         Vec3 at = head + Vec3(x * spread, size * 0.12f, size * 0.4f);
         appendMesh(m, makeSphere(size * 0.09f, 6, 4), place(at), hex(0xFFFFFF));
-        appendMesh(m, makeSphere(size * 0.05f, 5, 3), place(at + Vec3(0, 0, size * 0.06f)), hex(0x1A1A1A));
+        appendMesh(m, makeSphere(size * 0.05f, 5, 3), place(at + Vec3(0, 0, size * 0.06f)),
+                   hex(0x1A1A1A));
     }
 }
 
 Mesh boar(Color fur) {
     Mesh m;
-    beastShape b{{0.75f, 0.62f, 1.25f}, 0.32f, 0.08f, 0.55f, fur, shade(fur, 0.15f), shade(fur, -0.35f), 0.7f};
+    beastShape b{{0.75f, 0.62f, 1.25f}, 0.32f, 0.08f, 0.55f, fur, shade(fur, 0.15f),
+                 shade(fur, -0.35f),    0.7f};
     Vec3 head = beast(m, b);
-    appendMesh(m, engine::makeFrustum(0.15f, 0.12f, 0.3f, 7), between(head + Vec3(0, -0.05f, 0.12f), head + Vec3(0, -0.08f, 0.42f)), shade(fur, 0.25f));
-    appendMesh(m, makeCylinder(0.12f, 0.03f, 7), between(head + Vec3(0, -0.08f, 0.42f), head + Vec3(0, -0.08f, 0.45f)), hex(0xE7A39A));
+    appendMesh(m, engine::makeFrustum(0.15f, 0.12f, 0.3f, 7),
+               between(head + Vec3(0, -0.05f, 0.12f), head + Vec3(0, -0.08f, 0.42f)),
+               shade(fur, 0.25f));
+    appendMesh(m, makeCylinder(0.12f, 0.03f, 7),
+               between(head + Vec3(0, -0.08f, 0.42f), head + Vec3(0, -0.08f, 0.45f)),
+               hex(0xE7A39A));
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(m, makeCone(0.04f, 0.22f, 4), between(head + Vec3(x * 0.1f, -0.15f, 0.32f), head + Vec3(x * 0.16f, 0.05f, 0.45f)), hex(0xFFF6E0));
-        appendMesh(m, makeCone(0.09f, 0.2f, 4), between(head + Vec3(x * 0.16f, 0.18f, -0.05f), head + Vec3(x * 0.24f, 0.36f, -0.12f)), shade(fur, -0.2f));
+        appendMesh(
+            m, makeCone(0.04f, 0.22f, 4),
+            between(head + Vec3(x * 0.1f, -0.15f, 0.32f), head + Vec3(x * 0.16f, 0.05f, 0.45f)),
+            hex(0xFFF6E0));
+        appendMesh(
+            m, makeCone(0.09f, 0.2f, 4),
+            between(head + Vec3(x * 0.16f, 0.18f, -0.05f), head + Vec3(x * 0.24f, 0.36f, -0.12f)),
+            shade(fur, -0.2f));
     }
     // A bristly crest along the back.
     for (int i = 0; i < 4; ++i)
-        appendMesh(m, makeCone(0.08f, 0.22f, 4), place({0, 0.32f + 0.6f, 0.35f - 0.22f * float(i)}), shade(fur, -0.3f));
+        appendMesh(m, makeCone(0.08f, 0.22f, 4), place({0, 0.32f + 0.6f, 0.35f - 0.22f * float(i)}),
+                   shade(fur, -0.3f));
     eyes(m, head, 0.55f, 0.12f);
     return m;
 }
 
 Mesh bear(Color fur) {
     Mesh m;
-    beastShape b{{1.1f, 1.0f, 1.7f}, 0.5f, 0.16f, 0.75f, fur, shade(fur, 0.12f), shade(fur, -0.3f), 1.1f};
+    beastShape b{{1.1f, 1.0f, 1.7f}, 0.5f, 0.16f, 0.75f, fur, shade(fur, 0.12f),
+                 shade(fur, -0.3f),  1.1f};
     Vec3 head = beast(m, b);
-    appendMesh(m, makeSphere(0.17f, 7, 4), place(head + Vec3(0, -0.06f, 0.3f), 0, {1, 0.8f, 1.2f}), shade(fur, 0.35f));
+    appendMesh(m, makeSphere(0.17f, 7, 4), place(head + Vec3(0, -0.06f, 0.3f), 0, {1, 0.8f, 1.2f}),
+               shade(fur, 0.35f));
     appendMesh(m, makeSphere(0.06f, 5, 3), place(head + Vec3(0, -0.02f, 0.5f)), hex(0x1A1A1A));
-    for (float x : {-1.0f, 1.0f}) appendMesh(m, makeSphere(0.12f, 6, 4), place(head + Vec3(x * 0.25f, 0.3f, -0.05f)), fur);
+    for (float x : {-1.0f, 1.0f})
+        appendMesh(m, makeSphere(0.12f, 6, 4), place(head + Vec3(x * 0.25f, 0.3f, -0.05f)), fur);
     eyes(m, head, 0.75f, 0.14f);
     return m;
 }
 
 Mesh tiger(Color fur) {
     Mesh m;
-    beastShape b{{0.7f, 0.62f, 1.9f}, 0.48f, 0.09f, 0.62f, fur, hex(0xFFF3E0), shade(fur, -0.2f), 0.9f};
+    beastShape b{{0.7f, 0.62f, 1.9f}, 0.48f, 0.09f, 0.62f, fur, hex(0xFFF3E0),
+                 shade(fur, -0.2f),   0.9f};
     Vec3 head = beast(m, b);
     float bodyY = b.legHeight + b.body.y * 0.45f;
     // Stripes across the back and down both flanks.
     for (int i = 0; i < 5; ++i) {
         float z = 0.55f - 0.26f * float(i);
-        float k = std::sqrt(std::max(0.0f, 1.0f - z * z / (b.body.z * b.body.z * 0.25f)));  // the body's girth at z
-        appendMesh(m, makeBox({0.3f * k, 0.04f, 0.09f}), place({0, bodyY + b.body.y * 0.47f * k, z}), hex(0x222222));
+        float k = std::sqrt(
+            std::max(0.0f, 1.0f - z * z / (b.body.z * b.body.z * 0.25f)));  // the body's girth at z
+        appendMesh(m, makeBox({0.3f * k, 0.04f, 0.09f}),
+                   place({0, bodyY + b.body.y * 0.47f * k, z}), hex(0x222222));
         for (float x : {-1.0f, 1.0f})
-            appendMesh(m, makeBox({0.04f, 0.24f * k, 0.09f}), place({x * b.body.x * 0.48f * k, bodyY + 0.04f, z}), hex(0x222222));
+            appendMesh(m, makeBox({0.04f, 0.24f * k, 0.09f}),
+                       place({x * b.body.x * 0.48f * k, bodyY + 0.04f, z}), hex(0x222222));
     }
-    appendMesh(m, makeSphere(0.16f, 7, 4), place(head + Vec3(0, -0.08f, 0.25f), 0, {1.2f, 0.8f, 1.0f}), hex(0xFFF3E0));
-    for (float x : {-1.0f, 1.0f}) appendMesh(m, makeCone(0.09f, 0.16f, 4), place(head + Vec3(x * 0.2f, 0.24f, -0.05f)), fur);
+    appendMesh(m, makeSphere(0.16f, 7, 4),
+               place(head + Vec3(0, -0.08f, 0.25f), 0, {1.2f, 0.8f, 1.0f}), hex(0xFFF3E0));
+    for (float x : {-1.0f, 1.0f})
+        appendMesh(m, makeCone(0.09f, 0.16f, 4), place(head + Vec3(x * 0.2f, 0.24f, -0.05f)), fur);
     limb(m, {0, bodyY + 0.1f, -0.9f}, {0, bodyY - 0.3f, -1.45f}, 0.05f, fur);
     eyes(m, head, 0.62f, 0.13f);
     return m;
@@ -113,12 +138,19 @@ Mesh tiger(Color fur) {
 
 Mesh elephant(Color skin) {
     Mesh m;
-    beastShape b{{1.6f, 1.5f, 2.4f}, 1.0f, 0.27f, 1.1f, skin, shade(skin, 0.1f), shade(skin, -0.2f), 1.6f};
+    beastShape b{{1.6f, 1.5f, 2.4f}, 1.0f, 0.27f, 1.1f, skin, shade(skin, 0.1f),
+                 shade(skin, -0.2f), 1.6f};
     Vec3 head = beast(m, b);
-    appendMesh(m, engine::makeFrustum(0.2f, 0.1f, 1.0f, 7), between(head + Vec3(0, -0.1f, 0.4f), head + Vec3(0, -1.15f, 0.75f)), skin);
+    appendMesh(m, engine::makeFrustum(0.2f, 0.1f, 1.0f, 7),
+               between(head + Vec3(0, -0.1f, 0.4f), head + Vec3(0, -1.15f, 0.75f)), skin);
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(m, makeSphere(0.5f, 8, 5), place(head + Vec3(x * 0.55f, 0.05f, -0.15f), x * 20.0f, {0.18f, 1.0f, 0.9f}), shade(skin, -0.08f));
-        appendMesh(m, makeCone(0.07f, 0.55f, 5), between(head + Vec3(x * 0.22f, -0.35f, 0.35f), head + Vec3(x * 0.3f, -0.55f, 0.85f)), hex(0xFFF8E8));
+        appendMesh(m, makeSphere(0.5f, 8, 5),
+                   place(head + Vec3(x * 0.55f, 0.05f, -0.15f), x * 20.0f, {0.18f, 1.0f, 0.9f}),
+                   shade(skin, -0.08f));
+        appendMesh(
+            m, makeCone(0.07f, 0.55f, 5),
+            between(head + Vec3(x * 0.22f, -0.35f, 0.35f), head + Vec3(x * 0.3f, -0.55f, 0.85f)),
+            hex(0xFFF8E8));
     }
     eyes(m, head, 1.1f, 0.28f);
     return m;
@@ -126,10 +158,14 @@ Mesh elephant(Color skin) {
 
 Mesh wolf(Color fur) {
     Mesh m;
-    beastShape b{{0.5f, 0.5f, 1.3f}, 0.5f, 0.06f, 0.45f, fur, shade(fur, 0.35f), shade(fur, -0.25f), 0.65f};
+    beastShape b{{0.5f, 0.5f, 1.3f}, 0.5f, 0.06f, 0.45f, fur, shade(fur, 0.35f),
+                 shade(fur, -0.25f), 0.65f};
     Vec3 head = beast(m, b);
-    appendMesh(m, engine::makeFrustum(0.1f, 0.06f, 0.3f, 6), between(head + Vec3(0, -0.04f, 0.1f), head + Vec3(0, -0.08f, 0.42f)), shade(fur, 0.3f));
-    for (float x : {-1.0f, 1.0f}) appendMesh(m, makeCone(0.07f, 0.22f, 4), place(head + Vec3(x * 0.12f, 0.16f, -0.04f)), fur);
+    appendMesh(m, engine::makeFrustum(0.1f, 0.06f, 0.3f, 6),
+               between(head + Vec3(0, -0.04f, 0.1f), head + Vec3(0, -0.08f, 0.42f)),
+               shade(fur, 0.3f));
+    for (float x : {-1.0f, 1.0f})
+        appendMesh(m, makeCone(0.07f, 0.22f, 4), place(head + Vec3(x * 0.12f, 0.16f, -0.04f)), fur);
     float bodyY = b.legHeight + b.body.y * 0.45f;
     limb(m, {0, bodyY, -0.6f}, {0, bodyY - 0.25f, -1.2f}, 0.1f, shade(fur, 0.1f));
     eyes(m, head, 0.45f, 0.1f);
@@ -152,19 +188,32 @@ Mesh enlarged(Mesh m) {
 
 animalLook lookOf(ENEMY_TYPE type) {
     switch (type) {
-        case ENEMY_TYPE::BOAR: return {engine::share(enlarged(boar(hex(0x8A5A3C)))), 0.75f * kBeastScale};
-        case ENEMY_TYPE::BOAR_2: return {engine::share(enlarged(boar(hex(0x5E4032)))), 0.8f * kBeastScale};
-        case ENEMY_TYPE::Z1_BOARD_3: return {engine::share(enlarged(boar(hex(0xA8442E)))), 0.85f * kBeastScale};
-        case ENEMY_TYPE::BEAR: return {engine::share(enlarged(bear(hex(0x6B4226)))), 1.1f * kBeastScale};
-        case ENEMY_TYPE::BEAR_2: return {engine::share(enlarged(bear(hex(0x3A2A22)))), 1.15f * kBeastScale};
-        case ENEMY_TYPE::TIGER: return {engine::share(enlarged(tiger(hex(0xF08A24)))), 1.0f * kBeastScale};
-        case ENEMY_TYPE::TIGER_2: return {engine::share(enlarged(tiger(hex(0xF2F0EA)))), 1.0f * kBeastScale};
-        case ENEMY_TYPE::ELEPHANT: return {engine::share(enlarged(elephant(hex(0x9EA3AA)))), 1.7f * kBeastScale};
-        case ENEMY_TYPE::ELEPHANT_2: return {engine::share(enlarged(elephant(hex(0x8A8278)))), 1.75f * kBeastScale};
-        case ENEMY_TYPE::ELEPHANT_3: return {engine::share(enlarged(elephant(hex(0xB7A48E)))), 1.8f * kBeastScale};
-        case ENEMY_TYPE::WOLF: return {engine::share(enlarged(wolf(hex(0x8F949A)))), 0.7f * kBeastScale};
-        case ENEMY_TYPE::WOLF2: return {engine::share(enlarged(wolf(hex(0x4B4E55)))), 0.7f * kBeastScale};
-        case ENEMY_TYPE::WOLF3: return {engine::share(enlarged(wolf(hex(0xE6E2DA)))), 0.75f * kBeastScale};
+        case ENEMY_TYPE::BOAR:
+            return {engine::share(enlarged(boar(hex(0x8A5A3C)))), 0.75f * kBeastScale};
+        case ENEMY_TYPE::BOAR_2:
+            return {engine::share(enlarged(boar(hex(0x5E4032)))), 0.8f * kBeastScale};
+        case ENEMY_TYPE::Z1_BOARD_3:
+            return {engine::share(enlarged(boar(hex(0xA8442E)))), 0.85f * kBeastScale};
+        case ENEMY_TYPE::BEAR:
+            return {engine::share(enlarged(bear(hex(0x6B4226)))), 1.1f * kBeastScale};
+        case ENEMY_TYPE::BEAR_2:
+            return {engine::share(enlarged(bear(hex(0x3A2A22)))), 1.15f * kBeastScale};
+        case ENEMY_TYPE::TIGER:
+            return {engine::share(enlarged(tiger(hex(0xF08A24)))), 1.0f * kBeastScale};
+        case ENEMY_TYPE::TIGER_2:
+            return {engine::share(enlarged(tiger(hex(0xF2F0EA)))), 1.0f * kBeastScale};
+        case ENEMY_TYPE::ELEPHANT:
+            return {engine::share(enlarged(elephant(hex(0x9EA3AA)))), 1.7f * kBeastScale};
+        case ENEMY_TYPE::ELEPHANT_2:
+            return {engine::share(enlarged(elephant(hex(0x8A8278)))), 1.75f * kBeastScale};
+        case ENEMY_TYPE::ELEPHANT_3:
+            return {engine::share(enlarged(elephant(hex(0xB7A48E)))), 1.8f * kBeastScale};
+        case ENEMY_TYPE::WOLF:
+            return {engine::share(enlarged(wolf(hex(0x8F949A)))), 0.7f * kBeastScale};
+        case ENEMY_TYPE::WOLF2:
+            return {engine::share(enlarged(wolf(hex(0x4B4E55)))), 0.7f * kBeastScale};
+        case ENEMY_TYPE::WOLF3:
+            return {engine::share(enlarged(wolf(hex(0xE6E2DA)))), 0.75f * kBeastScale};
     }
     return {engine::share(enlarged(boar(hex(0x8A5A3C)))), 0.75f * kBeastScale};
 }
@@ -180,9 +229,12 @@ Mesh hunter() {
     appendMesh(m, makeCylinder(0.23f, 0.08f, 7), place({0, 0.9f, 0}), dark);
     appendMesh(m, makeSphere(0.2f, 8, 6), place({0, 1.68f, 0}), skin);
     appendMesh(m, makeCylinder(0.205f, 0.07f, 8), place({0, 1.72f, 0}), band);
-    appendMesh(m, makeCone(0.05f, 0.35f, 4), between({0.1f, 1.75f, -0.15f}, {0.2f, 2.1f, -0.3f}), hex(0xF4F1E8));
-    appendMesh(m, makeSphere(0.12f, 6, 4), place({0, 1.82f, -0.05f}, 0, {1.6f, 0.9f, 1.6f}), hex(0x2B1D14));
-    for (float x : {-1.0f, 1.0f}) limb(m, {x * 0.3f, 1.4f, 0}, {x * 0.36f, 0.95f, 0.2f}, 0.07f, skin);
+    appendMesh(m, makeCone(0.05f, 0.35f, 4), between({0.1f, 1.75f, -0.15f}, {0.2f, 2.1f, -0.3f}),
+               hex(0xF4F1E8));
+    appendMesh(m, makeSphere(0.12f, 6, 4), place({0, 1.82f, -0.05f}, 0, {1.6f, 0.9f, 1.6f}),
+               hex(0x2B1D14));
+    for (float x : {-1.0f, 1.0f})
+        limb(m, {x * 0.3f, 1.4f, 0}, {x * 0.36f, 0.95f, 0.2f}, 0.07f, skin);
     // The spear, held upright in the right hand.
     appendMesh(m, makeCylinder(0.035f, 2.3f, 5), place({0.38f, 0.1f, 0.2f}), hex(0x9A6B3F));
     appendMesh(m, makeCone(0.08f, 0.3f, 4), place({0.38f, 2.4f, 0.2f}), hex(0xD7DDE3));

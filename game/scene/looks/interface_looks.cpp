@@ -16,7 +16,7 @@ using namespace looks;
 using engine::GameObject;
 using engine::Vec2;
 
-const Color kInk = hex(0x2B2340);      // outlines of text
+const Color kInk = hex(0x2B2340);  // outlines of text
 const Color kShadow = hex(0x000000, 0.3f);
 const Color kGold = hex(0xFFC83D);
 const Color kCream = hex(0xFFF6E5);
@@ -25,8 +25,8 @@ struct ui {
     engine::Scene& scene;
 
     // A child at an anchor of its parent with a fixed size; `offset` moves its pivot.
-    GameObject& element(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 offset = Vec2(0.0f),
-                        Vec2 pivot = Vec2(0.5f)) {
+    GameObject& element(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
+                        Vec2 offset = Vec2(0.0f), Vec2 pivot = Vec2(0.5f)) {
         engine::Transform* found = parent.transform().find(name);
         GameObject& o = found ? found->gameObject() : scene.create(name, &parent.transform());
         auto* rect = o.getComponent<engine::RectTransform>();
@@ -42,8 +42,9 @@ struct ui {
         return o;
     }
 
-    engine::Image& panel(GameObject& o, Color color, float radius, Color outline = {0, 0, 0, 0}, float outlineWidth = 0.0f,
-                         Color shadow = kShadow, Vec2 shadowOffset = {0.0f, -10.0f}) {
+    engine::Image& panel(GameObject& o, Color color, float radius, Color outline = {0, 0, 0, 0},
+                         float outlineWidth = 0.0f, Color shadow = kShadow,
+                         Vec2 shadowOffset = {0.0f, -10.0f}) {
         auto& image = o.addComponent<engine::Image>();
         image.color = color;
         image.cornerRadius = radius;
@@ -54,7 +55,8 @@ struct ui {
         return image;
     }
 
-    engine::Label& text(GameObject& parent, const std::string& name, const std::string& words, float size, Color color = Color{},
+    engine::Label& text(GameObject& parent, const std::string& name, const std::string& words,
+                        float size, Color color = Color{},
                         engine::TextAlign align = engine::TextAlign::Center) {
         GameObject& o = filling(parent, name);
         auto& label = o.addComponent<engine::Label>();
@@ -70,16 +72,21 @@ struct ui {
     }
 
     // A pill button with a lip below it, a caption and a click that calls a wired operation.
-    GameObject& button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 offset, Color color,
-                       const std::string& caption, const std::string& operation) {
+    GameObject& button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
+                       Vec2 offset, Color color, const std::string& caption,
+                       const std::string& operation) {
         GameObject& o = element(parent, name, anchor, size, offset);
-        panel(o, color, size.y * 0.5f, shade(color, -0.45f), 7.0f, shade(color, -0.5f), {0.0f, -14.0f});
-        GameObject& shine = element(o, "shine", {0.5f, 1.0f}, {size.x - 60.0f, size.y * 0.28f}, {0.0f, -16.0f}, {0.5f, 1.0f});
+        panel(o, color, size.y * 0.5f, shade(color, -0.45f), 7.0f, shade(color, -0.5f),
+              {0.0f, -14.0f});
+        GameObject& shine = element(o, "shine", {0.5f, 1.0f}, {size.x - 60.0f, size.y * 0.28f},
+                                    {0.0f, -16.0f}, {0.5f, 1.0f});
         auto& gloss = panel(shine, hex(0xFFFFFF, 0.28f), size.y * 0.14f, {}, 0.0f, {0, 0, 0, 0});
         gloss.raycastTarget = false;
         text(o, "caption", caption, size.y * 0.46f);
         engine::Scene* owner = &scene;
-        o.addComponent<engine::Button>().onClick = [owner, operation] { owner->callWired(operation); };
+        o.addComponent<engine::Button>().onClick = [owner, operation] {
+            owner->callWired(operation);
+        };
         return o;
     }
 
@@ -97,10 +104,12 @@ struct ui {
 void coinCounter(ui& u, GameObject& canvas) {
     engine::Transform* found = canvas.transform().find("coinTxtGrp");
     if (!found) return;
-    GameObject& group = u.element(canvas, "coinTxtGrp", {1.0f, 1.0f}, {360, 104}, {-36, -64}, {1.0f, 1.0f});
+    GameObject& group =
+        u.element(canvas, "coinTxtGrp", {1.0f, 1.0f}, {360, 104}, {-36, -64}, {1.0f, 1.0f});
     u.panel(group, hex(0x1E1A33, 0.55f), 52.0f, hex(0xFFFFFF, 0.25f), 4.0f, {0, 0, 0, 0});
     u.coin(group, {0.0f, 0.5f}, 112.0f, {20, 4});
-    GameObject& number = u.element(group, "moneyNum", {1.0f, 0.5f}, {250, 90}, {-30, 0}, {1.0f, 0.5f});
+    GameObject& number =
+        u.element(group, "moneyNum", {1.0f, 0.5f}, {250, 90}, {-30, 0}, {1.0f, 0.5f});
     auto& label = number.addComponent<engine::Label>();
     label.text = "0";
     label.fontSize = 66.0f;
@@ -111,27 +120,33 @@ void coinCounter(ui& u, GameObject& canvas) {
 
 void mainMenu(ui& u, UIController& controller) {
     GameObject& menu = *controller.mainMunGrp;
-    GameObject& banner = u.element(menu, "levelBanner", {0.5f, 1.0f}, {600, 150}, {0, -260}, {0.5f, 1.0f});
+    GameObject& banner =
+        u.element(menu, "levelBanner", {0.5f, 1.0f}, {600, 150}, {0, -260}, {0.5f, 1.0f});
     u.panel(banner, hex(0xFF8A3D), 75.0f, hex(0xFFFFFF), 9.0f);
     controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 80.0f);
-    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {620, 200}, {0, 300}, hex(0x5BD15B), "FIGHT!", "startCurrGame");
-    engine::Label& hint = u.text(u.element(menu, "hint", {0.5f, 0.0f}, {900, 60}, {0, 150}), "hintTxt",
-                                 "Defend the tribe from the wild!", 44.0f);
+    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {620, 200}, {0, 300}, hex(0x5BD15B), "FIGHT!",
+             "startCurrGame");
+    engine::Label& hint = u.text(u.element(menu, "hint", {0.5f, 0.0f}, {900, 60}, {0, 150}),
+                                 "hintTxt", "Defend the tribe from the wild!", 44.0f);
     hint.color = hex(0xFFFFFF, 0.95f);
 }
 
 void battleDisplay(ui& u, UIController& controller) {
     GameObject& battle = *controller.gamestateGrp;
-    GameObject& progress = u.element(battle, "progressGrp", {0.5f, 1.0f}, {820, 150}, {0, -70}, {0.5f, 1.0f});
-    GameObject& bar = u.element(progress, "progrssBg", {0.5f, 0.0f}, {700, 58}, {20, 14}, {0.5f, 0.0f});
+    GameObject& progress =
+        u.element(battle, "progressGrp", {0.5f, 1.0f}, {820, 150}, {0, -70}, {0.5f, 1.0f});
+    GameObject& bar =
+        u.element(progress, "progrssBg", {0.5f, 0.0f}, {700, 58}, {20, 14}, {0.5f, 0.0f});
     auto& wave = bar.addComponent<engine::Bar>();
     wave.value = 0.0f;
     wave.trackColor = hex(0x1E1A33, 0.6f);
     wave.fillColor = hex(0xFF6A3D);
     wave.cornerRadius = 29.0f;
     wave.padding = 8.0f;
-    u.text(u.element(progress, "waveTitle", {0.5f, 1.0f}, {700, 70}, {20, 0}, {0.5f, 1.0f}), "waveTxt", "WAVE", 50.0f);
-    GameObject& badge = u.element(progress, "bossBadge", {0.0f, 0.0f}, {96, 96}, {24, 2}, {0.5f, 0.0f});
+    u.text(u.element(progress, "waveTitle", {0.5f, 1.0f}, {700, 70}, {20, 0}, {0.5f, 1.0f}),
+           "waveTxt", "WAVE", 50.0f);
+    GameObject& badge =
+        u.element(progress, "bossBadge", {0.0f, 0.0f}, {96, 96}, {24, 2}, {0.5f, 0.0f});
     u.panel(badge, hex(0xD8443A), 48.0f, hex(0xFFFFFF), 6.0f);
     u.text(badge, "mark", "!", 64.0f);
     if (battle.transform().find("bossInfor")) {
@@ -151,12 +166,13 @@ void resultScreen(ui& u, UIController& controller) {
     u.panel(card, kCream, 64.0f, hex(0xFFFFFF), 8.0f, hex(0x000000, 0.35f), {0, -18});
 
     GameObject& process = u.element(result, "levelProcessGrp", {0.5f, 0.5f}, {900, 300}, {0, 330});
-    GameObject& badge = u.element(process, "levelNumBg", {0.5f, 1.0f}, {170, 170}, {0, 40}, {0.5f, 1.0f});
+    GameObject& badge =
+        u.element(process, "levelNumBg", {0.5f, 1.0f}, {170, 170}, {0, 40}, {0.5f, 1.0f});
     u.panel(badge, hex(0xFF8A3D), 85.0f, hex(0xFFFFFF), 9.0f);
     u.text(badge, "levelTxt", "1", 84.0f);
     for (int k = 1; k <= 5; ++k) {
-        GameObject& step = u.element(process, "levelNumSubBg" + std::to_string(k), {0.5f, 0.0f}, {104, 104},
-                                     {float(k - 3) * 150.0f, 40}, {0.5f, 0.0f});
+        GameObject& step = u.element(process, "levelNumSubBg" + std::to_string(k), {0.5f, 0.0f},
+                                     {104, 104}, {float(k - 3) * 150.0f, 40}, {0.5f, 0.0f});
         u.panel(step, hex(0xD9CFC0), 52.0f, hex(0xB9AE9C), 6.0f, {0, 0, 0, 0});
         u.text(step, "number", std::to_string(k), 48.0f, hex(0xFFFFFF));
         GameObject& pass = u.filling(step, "passInforGrp", 6.0f);
@@ -166,17 +182,21 @@ void resultScreen(ui& u, UIController& controller) {
     }
 
     GameObject& win = u.filling(result, "winGrp");
-    u.text(u.element(win, "title", {0.5f, 0.5f}, {900, 150}, {0, 600}), "titleTxt", "VICTORY!", 118.0f, kGold);
+    u.text(u.element(win, "title", {0.5f, 0.5f}, {900, 150}, {0, 600}), "titleTxt", "VICTORY!",
+           118.0f, kGold);
     GameObject& slot = u.element(win, "scoreSlotGrp", {0.5f, 0.5f}, {300, 330}, {0, -20});
     GameObject& slotBg = u.filling(slot, "slotBg");
     u.panel(slotBg, hex(0x2B2340), 40.0f, hex(0xFFC83D), 8.0f);
     GameObject& window = u.element(slotBg, "window", Vec2(0.5f), {260, 110});
-    u.panel(window, hex(0xFFFFFF, 0.14f), 24.0f, hex(0xFFE58A), 5.0f, {0, 0, 0, 0}).raycastTarget = false;
+    u.panel(window, hex(0xFFFFFF, 0.14f), 24.0f, hex(0xFFE58A), 5.0f, {0, 0, 0, 0}).raycastTarget =
+        false;
     const char* multipliers[3] = {"\u00d71", "\u00d72", "\u00d73"};
     const float rows[3] = {0.0f, 102.5f, -102.5f};
     for (int i = 0; i < 3; ++i) {
-        GameObject& symbol = u.element(slotBg, "score" + std::to_string(i + 1), Vec2(0.5f), {240, 100}, {0, rows[i]});
-        u.text(symbol, "multiple", multipliers[i], i == 0 ? 84.0f : 64.0f, i == 0 ? kGold : hex(0xFFFFFF, 0.55f));
+        GameObject& symbol = u.element(slotBg, "score" + std::to_string(i + 1), Vec2(0.5f),
+                                       {240, 100}, {0, rows[i]});
+        u.text(symbol, "multiple", multipliers[i], i == 0 ? 84.0f : 64.0f,
+               i == 0 ? kGold : hex(0xFFFFFF, 0.55f));
     }
     GameObject& reward = u.element(win, "moneyNum", {0.5f, 0.5f}, {500, 120}, {40, -270});
     auto& rewardText = reward.addComponent<engine::Label>();
@@ -187,10 +207,12 @@ void resultScreen(ui& u, UIController& controller) {
     rewardText.outlineWidth = 8.0f;
     rewardText.shadowColor = kShadow;
     u.coin(win, {0.5f, 0.5f}, 110.0f, {-190, -270});
-    u.button(win, "continueButton", {0.5f, 0.5f}, {560, 180}, {0, -460}, hex(0x5BD15B), "CONTINUE", "nextLevel");
+    u.button(win, "continueButton", {0.5f, 0.5f}, {560, 180}, {0, -460}, hex(0x5BD15B), "CONTINUE",
+             "nextLevel");
 
     GameObject& lose = u.filling(result, "looseGrp");
-    u.text(u.element(lose, "title", {0.5f, 0.5f}, {900, 150}, {0, 600}), "titleTxt", "DEFEAT", 118.0f, hex(0xFF5446));
+    u.text(u.element(lose, "title", {0.5f, 0.5f}, {900, 150}, {0, 600}), "titleTxt", "DEFEAT",
+           118.0f, hex(0xFF5446));
     // A red seal with a white cross.
     GameObject& seal = u.element(lose, "seal", {0.5f, 0.5f}, {230, 230}, {0, 20});
     u.panel(seal, hex(0xFF5446), 115.0f, hex(0xFFFFFF), 10.0f, hex(0x000000, 0.25f), {0, -12});
@@ -199,12 +221,14 @@ void resultScreen(ui& u, UIController& controller) {
         bar.transform().setLocalEulerAngles({0, 0, turn});
         u.panel(bar, hex(0xFFFFFF), 17.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
     }
-    engine::Label& note = u.text(u.element(lose, "note", {0.5f, 0.5f}, {800, 140}, {0, -190}), "noteTxt",
-                                 "The beasts broke through!", 56.0f, hex(0x6B5A4A));
+    engine::Label& note = u.text(u.element(lose, "note", {0.5f, 0.5f}, {800, 140}, {0, -190}),
+                                 "noteTxt", "The beasts broke through!", 56.0f, hex(0x6B5A4A));
     note.outlineColor = {0, 0, 0, 0};
     note.shadowColor = {0, 0, 0, 0};
-    u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 170}, {-205, -400}, hex(0xFFB02E), "RETRY", "restartLevel");
-    u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 170}, {205, -400}, hex(0x4FA3E8), "MENU", "backToMenuLevel");
+    u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 170}, {-205, -400}, hex(0xFFB02E), "RETRY",
+             "restartLevel");
+    u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 170}, {205, -400}, hex(0x4FA3E8), "MENU",
+             "backToMenuLevel");
 }
 
 void levelsSoon(ui& u, UIController& controller) {
@@ -217,7 +241,9 @@ void levelsSoon(ui& u, UIController& controller) {
 }  // namespace
 
 void dressInterface(UIController& controller) {
-    if (!controller.canvasGrp || !controller.mainMunGrp || !controller.gamestateGrp || !controller.resultMenu) return;
+    if (!controller.canvasGrp || !controller.mainMunGrp || !controller.gamestateGrp ||
+        !controller.resultMenu)
+        return;
     GameObject& canvas = *controller.canvasGrp;
     canvas.addComponent<engine::Canvas>();
     canvas.addComponent<engine::UiEvents>();

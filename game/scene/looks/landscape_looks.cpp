@@ -38,7 +38,7 @@ struct landscapeStyle {
     engine::Atmosphere air;
     Color sun;
     engine::Vec3 sunEuler{50.0f, 160.0f, 0.0f};
-    float hills = 4.0f;          // metres the relief rises to around the field
+    float hills = 4.0f;  // metres the relief rises to around the field
     plant primary = plant::pine;
     plant secondary = plant::round;
     float secondaryShare = 0.25f;
@@ -56,7 +56,8 @@ struct landscapeStyle {
     bool huts = false;  // round huts instead of tents
 };
 
-engine::Atmosphere air(uint32_t top, uint32_t horizon, uint32_t fog, float fogStart, float fogEnd, uint32_t ambient, uint32_t bounce) {
+engine::Atmosphere air(uint32_t top, uint32_t horizon, uint32_t fog, float fogStart, float fogEnd,
+                       uint32_t ambient, uint32_t bounce) {
     engine::Atmosphere a;
     a.skyTop = hex(top);
     a.skyHorizon = hex(horizon);
@@ -261,9 +262,12 @@ landscapeStyle savanna(int variant) {
 
 landscapeStyle styleFor(SCENE_TYPE type, int variant) {
     switch (type) {
-        case SCENE_TYPE::HILLS: return hills(variant);
-        case SCENE_TYPE::AFRICAPLANE: return savanna(variant);
-        case SCENE_TYPE::FOREST: break;
+        case SCENE_TYPE::HILLS:
+            return hills(variant);
+        case SCENE_TYPE::AFRICAPLANE:
+            return savanna(variant);
+        case SCENE_TYPE::FOREST:
+            break;
     }
     return forest(variant);
 }
@@ -272,21 +276,26 @@ landscapeStyle styleFor(SCENE_TYPE type, int variant) {
 
 // A part leaning `tilt` degrees away from upright, toward `yaw`.
 Mat4 leaning(Vec3 at, float yaw, float tilt, Vec3 scale) {
-    return glm::translate(Mat4(1.0f), at) * glm::rotate(Mat4(1.0f), glm::radians(yaw), engine::kUp) *
-           glm::rotate(Mat4(1.0f), glm::radians(tilt), engine::kRight) * glm::scale(Mat4(1.0f), scale);
+    return glm::translate(Mat4(1.0f), at) *
+           glm::rotate(Mat4(1.0f), glm::radians(yaw), engine::kUp) *
+           glm::rotate(Mat4(1.0f), glm::radians(tilt), engine::kRight) *
+           glm::scale(Mat4(1.0f), scale);
 }
 
 void groundShadow(Mesh& m, Vec3 at, float radius, Color ground) {
-    appendMesh(m, makeCylinder(radius, 0.02f, 9), place(at + Vec3(0.0f, 0.01f, 0.0f)), shade(ground, -0.32f));
+    appendMesh(m, makeCylinder(radius, 0.02f, 9), place(at + Vec3(0.0f, 0.01f, 0.0f)),
+               shade(ground, -0.32f));
 }
 
 void pine(Mesh& m, Vec3 at, float h, const landscapeStyle& s, lookRandom& rnd) {
     appendMesh(m, makeCylinder(0.05f * h, 0.32f * h, 6), place(at), s.trunk);
-    const float radius[3] = {0.30f, 0.24f, 0.17f}, height[3] = {0.36f, 0.32f, 0.30f}, base[3] = {0.2f, 0.4f, 0.58f};
+    const float radius[3] = {0.30f, 0.24f, 0.17f}, height[3] = {0.36f, 0.32f, 0.30f},
+                base[3] = {0.2f, 0.4f, 0.58f};
     Color leaf = blend(s.leaf, s.leafAlt, rnd.next() * 0.6f);
     float yaw = rnd.range(0, 360);
     for (int i = 0; i < 3; ++i)
-        appendMesh(m, makeCone(radius[i] * h, height[i] * h, 7), place(at + Vec3(0, base[i] * h, 0), yaw + float(i) * 20.0f),
+        appendMesh(m, makeCone(radius[i] * h, height[i] * h, 7),
+                   place(at + Vec3(0, base[i] * h, 0), yaw + float(i) * 20.0f),
                    shade(leaf, 0.05f * float(i)));
 }
 
@@ -294,20 +303,26 @@ void round(Mesh& m, Vec3 at, float h, const landscapeStyle& s, lookRandom& rnd) 
     appendMesh(m, makeCylinder(0.06f * h, 0.5f * h, 6), place(at, rnd.range(0, 360)), s.trunk);
     Color leaf = blend(s.leaf, s.leafAlt, rnd.next());
     auto seed = uint32_t(rnd.next() * 10000.0f);
-    appendMesh(m, lumpySphere(0.3f * h, 0.18f, seed), place(at + Vec3(0, 0.66f * h, 0), rnd.range(0, 360)), leaf);
-    appendMesh(m, lumpySphere(0.2f * h, 0.2f, seed + 1), place(at + Vec3(0.17f * h, 0.52f * h, 0.05f * h)), shade(leaf, -0.06f));
-    appendMesh(m, lumpySphere(0.18f * h, 0.2f, seed + 2), place(at + Vec3(-0.14f * h, 0.58f * h, -0.1f * h)), shade(leaf, 0.06f));
+    appendMesh(m, lumpySphere(0.3f * h, 0.18f, seed),
+               place(at + Vec3(0, 0.66f * h, 0), rnd.range(0, 360)), leaf);
+    appendMesh(m, lumpySphere(0.2f * h, 0.2f, seed + 1),
+               place(at + Vec3(0.17f * h, 0.52f * h, 0.05f * h)), shade(leaf, -0.06f));
+    appendMesh(m, lumpySphere(0.18f * h, 0.2f, seed + 2),
+               place(at + Vec3(-0.14f * h, 0.58f * h, -0.1f * h)), shade(leaf, 0.06f));
 }
 
 void birch(Mesh& m, Vec3 at, float h, const landscapeStyle& s, lookRandom& rnd) {
     appendMesh(m, makeCylinder(0.035f * h, 0.72f * h, 6), place(at), hex(0xEEEDE4));
     for (int i = 0; i < 4; ++i)
-        appendMesh(m, makeBox({0.075f * h, 0.018f * h, 0.075f * h}), place(at + Vec3(0, (0.12f + 0.14f * float(i)) * h, 0), rnd.range(0, 90)),
+        appendMesh(m, makeBox({0.075f * h, 0.018f * h, 0.075f * h}),
+                   place(at + Vec3(0, (0.12f + 0.14f * float(i)) * h, 0), rnd.range(0, 90)),
                    hex(0x3A3A38));
     Color leaf = blend(s.leaf, s.leafAlt, rnd.next());
     auto seed = uint32_t(rnd.next() * 10000.0f);
-    appendMesh(m, lumpySphere(0.2f * h, 0.2f, seed), place(at + Vec3(0, 0.75f * h, 0), 0, {1.0f, 1.35f, 1.0f}), leaf);
-    appendMesh(m, lumpySphere(0.14f * h, 0.2f, seed + 1), place(at + Vec3(0.1f * h, 0.58f * h, 0)), shade(leaf, 0.08f));
+    appendMesh(m, lumpySphere(0.2f * h, 0.2f, seed),
+               place(at + Vec3(0, 0.75f * h, 0), 0, {1.0f, 1.35f, 1.0f}), leaf);
+    appendMesh(m, lumpySphere(0.14f * h, 0.2f, seed + 1), place(at + Vec3(0.1f * h, 0.58f * h, 0)),
+               shade(leaf, 0.08f));
 }
 
 void acacia(Mesh& m, Vec3 at, float h, const landscapeStyle& s, lookRandom& rnd) {
@@ -315,25 +330,37 @@ void acacia(Mesh& m, Vec3 at, float h, const landscapeStyle& s, lookRandom& rnd)
     Vec3 fork = at + Vec3(0, 0.55f * h, 0);
     appendMesh(m, engine::makeFrustum(0.06f * h, 0.04f * h, 1.0f, 6), between(at, fork), s.trunk);
     for (float side : {-1.0f, 1.0f}) {
-        Vec3 tip = fork + Vec3(std::cos(glm::radians(yaw)) * side * 0.28f * h, 0.25f * h, std::sin(glm::radians(yaw)) * side * 0.28f * h);
-        appendMesh(m, engine::makeFrustum(0.035f * h, 0.02f * h, 1.0f, 5), between(fork, tip), s.trunk);
+        Vec3 tip = fork + Vec3(std::cos(glm::radians(yaw)) * side * 0.28f * h, 0.25f * h,
+                               std::sin(glm::radians(yaw)) * side * 0.28f * h);
+        appendMesh(m, engine::makeFrustum(0.035f * h, 0.02f * h, 1.0f, 5), between(fork, tip),
+                   s.trunk);
     }
     Color leaf = blend(s.leaf, s.leafAlt, rnd.next());
-    appendMesh(m, lumpySphere(0.48f * h, 0.12f, uint32_t(rnd.next() * 9999.0f), 9, 4), place(at + Vec3(0, 0.86f * h, 0), yaw, {1.0f, 0.26f, 0.8f}), leaf);
+    appendMesh(m, lumpySphere(0.48f * h, 0.12f, uint32_t(rnd.next() * 9999.0f), 9, 4),
+               place(at + Vec3(0, 0.86f * h, 0), yaw, {1.0f, 0.26f, 0.8f}), leaf);
 }
 
 void tree(Mesh& m, plant kind, Vec3 at, float h, const landscapeStyle& s, lookRandom& rnd) {
     switch (kind) {
-        case plant::pine: pine(m, at, h, s, rnd); break;
-        case plant::round: round(m, at, h * 0.8f, s, rnd); break;
-        case plant::birch: birch(m, at, h * 0.85f, s, rnd); break;
-        case plant::acacia: acacia(m, at, h * 0.8f, s, rnd); break;
+        case plant::pine:
+            pine(m, at, h, s, rnd);
+            break;
+        case plant::round:
+            round(m, at, h * 0.8f, s, rnd);
+            break;
+        case plant::birch:
+            birch(m, at, h * 0.85f, s, rnd);
+            break;
+        case plant::acacia:
+            acacia(m, at, h * 0.8f, s, rnd);
+            break;
     }
 }
 
 void rock(Mesh& m, Vec3 at, float size, const landscapeStyle& s, lookRandom& rnd) {
     appendMesh(m, lumpySphere(size, 0.32f, uint32_t(rnd.next() * 99999.0f), 7, 4),
-               place(at + Vec3(0, size * 0.2f, 0), rnd.range(0, 360), {1.0f, rnd.range(0.55f, 0.85f), rnd.range(0.8f, 1.1f)}),
+               place(at + Vec3(0, size * 0.2f, 0), rnd.range(0, 360),
+                     {1.0f, rnd.range(0.55f, 0.85f), rnd.range(0.8f, 1.1f)}),
                shade(s.rock, rnd.range(-0.12f, 0.12f)));
 }
 
@@ -341,14 +368,18 @@ void bush(Mesh& m, Vec3 at, float size, const landscapeStyle& s, lookRandom& rnd
     Color leaf = blend(s.leafAlt, s.leaf, rnd.next() * 0.5f);
     for (int i = 0; i < 3; ++i) {
         Vec3 offset{rnd.range(-0.6f, 0.6f) * size, 0.3f * size, rnd.range(-0.5f, 0.5f) * size};
-        appendMesh(m, lumpySphere(size * rnd.range(0.5f, 0.75f), 0.22f, uint32_t(rnd.next() * 99999.0f), 6, 4),
-                   place(at + offset, 0, {1.0f, 0.75f, 1.0f}), shade(leaf, rnd.range(-0.08f, 0.08f)));
+        appendMesh(m,
+                   lumpySphere(size * rnd.range(0.5f, 0.75f), 0.22f,
+                               uint32_t(rnd.next() * 99999.0f), 6, 4),
+                   place(at + offset, 0, {1.0f, 0.75f, 1.0f}),
+                   shade(leaf, rnd.range(-0.08f, 0.08f)));
     }
 }
 
 void tuft(Mesh& m, Vec3 at, Color color, lookRandom& rnd) {
     for (int i = 0; i < 4; ++i)
-        appendMesh(m, makeCone(0.06f, rnd.range(0.35f, 0.6f), 3), leaning(at, rnd.range(0, 360), rnd.range(8, 28), Vec3(1.0f)),
+        appendMesh(m, makeCone(0.06f, rnd.range(0.35f, 0.6f), 3),
+                   leaning(at, rnd.range(0, 360), rnd.range(8, 28), Vec3(1.0f)),
                    shade(color, rnd.range(-0.1f, 0.1f)));
 }
 
@@ -361,7 +392,8 @@ void flower(Mesh& m, Vec3 at, Color color, lookRandom& rnd) {
 void fern(Mesh& m, Vec3 at, Color color, lookRandom& rnd) {
     float yaw = rnd.range(0, 360);
     for (int i = 0; i < 6; ++i)
-        appendMesh(m, makeCone(0.5f, 1.1f, 3), leaning(at, yaw + float(i) * 60.0f, 62.0f, {0.35f, 1.0f, 0.08f}),
+        appendMesh(m, makeCone(0.5f, 1.1f, 3),
+                   leaning(at, yaw + float(i) * 60.0f, 62.0f, {0.35f, 1.0f, 0.08f}),
                    shade(color, rnd.range(-0.1f, 0.08f)));
 }
 
@@ -369,7 +401,8 @@ void mound(Mesh& m, Vec3 at, lookRandom& rnd) {
     Color clay = hex(0xB5683C);
     float h = rnd.range(1.4f, 2.6f);
     appendMesh(m, makeCone(0.55f * h * 0.5f, h, 7), place(at, rnd.range(0, 360)), clay);
-    appendMesh(m, makeCone(0.3f * h * 0.5f, h * 0.7f, 6), place(at + Vec3(0.35f, 0, 0.2f)), shade(clay, -0.08f));
+    appendMesh(m, makeCone(0.3f * h * 0.5f, h * 0.7f, 6), place(at + Vec3(0.35f, 0, 0.2f)),
+               shade(clay, -0.08f));
 }
 
 // [SECTION] ground ----------------------------------------------------------------------------
@@ -383,7 +416,8 @@ float outsideMiddle(float x, float z) {
 
 float relief(float x, float z, const landscapeStyle& s) {
     float rise = glm::smoothstep(0.0f, 30.0f, outsideMiddle(x, z));
-    float wave = 0.5f + 0.25f * std::sin(x * 0.071f + z * 0.037f) + 0.15f * std::sin(x * 0.19f - z * 0.13f + 1.3f) +
+    float wave = 0.5f + 0.25f * std::sin(x * 0.071f + z * 0.037f) +
+                 0.15f * std::sin(x * 0.19f - z * 0.13f + 1.3f) +
                  0.1f * std::sin(z * 0.29f + x * 0.05f);
     float height = rise * s.hills * wave;
     if (s.river && x > -32.0f && x < -13.0f) height = std::min(height, -0.8f);
@@ -397,13 +431,16 @@ Mesh path(Vec3 from, Vec3 to, Color color, lookRandom& rnd) {
     Vec3 side = glm::normalize(glm::cross(engine::kUp, to - from));
     float lastLeft = 1.0f, lastRight = 1.0f;
     for (int i = 0; i < steps; ++i) {
-        Vec3 a = glm::mix(from, to, float(i) / float(steps)), b = glm::mix(from, to, float(i + 1) / float(steps));
+        Vec3 a = glm::mix(from, to, float(i) / float(steps)),
+             b = glm::mix(from, to, float(i + 1) / float(steps));
         float left = rnd.range(0.85f, 1.25f), right = rnd.range(0.85f, 1.25f);
         Color c = shade(color, rnd.range(-0.05f, 0.05f));
         Vec3 lift{0.0f, 0.03f, 0.0f};
         Mesh piece;
-        piece.vertices = {{a + lift - side * lastLeft, engine::kUp, Vec4(1.0f)}, {b + lift - side * left, engine::kUp, Vec4(1.0f)},
-                          {b + lift + side * right, engine::kUp, Vec4(1.0f)}, {a + lift + side * lastRight, engine::kUp, Vec4(1.0f)}};
+        piece.vertices = {{a + lift - side * lastLeft, engine::kUp, Vec4(1.0f)},
+                          {b + lift - side * left, engine::kUp, Vec4(1.0f)},
+                          {b + lift + side * right, engine::kUp, Vec4(1.0f)},
+                          {a + lift + side * lastRight, engine::kUp, Vec4(1.0f)}};
         piece.indices = {0, 1, 2, 0, 2, 3};
         engine::recomputeFlatNormals(piece);
         appendMesh(m, piece, Mat4(1.0f), c);
@@ -419,34 +456,46 @@ Mesh ground(const landscapeStyle& s, lookRandom& rnd) {
     for (engine::Vertex& v : far.vertices) {
         v.position += Vec3(0.0f, 0.0f, 20.0f);
         float h = relief(v.position.x, v.position.z, s);
-        v.position.y = outsideMiddle(v.position.x, v.position.z) <= 0.0f ? -0.15f : std::max(h, -0.8f);
+        v.position.y =
+            outsideMiddle(v.position.x, v.position.z) <= 0.0f ? -0.15f : std::max(h, -0.8f);
     }
     engine::recomputeFlatNormals(far);
     for (size_t i = 0; i + 2 < far.vertices.size(); i += 3) {
-        float top = std::max({far.vertices[i].position.y, far.vertices[i + 1].position.y, far.vertices[i + 2].position.y});
+        float top = std::max({far.vertices[i].position.y, far.vertices[i + 1].position.y,
+                              far.vertices[i + 2].position.y});
         Color c = blend(s.grass, s.grassAlt, rnd.next());
-        if (s.snow && top > s.hills * 0.62f) c = shade(hex(0xF4F8FF), rnd.range(-0.04f, 0.0f));
-        else if (top > s.hills * 0.55f) c = blend(c, s.rock, 0.35f);
+        if (s.snow && top > s.hills * 0.62f)
+            c = shade(hex(0xF4F8FF), rnd.range(-0.04f, 0.0f));
+        else if (top > s.hills * 0.55f)
+            c = blend(c, s.rock, 0.35f);
         for (size_t k = 0; k < 3; ++k) far.vertices[i + k].color = Vec4(c.r, c.g, c.b, 1.0f);
     }
 
     // The fine ground of the middle: field, lanes to the barrier, the camp's trampled earth.
     Mesh fine = engine::makePlane({36.0f, 84.0f}, {24, 56});
-    const Vec3 lanes[3][2] = {{{-6, 0, -2}, {-4, 0, kBarrierZ - 0.5f}}, {{0, 0, 0}, {0, 0, kBarrierZ - 0.5f}}, {{6, 0, -2}, {4, 0, kBarrierZ - 0.5f}}};
+    const Vec3 lanes[3][2] = {{{-6, 0, -2}, {-4, 0, kBarrierZ - 0.5f}},
+                              {{0, 0, 0}, {0, 0, kBarrierZ - 0.5f}},
+                              {{6, 0, -2}, {4, 0, kBarrierZ - 0.5f}}};
     for (size_t i = 0; i + 2 < fine.vertices.size(); i += 3) {
-        Vec3 c3 = (fine.vertices[i].position + fine.vertices[i + 1].position + fine.vertices[i + 2].position) / 3.0f;
+        Vec3 c3 = (fine.vertices[i].position + fine.vertices[i + 1].position +
+                   fine.vertices[i + 2].position) /
+                  3.0f;
         c3.z += 22.0f;
         Color c = blend(s.grass, s.grassAlt, rnd.next() * 0.7f);
-        if (std::abs(c3.x) < kFieldHalfWidth && c3.z > -8.0f && c3.z < kBarrierZ) c = blend(s.field, s.grass, rnd.next() * 0.35f);
-        if (std::abs(c3.x) < 6.0f && c3.z > kBarrierZ + 1.0f && c3.z < 53.0f) c = blend(s.camp, s.grass, rnd.next() * 0.2f);
+        if (std::abs(c3.x) < kFieldHalfWidth && c3.z > -8.0f && c3.z < kBarrierZ)
+            c = blend(s.field, s.grass, rnd.next() * 0.35f);
+        if (std::abs(c3.x) < 6.0f && c3.z > kBarrierZ + 1.0f && c3.z < 53.0f)
+            c = blend(s.camp, s.grass, rnd.next() * 0.2f);
         for (size_t k = 0; k < 3; ++k) fine.vertices[i + k].color = Vec4(c.r, c.g, c.b, 1.0f);
     }
     appendMesh(far, fine, place({0.0f, 0.0f, 22.0f}));
     for (const auto& lane : lanes) appendMesh(far, path(lane[0], lane[1], s.lane, rnd), Mat4(1.0f));
     // The river runs beside the field, over the fine ground's edge, with sandy banks.
     if (s.river) {
-        appendMesh(far, engine::makePlane({8.5f, 340.0f}, {1, 1}), place({-19.0f, 0.05f, 20.0f}), hex(0xE6D39A));
-        appendMesh(far, engine::makePlane({6.5f, 340.0f}, {1, 1}), place({-19.0f, 0.08f, 20.0f}), hex(0x4DA6DB));
+        appendMesh(far, engine::makePlane({8.5f, 340.0f}, {1, 1}), place({-19.0f, 0.05f, 20.0f}),
+                   hex(0xE6D39A));
+        appendMesh(far, engine::makePlane({6.5f, 340.0f}, {1, 1}), place({-19.0f, 0.08f, 20.0f}),
+                   hex(0x4DA6DB));
     }
     return far;
 }
@@ -454,9 +503,10 @@ Mesh ground(const landscapeStyle& s, lookRandom& rnd) {
 // Where scenery may stand: not on the field, the board, the camp or the cameras' view of them.
 bool keptClear(float x, float z, const landscapeStyle& s) {
     if (s.river && x > -24.0f && x < -14.0f) return true;  // the river and its banks
-    if (std::abs(x) < kFieldHalfWidth + 1.5f && z > -10.0f && z < kBarrierZ + 1.0f) return true;  // field
-    if (std::abs(x) < 14.0f && z >= kBarrierZ && z < 58.0f) return true;                       // board and camp
-    if (std::abs(x) < 14.0f && z >= 58.0f && z < 90.0f) return true;                           // under the cameras
+    if (std::abs(x) < kFieldHalfWidth + 1.5f && z > -10.0f && z < kBarrierZ + 1.0f)
+        return true;                                                      // field
+    if (std::abs(x) < 14.0f && z >= kBarrierZ && z < 58.0f) return true;  // board and camp
+    if (std::abs(x) < 14.0f && z >= 58.0f && z < 90.0f) return true;      // under the cameras
     return false;
 }
 
@@ -483,7 +533,8 @@ Mesh scenery(const landscapeStyle& s, lookRandom& rnd) {
             tree(m, kind, at, h, s, rnd);
         }
     for (int i = 0; i < s.rocks; ++i)
-        if (spot(90.0f, at)) rock(m, at, rnd.range(0.4f, 1.6f) * (s.rocks > 150 ? 1.5f : 1.0f), s, rnd);
+        if (spot(90.0f, at))
+            rock(m, at, rnd.range(0.4f, 1.6f) * (s.rocks > 150 ? 1.5f : 1.0f), s, rnd);
     for (int i = 0; i < s.bushes; ++i)
         if (spot(70.0f, at)) bush(m, at, rnd.range(0.7f, 1.3f), s, rnd);
     for (int i = 0; i < s.ferns; ++i)
@@ -494,17 +545,22 @@ Mesh scenery(const landscapeStyle& s, lookRandom& rnd) {
         for (int i = 0; i < 26; ++i)
             if (spot(120.0f, at))
                 appendMesh(m, lumpySphere(rnd.range(7.0f, 14.0f), 0.06f, uint32_t(i), 10, 5),
-                           place(at - Vec3(0, 1.0f, 0), rnd.range(0, 360), {1.6f, 0.32f, 1.0f}), shade(s.grass, rnd.range(-0.06f, 0.04f)));
+                           place(at - Vec3(0, 1.0f, 0), rnd.range(0, 360), {1.6f, 0.32f, 1.0f}),
+                           shade(s.grass, rnd.range(-0.06f, 0.04f)));
     // Pebbles and flowers between the lanes, never on them.
     const float laneX[3][2] = {{-6.0f, -4.0f}, {0.0f, 0.0f}, {6.0f, 4.0f}};
     for (int i = 0; i < 40; ++i) {
-        float z = rnd.range(-4.0f, kBarrierZ - 3.0f), x = rnd.range(-kFieldHalfWidth + 1.0f, kFieldHalfWidth - 1.0f);
+        float z = rnd.range(-4.0f, kBarrierZ - 3.0f),
+              x = rnd.range(-kFieldHalfWidth + 1.0f, kFieldHalfWidth - 1.0f);
         float t = (z + 2.0f) / (kBarrierZ + 2.0f);
         bool onLane = false;
-        for (const auto& lane : laneX) onLane = onLane || std::abs(x - glm::mix(lane[0], lane[1], t)) < 1.9f;
+        for (const auto& lane : laneX)
+            onLane = onLane || std::abs(x - glm::mix(lane[0], lane[1], t)) < 1.9f;
         if (onLane) continue;
-        if (i % 3 == 0) rock(m, {x, 0.0f, z}, rnd.range(0.15f, 0.35f), s, rnd);
-        else flower(m, {x, 0.0f, z}, i % 2 ? s.flowerA : s.flowerB, rnd);
+        if (i % 3 == 0)
+            rock(m, {x, 0.0f, z}, rnd.range(0.15f, 0.35f), s, rnd);
+        else
+            flower(m, {x, 0.0f, z}, i % 2 ? s.flowerA : s.flowerB, rnd);
     }
     // Small things close in, on the field's edges too.
     for (int i = 0; i < s.tufts; ++i) {
@@ -517,7 +573,8 @@ Mesh scenery(const landscapeStyle& s, lookRandom& rnd) {
     }
     for (int i = 0; i < s.flowers; ++i) {
         float x = rnd.range(-34.0f, 34.0f), z = rnd.range(-24.0f, 66.0f);
-        if ((s.river && x > -24.0f && x < -14.0f) || (keptClear(x, z, s) && rnd.next() < 0.8f)) continue;
+        if ((s.river && x > -24.0f && x < -14.0f) || (keptClear(x, z, s) && rnd.next() < 0.8f))
+            continue;
         flower(m, {x, relief(x, z, s), z}, rnd.next() < 0.5f ? s.flowerA : s.flowerB, rnd);
     }
     return m;
@@ -527,58 +584,80 @@ Mesh scenery(const landscapeStyle& s, lookRandom& rnd) {
 
 void tent(Mesh& m, Vec3 at, Color hide, Color band, float yaw) {
     appendMesh(m, makeCone(1.5f, 3.2f, 8), place(at, yaw), hide);
-    appendMesh(m, engine::makeFrustum(1.22f, 1.02f, 0.35f, 8), place(at + Vec3(0, 0.6f, 0), yaw), band);
+    appendMesh(m, engine::makeFrustum(1.22f, 1.02f, 0.35f, 8), place(at + Vec3(0, 0.6f, 0), yaw),
+               band);
     for (int i = 0; i < 4; ++i) {
         float a = glm::radians(yaw + float(i) * 90.0f + 20.0f);
         Vec3 tip = at + Vec3(std::cos(a) * 0.35f, 3.9f, std::sin(a) * 0.35f);
-        appendMesh(m, makeCylinder(0.045f, 1.0f, 4), between(at + Vec3(0, 2.6f, 0), tip), hex(0x6B4A2B));
+        appendMesh(m, makeCylinder(0.045f, 1.0f, 4), between(at + Vec3(0, 2.6f, 0), tip),
+                   hex(0x6B4A2B));
     }
     // The door: a dark flap facing the board.
     Vec3 facing{std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw))};
-    appendMesh(m, makeBox({0.7f, 1.1f, 0.1f}), leaning(at + Vec3(0, 0.05f, 0) + facing * 1.08f, yaw, -24.0f, Vec3(1.0f)), hex(0x4A3322));
+    appendMesh(m, makeBox({0.7f, 1.1f, 0.1f}),
+               leaning(at + Vec3(0, 0.05f, 0) + facing * 1.08f, yaw, -24.0f, Vec3(1.0f)),
+               hex(0x4A3322));
 }
 
 void hut(Mesh& m, Vec3 at, Color wall, Color roof, float yaw) {
     appendMesh(m, makeCylinder(1.4f, 1.6f, 9), place(at, yaw), wall);
     appendMesh(m, makeCone(1.95f, 1.9f, 9), place(at + Vec3(0, 1.5f, 0), yaw), roof);
     Vec3 facing{std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw))};
-    appendMesh(m, makeBox({0.7f, 1.1f, 0.2f}), place(at + facing * 1.35f + Vec3(0, 0.55f, 0), yaw), hex(0x4A3322));
+    appendMesh(m, makeBox({0.7f, 1.1f, 0.2f}), place(at + facing * 1.35f + Vec3(0, 0.55f, 0), yaw),
+               hex(0x4A3322));
 }
 
 Mesh camp(const landscapeStyle& s) {
     Mesh m;
-    Color hide = s.huts ? hex(0xC98F55) : hex(0xE8D3A8), band = s.huts ? hex(0xE9C66B) : hex(0xC4553F);
-    const Vec3 homes[] = {{-7.6f, 0, 39.6f}, {-8.2f, 0, 45.8f}, {-9.6f, 0, 52.0f}, {7.6f, 0, 41.0f}, {9.4f, 0, 51.0f}};
+    Color hide = s.huts ? hex(0xC98F55) : hex(0xE8D3A8),
+          band = s.huts ? hex(0xE9C66B) : hex(0xC4553F);
+    const Vec3 homes[] = {{-7.6f, 0, 39.6f},
+                          {-8.2f, 0, 45.8f},
+                          {-9.6f, 0, 52.0f},
+                          {7.6f, 0, 41.0f},
+                          {9.4f, 0, 51.0f}};
     for (const Vec3& at : homes) {
         float yaw = at.x < 0 ? 90.0f : -90.0f;  // doors toward the board
-        if (s.huts) hut(m, at, hide, band, yaw);
-        else tent(m, at, hide, band, yaw);
+        if (s.huts)
+            hut(m, at, hide, band, yaw);
+        else
+            tent(m, at, hide, band, yaw);
         groundShadow(m, at, 1.8f, s.camp);
     }
     // The fire: stones in a ring and crossed logs.
     Vec3 fire{7.2f, 0.0f, 46.4f};
     for (int i = 0; i < 8; ++i) {
         float a = 6.2831853f * float(i) / 8.0f;
-        appendMesh(m, engine::makeSphere(0.2f, 5, 3), place(fire + Vec3(std::cos(a) * 0.75f, 0.1f, std::sin(a) * 0.75f)), hex(0x8D9196));
+        appendMesh(m, engine::makeSphere(0.2f, 5, 3),
+                   place(fire + Vec3(std::cos(a) * 0.75f, 0.1f, std::sin(a) * 0.75f)),
+                   hex(0x8D9196));
     }
     for (float yaw : {0.0f, 60.0f, 120.0f})
-        appendMesh(m, makeBox({1.1f, 0.16f, 0.16f}), place(fire + Vec3(0, 0.12f, 0), yaw), hex(0x5E3E24));
+        appendMesh(m, makeBox({1.1f, 0.16f, 0.16f}), place(fire + Vec3(0, 0.12f, 0), yaw),
+                   hex(0x5E3E24));
     // A totem pole by the fire: stacked painted blocks under a winged top.
     Vec3 totem{-6.8f, 0.0f, 36.6f};
     const uint32_t paint[] = {0xC4553F, 0x3E7CB1, 0xE9B949, 0x3F8F5A};
     for (int i = 0; i < 4; ++i)
-        appendMesh(m, makeBox({0.7f, 0.75f, 0.7f}), place(totem + Vec3(0, 0.38f + 0.76f * float(i), 0), float(i) * 8.0f), hex(paint[i]));
+        appendMesh(m, makeBox({0.7f, 0.75f, 0.7f}),
+                   place(totem + Vec3(0, 0.38f + 0.76f * float(i), 0), float(i) * 8.0f),
+                   hex(paint[i]));
     appendMesh(m, makeBox({2.0f, 0.18f, 0.35f}), place(totem + Vec3(0, 3.0f, 0)), hex(0xE9B949));
     appendMesh(m, makeCone(0.35f, 0.6f, 4), place(totem + Vec3(0, 3.1f, 0), 45.0f), hex(0xC4553F));
     // Stones edging the board's ground.
     lookRandom stones(17);
     for (float z = kBarrierZ + 1.6f; z < 53.0f; z += 1.1f)
         for (float x : {-5.6f, 5.6f})
-            appendMesh(m, lumpySphere(stones.range(0.2f, 0.32f), 0.25f, uint32_t(z * 10.0f + x), 5, 3),
-                       place({x + stones.range(-0.15f, 0.15f), 0.06f, z}, stones.range(0, 360), {1, 0.6f, 1}), shade(s.rock, stones.range(-0.1f, 0.1f)));
+            appendMesh(m,
+                       lumpySphere(stones.range(0.2f, 0.32f), 0.25f, uint32_t(z * 10.0f + x), 5, 3),
+                       place({x + stones.range(-0.15f, 0.15f), 0.06f, z}, stones.range(0, 360),
+                             {1, 0.6f, 1}),
+                       shade(s.rock, stones.range(-0.1f, 0.1f)));
     // Log piles and drums.
     for (int i = 0; i < 3; ++i)
-        appendMesh(m, makeCylinder(0.18f, 1.6f, 6), leaning({-7.2f + float(i) * 0.38f, 0.18f, 42.6f}, 0, 90, Vec3(1.0f)), hex(0x7A5230));
+        appendMesh(m, makeCylinder(0.18f, 1.6f, 6),
+                   leaning({-7.2f + float(i) * 0.38f, 0.18f, 42.6f}, 0, 90, Vec3(1.0f)),
+                   hex(0x7A5230));
     appendMesh(m, makeCylinder(0.35f, 0.55f, 8), place({7.0f, 0, 37.8f}), hex(0xB5683C));
     appendMesh(m, makeCylinder(0.36f, 0.06f, 8), place({7.0f, 0.55f, 37.8f}), hex(0xF1E4C6));
     return m;
@@ -596,12 +675,15 @@ Mesh wall(const landscapeStyle& s) {
             appendMesh(m, makeCylinder(0.24f, h, 7), place({x, 0, 0}), wood);
             appendMesh(m, makeCone(0.24f, 0.5f, 7), place({x, h, 0}), shade(wood, 0.15f));
         }
-        for (float y : {0.5f, 1.2f}) appendMesh(m, makeBox({half * 2.0f, 0.16f, 0.12f}), place({0, y, -0.28f}), hex(0x6B4A2B));
+        for (float y : {0.5f, 1.2f})
+            appendMesh(m, makeBox({half * 2.0f, 0.16f, 0.12f}), place({0, y, -0.28f}),
+                       hex(0x6B4A2B));
     } else if (s.wall == wallKind::stone) {
         for (int row = 0; row < 4; ++row)
             for (float x = -half + (row % 2) * 0.45f; x < half; x += 0.9f) {
                 Color stone = shade(hex(0xB8B2A7), rnd.range(-0.14f, 0.08f));
-                appendMesh(m, makeBox({0.86f, 0.5f, 0.7f}), place({x, 0.26f + 0.52f * float(row), 0}, rnd.range(-3, 3)), stone);
+                appendMesh(m, makeBox({0.86f, 0.5f, 0.7f}),
+                           place({x, 0.26f + 0.52f * float(row), 0}, rnd.range(-3, 3)), stone);
             }
         for (float x = -half; x < half; x += 1.8f)
             appendMesh(m, makeBox({0.9f, 0.4f, 0.76f}), place({x, 2.3f, 0}), hex(0xA49E93));
@@ -609,19 +691,25 @@ Mesh wall(const landscapeStyle& s) {
         // A mud wall with a crown of thorn branches.
         appendMesh(m, makeBox({half * 2.0f, 1.4f, 0.9f}), place({0, 0.7f, 0}), hex(0xC08A55));
         for (float x = -half; x < half; x += 0.7f) {
-            appendMesh(m, makeCone(0.09f, 0.9f, 3), leaning({x, 1.35f, 0}, rnd.range(0, 360), rnd.range(15, 45), Vec3(1.0f)), hex(0x6A4A32));
-            appendMesh(m, lumpySphere(0.3f, 0.3f, uint32_t(x * 10.0f + 500.0f), 5, 3), place({x + 0.3f, 1.55f, rnd.range(-0.2f, 0.2f)}),
-                       hex(0x7D7A3A));
+            appendMesh(m, makeCone(0.09f, 0.9f, 3),
+                       leaning({x, 1.35f, 0}, rnd.range(0, 360), rnd.range(15, 45), Vec3(1.0f)),
+                       hex(0x6A4A32));
+            appendMesh(m, lumpySphere(0.3f, 0.3f, uint32_t(x * 10.0f + 500.0f), 5, 3),
+                       place({x + 0.3f, 1.55f, rnd.range(-0.2f, 0.2f)}), hex(0x7D7A3A));
         }
     }
     // Watchtowers at both ends.
     for (float side : {-1.0f, 1.0f}) {
         Vec3 base{side * (half + 1.1f), 0, 0.2f};
         for (float dx : {-0.7f, 0.7f})
-            for (float dz : {-0.7f, 0.7f}) appendMesh(m, makeCylinder(0.13f, 4.0f, 5), place(base + Vec3(dx, 0, dz)), hex(0x7A5230));
+            for (float dz : {-0.7f, 0.7f})
+                appendMesh(m, makeCylinder(0.13f, 4.0f, 5), place(base + Vec3(dx, 0, dz)),
+                           hex(0x7A5230));
         appendMesh(m, makeBox({2.0f, 0.2f, 2.0f}), place(base + Vec3(0, 3.6f, 0)), hex(0x9A6B3F));
-        appendMesh(m, makeBox({2.0f, 0.6f, 0.12f}), place(base + Vec3(0, 4.0f, -0.95f)), hex(0x8A5E36));
-        appendMesh(m, makeCone(1.6f, 1.4f, 4), place(base + Vec3(0, 4.6f, 0), 45.0f), s.huts ? hex(0xE9C66B) : hex(0xC4553F));
+        appendMesh(m, makeBox({2.0f, 0.6f, 0.12f}), place(base + Vec3(0, 4.0f, -0.95f)),
+                   hex(0x8A5E36));
+        appendMesh(m, makeCone(1.6f, 1.4f, 4), place(base + Vec3(0, 4.6f, 0), 45.0f),
+                   s.huts ? hex(0xE9C66B) : hex(0xC4553F));
     }
     return m;
 }
@@ -639,8 +727,8 @@ const landscapeMeshes& meshesFor(SCENE_TYPE type, int variant) {
     if (it != made.end()) return it->second;
     landscapeStyle style = styleFor(type, variant);
     lookRandom rnd(uint32_t(key * 7919 + 13));
-    landscapeMeshes meshes{engine::share(ground(style, rnd)), engine::share(scenery(style, rnd)), engine::share(camp(style)),
-                           engine::share(wall(style))};
+    landscapeMeshes meshes{engine::share(ground(style, rnd)), engine::share(scenery(style, rnd)),
+                           engine::share(camp(style)), engine::share(wall(style))};
     return made.emplace(key, std::move(meshes)).first->second;
 }
 

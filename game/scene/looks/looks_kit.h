@@ -26,7 +26,7 @@ Color blend(Color a, Color b, float t);
 struct lookRandom {
     uint32_t state = 1;
     explicit lookRandom(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {}
-    float next();                       // 0 to 1
+    float next();  // 0 to 1
     float range(float lo, float hi) { return lo + (hi - lo) * next(); }
     int below(int n) { return int(next() * float(n)) % n; }
 };
