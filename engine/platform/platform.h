@@ -26,7 +26,8 @@ void closePlatform();
 bool windowShouldClose();
 // Delivers the events since the last call to `scene`: pointer (framebuffer pixels, (0, 0)
 // bottom-left), pause on minimise or focus loss, resume, quit on close. With no scene the
-// events are drained and only the close is noted (a script is playing).
+// events are drained and only the close is noted (a script is playing). While the window is
+// minimised it waits up to 0.1 s for an event.
 void pollPlatformEvents(Scene* scene);
 // Size of the window's drawable in pixels.
 glm::ivec2 framebufferSize();

@@ -183,7 +183,9 @@ bool windowShouldClose() {
 
 void pollPlatformEvents(Scene* scene) {
     desktop.scene = scene;
-    glfwPollEvents();
+    // Minimised, nothing is drawn: wait for the window instead of spinning.
+    if (desktop.iconified) glfwWaitEventsTimeout(0.1);
+    else glfwPollEvents();
     if (scene && glfwWindowShouldClose(desktop.window) && !desktop.closeNoted) {
         desktop.closeNoted = true;
         scene->applicationQuit();
