@@ -39,7 +39,7 @@ void Camera::onEnable() {
 void Camera::onDisable() {
     forget(this);
 }
-void Camera::onDestroy() {
+Camera::~Camera() {
     forget(this);
 }
 

@@ -174,9 +174,12 @@ public:
     // Pixel of a world point, and its distance in front of the camera in metres as z.
     Vec3 worldToScreenPoint(Vec3 world) const;
 
+    Camera() = default;
+    // Scenes free their components without onDestroy when they go; the list of cameras
+    // must never keep a freed one.
+    ~Camera() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The camera's conversions between screen pixels and the world, which aiming and touch use.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 
@@ -94,4 +96,14 @@ TEST(CameraMain, PrefersTheTaggedCameraAndSkipsInactiveOnes) {
     EXPECT_EQ(Camera::main(scene), nullptr);
     Scene elsewhere;
     EXPECT_EQ(Camera::main(elsewhere), nullptr);
+}
+
+TEST(CameraMain, ACameraOfASceneThatWentIsForgotten) {
+    // A new scene may take the old one's address; a freed camera must not be found in it.
+    auto gone = std::make_unique<Scene>();
+    gone->create("main").addComponent<Camera>();
+    gone->build();
+    gone.reset();
+    auto next = std::make_unique<Scene>();
+    EXPECT_EQ(Camera::main(*next), nullptr);
 }
