@@ -38,6 +38,7 @@ using engine::Vec3;
 constexpr int kBoardColumns = 3;
 constexpr float kAreaSpacing = 3.0f;           // metres between area centres
 constexpr float kFirstRowZ = 38.5f;            // just behind the barrier line
+constexpr float kAnimalHalfLength = 1.1f;      // metres from a unit-scale animal's middle to its snout
 const Vec3 kLeaderStart{-3.68f, 0.0f, 33.8f};  // the tribe's edge, where a battle starts
 
 GameObject& child(Scene& scene, GameObject& parent, const std::string& name, bool active = true) {
@@ -145,6 +146,8 @@ void buildAnimal(GameObject& animal, const animalKind& kind) {
     auto& agent = animal.addComponent<engine::NavAgent>();
     agent.speed = kind.speed;
     agent.acceleration = kind.acceleration;
+    // The snout, not the middle of the body, meets the palisade.
+    agent.stoppingDistance = kAnimalHalfLength * kind.scale;
     auto& controller = animal.addComponent<idleHuntMonsterController>();
     controller.enemyType = kind.enemyType;
     controller.startHealth = kind.startHealth;

@@ -150,7 +150,10 @@ TEST_F(waves, AnimalsRunTheirLaneToTheBarrierAndStrikeThere) {
     EXPECT_GT(mid.z, from.z + 5.0f);  // toward the barrier at +z
     EXPECT_FALSE(manager().isWaitingForResult);
     ASSERT_TRUE(runUntil([&] { return manager().isWaitingForResult; }, 30.0f));
-    EXPECT_NEAR(boar.transform().position().z, data.mapCenter.z, 1e-3f);
+    // Sent to the line, it stops with its snout at the palisade, never past it.
+    EXPECT_FLOAT_EQ(boar.currDestinationPos.z, data.mapCenter.z);
+    EXPECT_LE(boar.transform().position().z, data.mapCenter.z);
+    EXPECT_GT(boar.transform().position().z, data.mapCenter.z - 1.5f);
     EXPECT_FALSE(manager().currLevelSucceed);
     seconds(1.1f);
     EXPECT_TRUE(ui().resultMenu->activeSelf());
