@@ -7,11 +7,6 @@ spearwood_install_missing
 
 cmake --preset desktop >/dev/null
 cmake --build --preset desktop
-if [ ! -x build/desktop/spearwood ]; then
-  echo "The windowed game is not built yet; playing the headless demo script instead:"
-  cmake --preset headless >/dev/null && cmake --build --preset headless
-  exec build/headless/spearwood-headless --script tests/scripts/demo.script "$@"
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display to open the game window on." >&2
   echo "To run it on a virtual display: xvfb-run -a -s '-screen 0 720x1280x24' build/desktop/spearwood" >&2
