@@ -94,6 +94,13 @@ void Driver::frames(long count) {
     for (long i = 0; i < count; ++i) tickFrame_();
 }
 
+void Driver::tap(Vec2 point) {
+    scene_.input().touchDown(0, point);
+    frames(1);
+    scene_.input().touchUp(0, point);
+    frames(1);
+}
+
 void Driver::print(const nlohmann::json& object) {
     // Replace invalid UTF-8 rather than throw: a label may hold anything.
     out_ << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -142,11 +149,7 @@ bool Driver::runLine(std::string_view rawLine) {
     } else if (command == "tap") {
         double x = 0, y = 0;
         if (!needs(2, 2, "tap X Y") || !number(1, x) || !number(2, y)) return true;
-        Vec2 at{float(x), float(y)};
-        scene_.input().touchDown(0, at);
-        frames(1);
-        scene_.input().touchUp(0, at);
-        frames(1);
+        tap({float(x), float(y)});
     } else if (command == "drag") {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0.3;
         if (!needs(4, 5, "drag X1 Y1 X2 Y2 [SECONDS]") || !number(1, x1) || !number(2, y1) ||
@@ -165,8 +168,10 @@ bool Driver::runLine(std::string_view rawLine) {
         frames(1);
     } else if (command == "press") {
         if (!needs(1, 1, "press PATH")) return true;
-        auto failed = hooks_.press ? hooks_.press(w[1]) : std::optional<std::string>("press: there is no user interface yet");
-        if (failed) error(*failed);
+        // Through the input, so the press meets the same routing as a finger.
+        DriverHooks::PressPoint target = hooks_.press ? hooks_.press(w[1]) : DriverHooks::PressPoint{};
+        if (target.point) tap(*target.point);
+        else error(target.error.empty() ? "press: there is no user interface" : target.error);
     } else if (command == "call") {
         if (!needs(1, 1, "call OPERATION")) return true;
         if (!scene_.callWired(w[1])) error("call: no operation named '" + w[1] + "' is wired in the scene");

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/math.h"
+
 namespace engine {
 
 class Scene;
@@ -38,8 +40,12 @@ struct DriverHooks {
         set;
     // `query PATH`: the object's description, or {"error": ...}.
     std::function<nlohmann::json(const std::string& path)> query;
-    // `press PATH`: empty on success, else the error.
-    std::function<std::optional<std::string>(const std::string& path)> press;
+    // `press PATH`: the screen point the driver taps (the element's centre), or the error.
+    struct PressPoint {
+        std::optional<Vec2> point;
+        std::string error;
+    };
+    std::function<PressPoint(const std::string& path)> press;
     // `shot FILE`: empty on success, else the error.
     std::function<std::optional<std::string>(const std::string& file)> shot;
 };
@@ -58,6 +64,8 @@ public:
 
 private:
     void frames(long count);
+    // A touch that begins at `point` and ends in the next frame.
+    void tap(Vec2 point);
     void print(const nlohmann::json& object);
     void error(const std::string& message);
     nlohmann::json stateObject();

@@ -5,6 +5,7 @@
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/scene/gameScene.h"
+#include "game/scene/scenePaths.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
 
@@ -52,6 +53,8 @@ engine::DriverHooks gameSession::driverHooks() {
     engine::DriverHooks hooks;
     hooks.state = gameState;
     hooks.set = setGameField;
+    hooks.query = queryPath;
+    hooks.press = pressPath;
     return hooks;
 }
 

@@ -24,7 +24,7 @@ public:
     engine::SaveSerializer& store() { return store_; }
     // One frame of the driver's fixed length.
     void tickFrame() { scene_.tick(engine::Driver::frameDelta); }
-    // The driver's `state` and `set`.
+    // The driver's `state`, `set`, `query` and `press`.
     engine::DriverHooks driverHooks();
 
 private:

@@ -122,3 +122,21 @@ TEST(DriverOptions, ParsesAndRefuses) {
     EXPECT_EQ(options.width, 720);
     EXPECT_EQ(options.height, 1280);
 }
+
+TEST(DriverPress, TapsTheCentreTheGameNamesOrSaysWhyNot) {
+    Scene scene;
+    std::ostringstream out;
+    DriverHooks hooks;
+    hooks.press = [](const std::string& path) {
+        if (path == "menu/play") return DriverHooks::PressPoint{Vec2{540.0f, 300.0f}, {}};
+        return DriverHooks::PressPoint{std::nullopt, "press: nothing at '" + path + "'"};
+    };
+    Driver driver(scene, [&] { scene.tick(Driver::frameDelta); }, hooks, out);
+    auto& watcher = scene.create("watcher").addComponent<TouchWatcher>();
+    scene.tick(Driver::frameDelta);
+    driver.runLine("press menu/play");
+    EXPECT_EQ(watcher.phases, (std::vector<std::string>{"began", "ended"}));
+    EXPECT_TRUE(out.str().empty());
+    driver.runLine("press menu/gone");
+    EXPECT_EQ(json::parse(out.str())["error"], "press: nothing at 'menu/gone'");
+}

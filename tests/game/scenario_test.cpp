@@ -90,6 +90,10 @@ TEST(scenario, ASecondRunLoadsWhatThePauseSaved) {
     playScripts({"save_first_run.script", "save_second_run.script"});
 }
 
+TEST(scenario, TheLoopThroughTheInterfacesButtons) {
+    playScripts({"menus_by_press.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
 }
