@@ -1,54 +1,96 @@
-// The browser build: the same scene and frame as the desktop, driven by the page's animation
-// frames. Its canvas fills the phone's screen in portrait.
-#include <GLES3/gl3.h>
-#include <GLFW/glfw3.h>
+// The game in the browser: the same game, data and frame as the desktop, one frame a page
+// animation frame. Progress lives in the browser's IndexedDB, mounted at the save folder; it
+// is read back before the game starts and written back after every save.
 #include <emscripten/emscripten.h>
 
-#include "engine/core/core.h"
+#include <algorithm>
+
+#include "app/common/launch.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/platform.h"
+#include "engine/render/gles.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
 struct WebApp {
-    GLFWwindow* window = nullptr;
-    engine::Scene scene;
+    app::launch run{"spearwood"};
+    engine::GlesRenderer renderer;
     double lastTime = 0.0;
 };
 
-WebApp* app = nullptr;
+WebApp* web = nullptr;
 
-// One animation frame: advance the scene by the real time since the last frame, then draw.
 void tickFrame() {
-    double now = glfwGetTime();
-    float delta = float(now - app->lastTime);
-    app->lastTime = now;
-    int width = 0, height = 0;
-    glfwGetFramebufferSize(app->window, &width, &height);
-    app->scene.screen() = {width, height};
-    app->scene.tick(delta);
-    glViewport(0, 0, width, height);
-    glClearColor(0.55f, 0.78f, 0.93f, 1.0f);  // the sky, until the renderer draws the scene
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine::Scene& scene = web->run.session->scene();
+    engine::pollPlatformEvents(&scene);
+    glm::ivec2 size = engine::framebufferSize();
+    double now = engine::platformTime();
+    // A tab that was in the background must not come back as one huge step of the game.
+    float delta = float(std::min(now - web->lastTime, 0.1));
+    web->lastTime = now;
+    if (size.x <= 0 || size.y <= 0) return;
+    scene.screen() = {size.x, size.y};
+    scene.tick(delta);
+    web->renderer.render(scene, size);
+    web->renderer.present(size);
+    engine::presentFrame(true);
+}
+
+// Copies the save folder to IndexedDB; a write that comes while one runs is done after it.
+void syncSaves() {
+    EM_ASM({ Module.spearwoodSyncSaves(); });
+}
+
+// Mounts IndexedDB at `folder` and reads it in; calls spearwoodStorageReady when done.
+void mountSaves(const std::string& folder) {
+    EM_ASM(
+        {
+            var folder = UTF8ToString($0);
+            FS.mkdirTree(folder);
+            FS.mount(IDBFS, {}, folder);
+            var busy = false;
+            var again = false;
+            Module.spearwoodSyncSaves = function() {
+                if (busy) {
+                    again = true;
+                    return;
+                }
+                busy = true;
+                FS.syncfs(false, function(err) {
+                    busy = false;
+                    if (err) console.warn('[SAVE] cannot store progress in the browser: ' + err);
+                    if (again) {
+                        again = false;
+                        Module.spearwoodSyncSaves();
+                    }
+                });
+            };
+            FS.syncfs(true, function(err) {
+                if (err) console.warn('[SAVE] cannot read progress from the browser: ' + err);
+                _spearwoodStorageReady();
+            });
+        },
+        folder.c_str());
 }
 
 }  // namespace
 
-int main() {
-    if (!glfwInit()) {
-        engine::logError("WEB", "GLFW could not start; WebGL 2 may be missing in this browser");
-        return 1;
-    }
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    static WebApp web;
-    app = &web;
-    web.window = glfwCreateWindow(540, 960, "Spearwood", nullptr, nullptr);
-    if (!web.window) {
-        engine::logError("WEB", "no WebGL 2 context; the game needs WebGL 2");
-        return 1;
-    }
-    glfwMakeContextCurrent(web.window);
-    web.scene.build();
-    web.lastTime = glfwGetTime();
+// The saves are read in: start the game and its frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStorageReady() {
+    glm::ivec2 size = engine::framebufferSize();
+    if (!app::startGame(web->run, {size.x, size.y}, &engine::platformDevice())) return;
+    web->run.session->store().setAfterWrite(syncSaves);
+    syncSaves();  // what the first frame wrote
+    web->lastTime = engine::platformTime();
     emscripten_set_main_loop(tickFrame, 0, false);
+}
+
+int main() {
+    static WebApp app;
+    web = &app;
+    if (!engine::initPlatform({})) return 1;
+    if (!app.renderer.init(engine::defaultFontPath())) return 1;
+    mountSaves(engine::dataFolder(app.run.options.saveDir).string());
     return 0;
 }
