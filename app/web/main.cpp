@@ -57,19 +57,22 @@ void mountSaves(const std::string& folder) {
                     return;
                 }
                 busy = true;
-                FS.syncfs(false, function(err) {
-                    busy = false;
-                    if (err) console.warn('[SAVE] cannot store progress in the browser: ' + err);
-                    if (again) {
-                        again = false;
-                        Module.spearwoodSyncSaves();
-                    }
-                });
+                FS.syncfs(
+                    false, function(err) {
+                        busy = false;
+                        if (err)
+                            console.warn('[SAVE] cannot store progress in the browser: ' + err);
+                        if (again) {
+                            again = false;
+                            Module.spearwoodSyncSaves();
+                        }
+                    });
             };
-            FS.syncfs(true, function(err) {
-                if (err) console.warn('[SAVE] cannot read progress from the browser: ' + err);
-                _spearwoodStorageReady();
-            });
+            FS.syncfs(
+                true, function(err) {
+                    if (err) console.warn('[SAVE] cannot read progress from the browser: ' + err);
+                    _spearwoodStorageReady();
+                });
         },
         folder.c_str());
 }

@@ -36,6 +36,29 @@ public:
             if (navigator.vibrate) navigator.vibrate(40);
         });
     }
+    void setNeverSleep(bool on) override {
+        Device::setNeverSleep(on);
+        holdWakeLock();
+    }
+    // Asks the page for a screen wake lock while the game wants one; the browser drops it when
+    // the page is hidden, so a page that shows again asks anew.
+    void holdWakeLock() {
+        EM_ASM(
+            {
+                if (!navigator.wakeLock) return;
+                var lock = Module.spearwoodWakeLock;
+                if (!$0) {
+                    if (lock) lock.release();
+                    Module.spearwoodWakeLock = null;
+                    return;
+                }
+                if (document.visibilityState != 'visible' || (lock && !lock.released)) return;
+                navigator.wakeLock.request('screen')
+                    .then(function(l) { Module.spearwoodWakeLock = l; })
+                    .catch(function(e) { console.warn('[WEB] the screen may dim: ' + e); });
+            },
+            neverSleep());
+    }
 };
 
 struct Web {
@@ -77,9 +100,12 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
         if (!t.isChanged) continue;
         int finger = int(t.identifier);
         Vec2 point = toPixels(t.targetX, t.targetY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) input.touchDown(finger, point);
-        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) input.touchMove(finger, point);
-        else input.touchUp(finger, point);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+            input.touchDown(finger, point);
+        else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+            input.touchMove(finger, point);
+        else
+            input.touchUp(finger, point);
     }
     return EM_TRUE;
 }
@@ -90,6 +116,7 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
         web.paused = paused;
         web.scene->applicationPause(paused);
     }
+    if (!paused) web.device.holdWakeLock();
     return EM_FALSE;
 }
 
