@@ -12,6 +12,11 @@ namespace game {
 
 class idleHuntHeroController : public engine::Component {
 public:
+    idleHuntHeroController();
+    // Each time the pool hands the hunter out: home 0.02 s later (stopNavFunc).
+    void onEnable() override;
+    // Puts the hunter at its home place in its area.
+    void stopNavFunc();
     // Ends a throw: no target until the next assignment.
     void finishShot();
     // Cheers after a won battle.

@@ -459,8 +459,37 @@ void idleHeroGameManager::allHuntsVictory() {
 // Board
 
 void idleHeroGameManager::creatAreaHeros(bool isInit) {
-    // The hunters on the areas and the outline colours come with the merge board.
-    if (isInit) gameStutasData->gameData.heroAreaList.push_back({0, 0, 1});
+    // The outlines follow unlockedAreaNum through the areas' looks.
+    std::vector<heroAreaAttribute>& board = gameStutasData->gameData.heroAreaList;
+    if (isInit) board.push_back({0, 0, 1});
+    for (const heroAreaAttribute& entry : board)
+        placeHeroGroup(entry.heroType, entry.heroAreaLevel, entry.areaID);
+}
+
+void idleHeroGameManager::placeHeroGroup(int kind, int level, int areaID) {
+    engine::Transform* group =
+        sceneGrp ? sceneGrp->transform().find(engine::cat("BaseTribeGrp/mergeArea/area", areaID, "/heroGrp"))
+                 : nullptr;
+    // The record was checked on loading, so only a scene without these tables lands here.
+    if (!group || kind < 0 || size_t(kind) >= heroPrefabs.size() || level < 1 ||
+        size_t(level) > heroPrefabs[size_t(kind)].heroPrefab.size() ||
+        size_t(level) > heroPosAttribs.size()) {
+        engine::logWarning(kLevelTag, "no area ", areaID, " or hunter template for kind ", kind,
+                           " level ", level, "; the group is not shown");
+        return;
+    }
+    const engine::Template& tmpl = *heroPrefabs[size_t(kind)].heroPrefab[size_t(level - 1)];
+    const std::vector<engine::GameObject*>& places = heroPosAttribs[size_t(level - 1)].heroPos;
+    for (int k = 0; k < level && size_t(k) < places.size(); ++k) {
+        engine::Vec3 home = places[size_t(k)]->transform().localPosition();
+        engine::GameObject& spawned =
+            scene().pool().spawn(tmpl, group->transformPoint(home), tmpl.rotation, group);
+        auto* hunter = spawned.getComponent<idleHuntHeroController>();
+        if (!hunter) continue;
+        hunter->oriLocalPostion = home;
+        hunter->belongedToAreaID = areaID;
+        currHeroList.push_back(hunter);
+    }
 }
 
 void idleHeroGameManager::setMainMenuCameraPos() {

@@ -264,6 +264,8 @@ private:
     // The current sub-level's waves on the timer service.
     void scheduleWaves(const subLevelConfig& wave);
     void addSpawnTimer(const enemyConfig& entry);
+    // Spawns the `level` hunters of `kind` into area `areaID` at their standing places.
+    void placeHeroGroup(int kind, int level, int areaID);
     void applyBossTreatment(idleHuntMonsterController& animal);
     // Plays the camera's flight animation; rewinds it to the board view.
     void playCameraFlight();

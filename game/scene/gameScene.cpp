@@ -9,6 +9,7 @@
 #include "engine/pool/pool.h"
 #include "engine/tween/tween_animation.h"
 #include "game/actors/heroController.h"
+#include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
@@ -39,6 +40,9 @@ constexpr int kBoardColumns = 3;
 constexpr float kAreaSpacing = 3.0f;           // metres between area centres
 constexpr float kFirstRowZ = 38.5f;            // just behind the barrier line
 constexpr float kAnimalHalfLength = 1.1f;      // metres from a unit-scale animal's middle to its snout
+constexpr int kHunterKinds = 4;                // HERO_TYPE values
+constexpr int kHunterLevels = 5;
+constexpr float kHunterScale = 0.8f;           // five of them still share one deck
 const Vec3 kLeaderStart{-3.68f, 0.0f, 33.8f};  // the tribe's edge, where a battle starts
 
 GameObject& child(Scene& scene, GameObject& parent, const std::string& name, bool active = true) {
@@ -69,7 +73,8 @@ GameObject& buildBoard(Scene& scene, idleHeroGameManager& manager) {
     GameObject& mergeArea = child(scene, tribe, "mergeArea");
     for (int n = 0; n < manager.maxMergeAreaNum; ++n) {
         GameObject& area = child(scene, mergeArea, engine::cat("area", n));
-        float x = float(n % kBoardColumns - 1) * kAreaSpacing;
+        // The camera looks toward -z, so +x is the screen's left: area 0 comes first in reading order.
+        float x = float(1 - n % kBoardColumns) * kAreaSpacing;
         float z = kFirstRowZ + float(n / kBoardColumns) * kAreaSpacing;
         area.transform().setLocalPosition({x, 0.0f, z});
         child(scene, area, "areaOutline");
@@ -78,6 +83,32 @@ GameObject& buildBoard(Scene& scene, idleHeroGameManager& manager) {
         dressArea(area, n);
     }
     return sceneGrp;
+}
+
+// Where the hunters of a group of level L stand in their area: entry L - 1 holds L places,
+// spread so that a group of five still fits on its deck.
+std::vector<idleHeroGameManager::heroPosAttrib> buildStandingPlaces(Scene& scene, GameObject& sceneGrp) {
+    static const std::vector<std::vector<Vec3>> kPlaces = {
+        {{0.0f, 0.0f, 0.0f}},
+        {{-0.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}},
+        {{-0.6f, 0.0f, -0.35f}, {0.6f, 0.0f, -0.35f}, {0.0f, 0.0f, 0.45f}},
+        {{-0.55f, 0.0f, -0.5f}, {0.55f, 0.0f, -0.5f}, {-0.55f, 0.0f, 0.5f}, {0.55f, 0.0f, 0.5f}},
+        {{-0.6f, 0.0f, -0.6f}, {0.6f, 0.0f, -0.6f}, {0.0f, 0.0f, 0.0f}, {-0.6f, 0.0f, 0.6f},
+         {0.6f, 0.0f, 0.6f}},
+    };
+    GameObject& group = child(scene, sceneGrp, "heroPosGrp");
+    std::vector<idleHeroGameManager::heroPosAttrib> attribs;
+    for (size_t level = 0; level < kPlaces.size(); ++level) {
+        GameObject& row = child(scene, group, engine::cat("level", level + 1));
+        idleHeroGameManager::heroPosAttrib attrib;
+        for (size_t k = 0; k < kPlaces[level].size(); ++k) {
+            GameObject& place = child(scene, row, engine::cat("pos", k));
+            place.transform().setLocalPosition(kPlaces[level][k]);
+            attrib.heroPos.push_back(&place);
+        }
+        attribs.push_back(std::move(attrib));
+    }
+    return attribs;
 }
 
 GameObject& buildSpawnPoints(Scene& scene, const sceneData& data) {
@@ -160,6 +191,27 @@ void buildAnimal(GameObject& animal, const animalKind& kind) {
         child(scene, child(scene, animal, "Boar"), "CG");
 }
 
+// A hunter of one kind and level as its template makes it. Hunters face the field (-z).
+std::vector<idleHeroGameManager::heroPrefabAttrib> registerHunterTemplates(Scene& scene) {
+    std::vector<idleHeroGameManager::heroPrefabAttrib> prefabs;
+    for (int kind = 0; kind < kHunterKinds; ++kind) {
+        idleHeroGameManager::heroPrefabAttrib attrib;
+        for (int level = 1; level <= kHunterLevels; ++level) {
+            engine::Template tmpl;
+            tmpl.name = engine::cat("hunter", kind, "_", level);
+            tmpl.rotation = engine::fromEuler({0.0f, 180.0f, 0.0f});
+            tmpl.scale = Vec3(kHunterScale);
+            tmpl.build = [kind, level](GameObject& hunter) {
+                hunter.addComponent<idleHuntHeroController>();
+                dressHunter(hunter, HERO_TYPE(kind), level);
+            };
+            attrib.heroPrefab.push_back(&scene.pool().add(std::move(tmpl)));
+        }
+        prefabs.push_back(std::move(attrib));
+    }
+    return prefabs;
+}
+
 std::vector<const engine::Template*> registerAnimalTemplates(Scene& scene, const sceneData& data) {
     std::vector<const engine::Template*> templates;
     for (const animalKind& kind : data.animals) {
@@ -195,6 +247,8 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.uiController = &ui;
     applySceneData(manager, data);
     manager.sceneGrp = &buildBoard(scene, manager);
+    manager.heroPosAttribs = buildStandingPlaces(scene, *manager.sceneGrp);
+    manager.heroPrefabs = registerHunterTemplates(scene);
     manager.monsterSpawenGrp = &buildSpawnPoints(scene, data);
     manager.mapCenter = &buildMapCenter(scene, data);
     manager.gameScenes = buildLandscapes(scene, data);

@@ -133,7 +133,9 @@ TEST_F(waves, TheWaveIsOverOnlyWhenEveryAnimalHasComeAndGone) {
     EXPECT_FALSE(manager().judgeAllMonsterDeath());  // the last one is alive
     animals().clear();
     EXPECT_TRUE(manager().judgeAllMonsterDeath());
-    EXPECT_TRUE(manager().judgeAllHeroDeath());  // no hunters stand on the board yet
+    EXPECT_FALSE(manager().judgeAllHeroDeath());  // the starting hunter stands on area 0
+    manager().currHeroList.clear();
+    EXPECT_TRUE(manager().judgeAllHeroDeath());
 }
 
 TEST_F(waves, AnimalsRunTheirLaneToTheBarrierAndStrikeThere) {

@@ -218,35 +218,84 @@ animalLook lookOf(ENEMY_TYPE type) {
     return {engine::share(enlarged(boar(hex(0x8A5A3C)))), 0.75f * kBeastScale};
 }
 
-Mesh hunter() {
+// What tells the kinds apart on the board: the tunic, the weapon, the band's colour.
+struct hunterStyle {
+    Color tunic = hex(0x8C5A2B);
+    Color band = hex(0xD8443A);
+    HERO_TYPE weapon = HERO_TYPE::SPEAR;
+    int feathers = 1;  // one per level
+};
+
+void weapon(Mesh& m, HERO_TYPE type) {
+    Color wood = hex(0x9A6B3F), steel = hex(0xD7DDE3), string = hex(0xF4F1E8);
+    switch (type) {
+        case HERO_TYPE::SPEAR:  // held upright in the right hand
+            appendMesh(m, makeCylinder(0.035f, 2.3f, 5), place({0.38f, 0.1f, 0.2f}), wood);
+            appendMesh(m, makeCone(0.08f, 0.3f, 4), place({0.38f, 2.4f, 0.2f}), steel);
+            break;
+        case HERO_TYPE::BOW:  // a tall bow in the left hand, its string toward the body
+            appendMesh(m, makeCapsule(0.035f, 1.5f, 5, 2), between({-0.42f, 0.45f, 0.32f}, {-0.42f, 1.9f, 0.32f}), wood);
+            appendMesh(m, makeCylinder(0.01f, 1.4f, 3), place({-0.42f, 0.5f, 0.22f}), string);
+            appendMesh(m, makeBox({0.18f, 0.55f, 0.14f}), place({0.0f, 1.25f, -0.28f}), hex(0x6B4A2B));
+            break;
+        case HERO_TYPE::CROSSBOW:  // held level at the chest
+            appendMesh(m, makeBox({0.1f, 0.1f, 0.8f}), place({0.2f, 1.1f, 0.45f}), wood);
+            appendMesh(m, makeBox({0.75f, 0.06f, 0.08f}), place({0.2f, 1.12f, 0.8f}), hex(0x5A3A1E));
+            appendMesh(m, makeCone(0.04f, 0.14f, 4), between({0.2f, 1.18f, 0.6f}, {0.2f, 1.18f, 0.95f}), steel);
+            break;
+        case HERO_TYPE::SINGLE_SWORD:  // a sword up in the right hand, a round shield in the left
+            appendMesh(m, makeBox({0.07f, 1.0f, 0.03f}), place({0.38f, 1.0f, 0.25f}), steel);
+            appendMesh(m, makeBox({0.26f, 0.06f, 0.08f}), place({0.38f, 0.98f, 0.25f}), hex(0xC9A227));
+            appendMesh(m, makeCylinder(0.32f, 0.06f, 9), between({-0.4f, 1.05f, 0.18f}, {-0.4f, 1.05f, 0.26f}), hex(0xB5462E));
+            break;
+    }
+}
+
+Mesh hunter(const hunterStyle& style) {
     Mesh m;
-    Color skin = hex(0xD9A066), tunic = hex(0x8C5A2B), dark = hex(0x5A3A1E), band = hex(0xD8443A);
+    Color skin = hex(0xD9A066), dark = hex(0x5A3A1E);
     for (float x : {-1.0f, 1.0f}) {
         appendMesh(m, makeCapsule(0.1f, 0.85f, 6, 2), place({x * 0.14f, 0.42f, 0}), skin);
         appendMesh(m, makeBox({0.16f, 0.08f, 0.26f}), place({x * 0.14f, 0.04f, 0.04f}), dark);
     }
-    appendMesh(m, engine::makeFrustum(0.3f, 0.22f, 0.75f, 7), place({0, 0.72f, 0}), tunic);
+    appendMesh(m, engine::makeFrustum(0.3f, 0.22f, 0.75f, 7), place({0, 0.72f, 0}), style.tunic);
     appendMesh(m, makeCylinder(0.23f, 0.08f, 7), place({0, 0.9f, 0}), dark);
     appendMesh(m, makeSphere(0.2f, 8, 6), place({0, 1.68f, 0}), skin);
-    appendMesh(m, makeCylinder(0.205f, 0.07f, 8), place({0, 1.72f, 0}), band);
-    appendMesh(m, makeCone(0.05f, 0.35f, 4), between({0.1f, 1.75f, -0.15f}, {0.2f, 2.1f, -0.3f}),
-               hex(0xF4F1E8));
+    appendMesh(m, makeCylinder(0.205f, 0.07f, 8), place({0, 1.72f, 0}), style.band);
+    for (int i = 0; i < style.feathers; ++i) {
+        float spread = (float(i) - float(style.feathers - 1) * 0.5f) * 0.09f;
+        appendMesh(m, makeCone(0.05f, 0.35f, 4),
+                   between({spread, 1.75f, -0.15f}, {spread * 2.0f, 2.1f, -0.3f}), hex(0xF4F1E8));
+    }
     appendMesh(m, makeSphere(0.12f, 6, 4), place({0, 1.82f, -0.05f}, 0, {1.6f, 0.9f, 1.6f}),
                hex(0x2B1D14));
     for (float x : {-1.0f, 1.0f})
         limb(m, {x * 0.3f, 1.4f, 0}, {x * 0.36f, 0.95f, 0.2f}, 0.07f, skin);
-    // The spear, held upright in the right hand.
-    appendMesh(m, makeCylinder(0.035f, 2.3f, 5), place({0.38f, 0.1f, 0.2f}), hex(0x9A6B3F));
-    appendMesh(m, makeCone(0.08f, 0.3f, 4), place({0.38f, 2.4f, 0.2f}), hex(0xD7DDE3));
+    weapon(m, style.weapon);
     return m;
+}
+
+hunterStyle styleOf(HERO_TYPE type, int level) {
+    static const Color tunics[] = {hex(0x8C5A2B), hex(0x4E8A3A), hex(0x3F6FB5), hex(0xB5462E)};
+    static const Color bands[] = {hex(0xD8443A), hex(0xF2C14E), hex(0xFFFFFF), hex(0x2B1D14)};
+    int kind = std::clamp(int(type), 0, 3);
+    return {tunics[kind], bands[kind], type, std::clamp(level, 1, 5)};
 }
 
 }  // namespace
 
 void dressLeader(GameObject& leader) {
-    static engine::MeshRef mesh = engine::share(hunter());
+    static engine::MeshRef mesh = engine::share(hunter(hunterStyle{}));
     leader.addComponent<engine::MeshRenderer>(mesh, white());
     leader.addComponent<engine::BlobShadow>().radius = 0.55f;
+}
+
+void dressHunter(GameObject& hunter, HERO_TYPE type, int level) {
+    static std::map<std::pair<int, int>, engine::MeshRef> meshes;
+    engine::MeshRef& mesh = meshes[{int(type), level}];
+    if (!mesh) mesh = engine::share(game::hunter(styleOf(type, level)));
+    hunter.addComponent<engine::MeshRenderer>(mesh, white());
+    hunter.addComponent<engine::BlobShadow>().radius = 0.45f;
 }
 
 void dressAnimal(GameObject& animal, ENEMY_TYPE type) {

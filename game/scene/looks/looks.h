@@ -24,6 +24,8 @@ void dressSpawnPoint(engine::GameObject& point, int index);
 void dressLandscape(engine::GameObject& landscape, SCENE_TYPE type, int index);
 // The leader hero's figure.
 void dressLeader(engine::GameObject& leader);
+// An army hunter's figure: the kind picks its weapon and colours, the level its headdress.
+void dressHunter(engine::GameObject& hunter, HERO_TYPE type, int level);
 // An animal's figure, facing +z, at template scale 1.
 void dressAnimal(engine::GameObject& animal, ENEMY_TYPE type);
 // The canvas and the screens of the interface: coin counter, level label, start button,
