@@ -10,6 +10,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/persist/save_serializer.h"
 #include "engine/pool/pool.h"
+#include "engine/tween/tween.h"
 #include "engine/tween/tween_animation.h"
 #include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
@@ -379,6 +380,10 @@ void idleHeroGameManager::rewindCameraFlight() {
         flight->restart();
         flight->pause();
     }
+    // The flight keeps the pose it first started from; once more areas are bought the board
+    // view stands elsewhere, so the next flight must start from wherever the camera stands.
+    scene().tweens().kill(heroMainCamera->transform());
+    setMainMenuCameraPos();
 }
 
 // ---------------------------------------------------------------------------------------

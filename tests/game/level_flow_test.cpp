@@ -328,6 +328,29 @@ TEST_F(levelFlow, TheCameraFliesToTheFightPositionAndBack) {
     EXPECT_LT(glm::distance(camera.position(), data.camera.fightPosition), 1e-3f);
 }
 
+TEST_F(levelFlow, TheCameraComesBackToTheBoardViewOfTheUnlockedAreas) {
+    engine::Transform& camera = manager().heroMainCamera->transform();
+    engine::Vec3 boardEuler = camera.eulerAngles();
+    struct back {
+        int unlocked;
+        const char* operation;
+        size_t view;  // entry of mainMenuCameraPos
+    };
+    const back table[] = {{8, "backToMenuLevel", 1}, {12, "nextLevel", 2}, {4, "backToMenuLevel", 0}};
+    for (const back& b : table) {
+        flyToBattle();
+        saved().unlockedAreaNum = b.unlocked;
+        manager().showLevelResult(true);
+        seconds(1.1f);
+        call(b.operation);
+        EXPECT_LT(glm::distance(camera.position(), data.mainMenuCameraPos[b.view]), 1e-3f)
+            << b.operation << " with " << b.unlocked << " areas";
+        EXPECT_LT(glm::distance(camera.eulerAngles(), boardEuler), 1e-2f);
+    }
+    flyToBattle();
+    EXPECT_LT(glm::distance(camera.position(), data.camera.fightPosition), 1e-3f);
+}
+
 TEST_F(levelFlow, RestartSceneSavesAndStartsAgain) {
     saved().gameMoney = 321;
     call("restartScene");
