@@ -115,6 +115,7 @@ bool SaveSerializer::fileExists(const std::string& file) const {
 ReadResult<json> SaveSerializer::readRecords(const std::string& file, const Check& check) {
     ReadResult<json> result;
     std::string damage;
+    std::string lacking;  // the file itself was sound but did not hold the record
     for (const std::string& name : {file, file + ".bak"}) {
         Found found = parseFile(folder_ / name);
         if (found.state == Found::State::Absent) continue;
@@ -128,27 +129,34 @@ ReadResult<json> SaveSerializer::readRecords(const std::string& file, const Chec
             continue;
         }
         const bool backup = name != file;
+        if (fit == Fit::Lacking && !backup) {
+            lacking = cat("[", name, "] ", found.problem);  // the backup may still hold it
+            continue;
+        }
         if (fit == Fit::Lacking) {
-            result.status = damage.empty() ? ReadStatus::Missing : ReadStatus::Broken;
-            result.message = damage.empty() ? cat("[", name, "] ", found.problem)
-                                            : cat(damage, "; [", name, "] ", found.problem,
-                                                  " either, starting fresh");
-            if (!damage.empty()) logWarning(kTag, result.message);
-            return result;
+            if (lacking.empty()) lacking = cat("[", name, "] ", found.problem);
+            break;
         }
         result.status = ReadStatus::Ok;
         result.value = std::move(found.records);
         result.fromBackup = backup;
         if (backup) {
-            result.message = cat(damage.empty() ? cat("[", file, "] is gone") : damage,
-                                 ", starting from backup");
+            std::string why = !damage.empty()    ? damage
+                              : !lacking.empty() ? lacking
+                                                 : cat("[", file, "] is gone");
+            result.message = why + ", starting from backup";
             logWarning(kTag, result.message);
         }
         return result;
     }
     result.status = damage.empty() ? ReadStatus::Missing : ReadStatus::Broken;
-    result.message = damage.empty() ? cat("[", file, "] not found") : damage + ", starting fresh";
-    if (!damage.empty()) logWarning(kTag, result.message);
+    if (damage.empty()) {
+        result.message = lacking.empty() ? cat("[", file, "] not found") : lacking;
+    } else {
+        result.message = lacking.empty() ? damage + ", starting fresh"
+                                         : cat(damage, "; ", lacking, " either, starting fresh");
+        logWarning(kTag, result.message);
+    }
     return result;
 }
 
@@ -176,8 +184,13 @@ bool SaveSerializer::keyExists(const std::string& key) {
 }
 
 bool SaveSerializer::loadBool(const std::string& key, bool fallback) {
-    ReadResult<bool> result = read<bool>(defaultStoreFile, key);
-    return result.ok() ? result.value : fallback;
+    // Read as any value: one key of the wrong type must not put the whole store aside.
+    ReadResult<json> result = read<json>(defaultStoreFile, key);
+    if (!result.ok()) return fallback;
+    if (result.value.is_boolean()) return result.value.get<bool>();
+    logWarning(kTag, "[", defaultStoreFile, "] '", key, "' is not true or false; taken as ",
+               fallback ? "true" : "false");
+    return fallback;
 }
 
 bool SaveSerializer::saveBool(const std::string& key, bool value) {

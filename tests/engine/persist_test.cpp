@@ -108,6 +108,18 @@ TEST_F(Persist, MissingFileOrRecord) {
     }
 }
 
+TEST_F(Persist, AFileWithoutTheRecordFallsBackToABackupThatHasIt) {
+    SaveSerializer saves(folder);
+    put(folder / kFile, R"({"wave": 3})");
+    put(folder / (kFile + ".bak"), nlohmann::json{{"hunter", kOlder}}.dump());
+    ReadResult<Hunter> hunter = saves.read<Hunter>(kFile, "hunter");
+    ASSERT_TRUE(hunter.ok()) << hunter.message;
+    EXPECT_TRUE(hunter.fromBackup);
+    EXPECT_EQ(hunter.value, kOlder);
+    EXPECT_EQ(saves.read<int>(kFile, "wave").value, 3) << "the file itself stays in use";
+    EXPECT_FALSE(fs::exists(folder / (kFile + ".broken")));
+}
+
 // A crash after the temporary file was written, before it was renamed over the save.
 TEST_F(Persist, CrashBeforeRenameLeavesOldFileAndNextWriteWorks) {
     struct Case {
@@ -276,6 +288,15 @@ TEST_F(Persist, DefaultStore) {
     EXPECT_TRUE(reopened.loadBool("tutorialDone"));
     EXPECT_FALSE(reopened.loadBool("soundOff", true));
     EXPECT_TRUE(fs::exists(folder / SaveSerializer::defaultStoreFile));
+}
+
+TEST_F(Persist, AStoreKeyOfTheWrongTypeLeavesTheOtherKeysAlone) {
+    SaveSerializer saves(folder);
+    put(folder / SaveSerializer::defaultStoreFile, R"({"tutorialFinished1": 3, "LeaveGameFlag": true})");
+    EXPECT_FALSE(saves.loadBool("tutorialFinished1"));
+    EXPECT_TRUE(saves.loadBool("tutorialFinished1", true));
+    EXPECT_TRUE(saves.loadBool("LeaveGameFlag"));
+    EXPECT_FALSE(fs::exists(folder / (std::string(SaveSerializer::defaultStoreFile) + ".broken")));
 }
 
 TEST_F(Persist, PreferencesRoundTrip) {
