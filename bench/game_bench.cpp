@@ -1,5 +1,6 @@
 // The game loop's cost: whole battles in the headless build, and a frame of a crowded wave.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct benchGame {
-    fs::path folder = fs::temp_directory_path() / "spearwood_game_bench";
+    fs::path folder = fs::temp_directory_path() / ("spearwood_game_bench_" + std::to_string(getpid()));
     std::unique_ptr<game::gameSession> session;
 
     explicit benchGame(game::sceneData data) {

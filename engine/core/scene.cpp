@@ -74,7 +74,8 @@ void Scene::tick(float realDelta) {
     runUpdates();
     scheduler_->step(time_.preciseTime());
     tweens_->step(time_.deltaTime(), time_.unscaledDeltaTime());
-    for (auto& step : lateSteps_) step();
+    // Index loop: a step may spawn an object whose system adds a step of its own.
+    for (size_t i = 0; i < lateSteps_.size(); ++i) lateSteps_[i]();
     // Destroy last: this frame's callbacks may still hold pointers to the doomed objects.
     destroyPending();
     if (reloadRequested_) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ struct Screen {
 //   1. input for the frame (fed by the platform before tick)
 //   2. fixed steps: fixedUpdate, then the contact pass
 //   3. start for newly enabled components, then update
-//   4. due delayed calls and routines, then tweens
+//   4. due delayed calls and routines, then tweens, then the late steps (navigation)
 //   5. deferred destruction, then a pending reload
 class Scene {
 public:
@@ -119,7 +120,7 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<std::string, std::function<void()>>> wired_;
     FrameHook contactPass_;
-    std::vector<FrameHook> lateSteps_;
+    std::deque<FrameHook> lateSteps_;  // a deque: a step added while one runs moves none
     bool building_ = false;
     bool reloadRequested_ = false;
     bool componentsRemoved_ = false;

@@ -42,6 +42,9 @@ std::optional<long> parseCount(const std::string& text) {
 
 long framesFor(double seconds) { return std::lround(seconds / Driver::frameDelta); }
 
+// A day of game time is far beyond any scripted game; more is a typo that would hang the run.
+constexpr double kLongestWait = 86400.0;
+
 std::optional<int> parseDimension(const char* text) {
     auto value = parseCount(text);
     if (!value || *value < 1 || *value > 16384) return std::nullopt;
@@ -139,7 +142,8 @@ bool Driver::runLine(std::string_view rawLine) {
     if (command == "wait") {
         double seconds = 0;
         if (!needs(1, 1, "wait SECONDS") || !number(1, seconds)) return true;
-        if (seconds < 0) return error("wait: seconds cannot be negative"), true;
+        if (seconds < 0 || seconds > kLongestWait)
+            return error("wait: seconds must be between 0 and 86400"), true;
         frames(framesFor(seconds));
     } else if (command == "frames") {
         if (!needs(1, 1, "frames N")) return true;
@@ -155,7 +159,8 @@ bool Driver::runLine(std::string_view rawLine) {
         if (!needs(4, 5, "drag X1 Y1 X2 Y2 [SECONDS]") || !number(1, x1) || !number(2, y1) ||
             !number(3, x2) || !number(4, y2) || (w.size() == 6 && !number(5, seconds)))
             return true;
-        if (seconds < 0) return error("drag: seconds cannot be negative"), true;
+        if (seconds < 0 || seconds > kLongestWait)
+            return error("drag: seconds must be between 0 and 86400"), true;
         Vec2 from{float(x1), float(y1)}, to{float(x2), float(y2)};
         long steps = std::max(1L, framesFor(seconds));
         scene_.input().touchDown(0, from);

@@ -7,6 +7,9 @@ namespace engine {
 void Input::touchDown(int fingerId, Vec2 position) { pending_.push_back({Event::Down, fingerId, position}); }
 void Input::touchMove(int fingerId, Vec2 position) { pending_.push_back({Event::Move, fingerId, position}); }
 void Input::touchUp(int fingerId, Vec2 position) { pending_.push_back({Event::Up, fingerId, position}); }
+void Input::touchCancel(int fingerId, Vec2 position) {
+    pending_.push_back({Event::Cancel, fingerId, position});
+}
 
 void Input::mouseButton(bool down) {
     if (down && !pendingButton_) pendingPress_ = true;
@@ -31,8 +34,10 @@ void Input::newFrame() {
     }
     // An event for a touch that already changed phase this frame waits for the next frame,
     // so a quick tap still shows Began and Ended separately.
-    std::vector<Event> later;
-    std::vector<int> changed;
+    std::vector<Event>& later = laterScratch_;
+    std::vector<int>& changed = changedScratch_;
+    later.clear();
+    changed.clear();
     for (const Event& e : pending_) {
         bool busy = std::find(changed.begin(), changed.end(), e.fingerId) != changed.end();
         Touch* t = findTouch(e.fingerId);
@@ -52,11 +57,11 @@ void Input::newFrame() {
         } else {
             t->deltaPosition += e.position - t->position;
             t->position = e.position;
-            t->phase = TouchPhase::Ended;
+            t->phase = e.kind == Event::Up ? TouchPhase::Ended : TouchPhase::Canceled;
         }
         changed.push_back(e.fingerId);
     }
-    pending_ = std::move(later);
+    pending_.swap(later);  // swapped, not moved: both keep their room for the next frame
 
     mouse_ = pendingMouse_;
     mouseDown_ = pendingPress_;

@@ -22,6 +22,8 @@ public:
     void touchDown(int fingerId, Vec2 position);
     void touchMove(int fingerId, Vec2 position);
     void touchUp(int fingerId, Vec2 position);
+    // The system took the touch away (a gesture, an incoming call): it ends as Canceled.
+    void touchCancel(int fingerId, Vec2 position);
     void mouseButton(bool down);
     void mouseMove(Vec2 position) { pendingMouse_ = position; }
 
@@ -40,7 +42,7 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up } kind;
+        enum Kind { Down, Move, Up, Cancel } kind;
         int fingerId;
         Vec2 position;
     };
@@ -48,6 +50,8 @@ private:
 
     std::vector<Touch> touches_;
     std::vector<Event> pending_;
+    std::vector<Event> laterScratch_;  // reused every frame, so input allocates nothing
+    std::vector<int> changedScratch_;
     Vec2 mouse_{0.0f};
     Vec2 pendingMouse_{0.0f};
     bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;

@@ -104,6 +104,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
             input.touchDown(finger, point);
         else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
             input.touchMove(finger, point);
+        else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+            input.touchCancel(finger, point);  // a system gesture took it: no click
         else
             input.touchUp(finger, point);
     }

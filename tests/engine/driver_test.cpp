@@ -41,7 +41,7 @@ struct DriverTest : ::testing::Test {
 
 TEST_F(DriverTest, BadLinesAnswerWithAnErrorAndTheScriptGoesOn) {
     const char* bad[] = {
-        "jump 3",  "wait",      "wait abc", "wait -1", "wait 1e999", "frames 1.5", "frames -2",
+        "jump 3",  "wait",      "wait abc", "wait -1", "wait 1e999", "wait 1e12", "drag 0 0 1 1 1e12", "frames 1.5", "frames -2",
         "tap 1",   "tap x 2",   "drag 1 2 3", "call",  "call nothingWired", "set gameData 3",
         "set a.b", "press x",   "shot a.png", "query x", "pause now",
     };

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/core.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
@@ -29,7 +31,8 @@ struct tempFolder {
         name += "_" + std::to_string(++counter);
         for (char& c : name)
             if (c == '/') c = '_';
-        path = fs::path(testing::TempDir()) / ("spearwood_" + name);
+        // The process id keeps two test runs on one machine out of each other's folders.
+        path = fs::path(testing::TempDir()) / ("spearwood_" + std::to_string(getpid()) + "_" + name);
         fs::remove_all(path);
         fs::create_directories(path);
     }
