@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -240,11 +244,15 @@ GLuint link(const char* vertex, const char* fragment, const char* name) {
 // A program and the places of its uniforms, looked up once.
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> uniforms;
-    GLint operator[](const char* name) {
-        auto it = uniforms.find(name);
-        if (it == uniforms.end()) it = uniforms.emplace(name, glGetUniformLocation(id, name)).first;
-        return it->second;
+    // A handful per program: a scan of string views finds them without building a key string
+    // every frame.
+    std::vector<std::pair<std::string, GLint>> uniforms;
+    GLint operator[](std::string_view name) {
+        for (const auto& [known, place] : uniforms)
+            if (known == name) return place;
+        std::string key(name);
+        uniforms.emplace_back(key, glGetUniformLocation(id, key.c_str()));
+        return uniforms.back().second;
     }
 };
 

@@ -160,7 +160,8 @@ void findCanvases(const GameObject& object, std::vector<const Canvas*>& out) {
 }  // namespace
 
 void buildUiDrawList(const Scene& scene, Vec2 screen, const Font& font, UiDrawList& out) {
-    std::vector<const Canvas*> canvases;
+    static std::vector<const Canvas*> canvases;  // kept between frames: drawing allocates nothing
+    canvases.clear();
     for (const GameObject* root : scene.roots()) findCanvases(*root, canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
