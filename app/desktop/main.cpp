@@ -1,7 +1,6 @@
 // The game in a window. Without a script it is the game, at the display's pace. With
 // --script the driver plays it at the fixed frame delta, drawing every frame, and
 // `shot FILE` saves the frame as a PNG.
-#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -51,11 +50,10 @@ struct DesktopApp {
         engine::pollPlatformEvents(&scene);
         glm::ivec2 size = engine::framebufferSize();
         double now = engine::platformTime();
-        // A stall (a dragged window, a debugger) must not become one huge step of the game.
-        float delta = float(std::min(now - lastTime, 0.1));
+        float delta = float(now - lastTime);
         lastTime = now;
         if (size.x > 0 && size.y > 0) scene.screen() = {size.x, size.y};
-        scene.tick(delta);
+        run.session->tickFrame(delta);
         draw();
     }
 

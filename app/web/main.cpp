@@ -3,7 +3,6 @@
 // is read back before the game starts and written back after every save.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 
 #include "app/common/launch.h"
 #include "engine/platform/data_folder.h"
@@ -26,12 +25,11 @@ void tickFrame() {
     engine::pollPlatformEvents(&scene);
     glm::ivec2 size = engine::framebufferSize();
     double now = engine::platformTime();
-    // A tab that was in the background must not come back as one huge step of the game.
-    float delta = float(std::min(now - web->lastTime, 0.1));
+    float delta = float(now - web->lastTime);
     web->lastTime = now;
     if (size.x <= 0 || size.y <= 0) return;
     scene.screen() = {size.x, size.y};
-    scene.tick(delta);
+    web->run.session->tickFrame(delta);
     web->renderer.render(scene, size);
     web->renderer.present(size);
     engine::presentFrame(true);

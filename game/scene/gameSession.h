@@ -22,8 +22,9 @@ public:
 
     engine::Scene& scene() { return scene_; }
     engine::SaveSerializer& store() { return store_; }
-    // One frame of the driver's fixed length.
-    void tickFrame() { scene_.tick(engine::Driver::frameDelta); }
+    // One frame: the driver's fixed length, or the real time a windowed app measured (the
+    // scene's clock keeps a stall from becoming one huge step).
+    void tickFrame(float delta = engine::Driver::frameDelta) { scene_.tick(delta); }
     // The driver's `state`, `set`, `query` and `press`.
     engine::DriverHooks driverHooks();
 
