@@ -147,7 +147,11 @@ public:
     bool judgeAllHeroDeath();
     void allHuntsVictory();
 
-    // Board (the merge board completes these).
+    // The current sub-level's configuration; none when the level lacks a configuration or a
+    // landscape, or the sub-level is out of range: such a level counts as beyond the last.
+    const subLevelConfig* currentWave() const;
+
+    // Board.
     void creatAreaHeros(bool isInit);
     void setMainMenuCameraPos();
     void resetHeroPos();
@@ -258,9 +262,6 @@ private:
     gameSaveData& recordComponent();
     // Checks a record read from disk and repairs what is out of range, with log lines.
     void repairLoadedRecord();
-    // The current sub-level's configuration; none when the level lacks a configuration or a
-    // landscape, or the sub-level is out of range: such a level counts as beyond the last.
-    const subLevelConfig* currentWave() const;
     // The current sub-level's waves on the timer service.
     void scheduleWaves(const subLevelConfig& wave);
     void addSpawnTimer(const enemyConfig& entry);

@@ -30,13 +30,12 @@ void setText(engine::GameObject* group, const char* path, const std::string& tex
 }
 
 // Share of the current wave already released: each pending timer is an animal still to come.
-void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m, const gameSaveStatus& data) {
+void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) {
     engine::GameObject* object = below(battle, "progressGrp/progrssBg");
     auto* bar = object ? object->getComponent<engine::Bar>() : nullptr;
-    size_t level = size_t(data.gameLevel - 1), sub = size_t(data.gameSubLevel - 1);
-    if (!bar || level >= m.levelConfigs.size() || sub >= m.levelConfigs[level].subLevelConfigs.size()) return;
-    const auto& wave = m.levelConfigs[level].subLevelConfigs[sub];
-    size_t n = wave.enemyConfigs.size() + wave.bossEnemyConfigs.size();
+    const idleHeroGameManager::subLevelConfig* wave = m.currentWave();
+    if (!bar || !wave) return;
+    size_t n = wave->enemyConfigs.size() + wave->bossEnemyConfigs.size();
     if (n == 0) return;
     int t = stg3DTime::time ? stg3DTime::time->getTimersCount() : 0;
     bar->value = float(double(n) - double(t)) / float(n);
@@ -80,7 +79,7 @@ void UIController::refreshGameStatusUI() {
     const gameSaveStatus* data = saved();
     if (!m || !data) return;
     setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
-    if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m, *data);
+    if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m);
     if (mainMunGrp && mainMunGrp->activeInHierarchy() && LvelNum)
         LvelNum->text = engine::cat("Level ", data->gameLevel, "-", data->gameSubLevel);
 }
