@@ -175,6 +175,7 @@ void Scene::destroyNow(GameObject& object) {
         scheduler_->forget(*c);
     }
     tweens_->kill(object.transform_);  // a destroyed object's tweens end where they are
+    pool_->forget(object);
     componentsRemoved_ = true;
     if (Transform* parent = object.transform_.parent_) {
         parent->detachChild(&object.transform_);

@@ -134,6 +134,11 @@ std::vector<const Template*> Pool::templates() const {
     return out;
 }
 
+void Pool::forget(const GameObject& instance) {
+    for (Entry& e : entries_)
+        std::erase_if(e.instances, [&](const Instance& i) { return i.object == &instance; });
+}
+
 void Pool::clear() {
     entries_.clear();
     root_ = nullptr;

@@ -51,6 +51,8 @@ public:
     std::vector<const Template*> templates() const;
     // Forgets all instances and templates (the scene is being cleared).
     void clear();
+    // Forgets one instance: the scene destroyed it, so it can never be handed out again.
+    void forget(const GameObject& instance);
 
 private:
     struct Instance {

@@ -99,3 +99,14 @@ TEST_F(PoolTest, ARespawnedInstanceDoesNotResumeItsOldTween) {
     for (int i = 0; i < 90; ++i) scene.tick(1.0f / 60.0f);
     EXPECT_EQ(again.transform().position(), Vec3(0, 5, 0));
 }
+
+TEST_F(PoolTest, ADestroyedInstanceIsNeverHandedOutAgain) {
+    GameObject& a = spawnArrow();
+    scene.destroy(a);
+    scene.tick(1.0f / 60.0f);
+    EXPECT_EQ(scene.pool().activeCount(*arrow), 0);
+    scene.pool().despawn(a);  // refused: the pool no longer knows it
+    GameObject& b = spawnArrow();
+    EXPECT_NE(&b, &a);
+    EXPECT_TRUE(b.activeInHierarchy());
+}
