@@ -2,12 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/core.h"
+#include "engine/pool/pool.h"
+#include "engine/schedule/schedule.h"
 
 using namespace engine;
 
 namespace {
 
-struct Spinner : Component {
+struct Spinner : Behaviour {
     float angle = 0.0f;
     Spinner() { bindOperation("land", [this] { angle = 0.0f; }); }
     void update() override {
@@ -43,13 +45,13 @@ BENCHMARK(pendingCalls)->Arg(200);
 // Spawning and despawning from a warm pool, as throws and hits do all battle long.
 void poolChurn(benchmark::State& state) {
     Scene scene;
-    const Template& spear = scene.pool().add({"spear", {}, Vec3(1.0f), [](GameObject& o) { o.addComponent<Spinner>(); }});
+    const Template& spear = scene.system<engine::Pool>().add({"spear", {}, Vec3(1.0f), [](GameObject& o) { o.addComponent<Spinner>(); }});
     std::vector<GameObject*> live;
-    for (int i = 0; i < 200; ++i) live.push_back(&scene.pool().spawn(spear, Vec3(0.0f), Quat(1, 0, 0, 0)));
+    for (int i = 0; i < 200; ++i) live.push_back(&scene.system<engine::Pool>().spawn(spear, Vec3(0.0f), Quat(1, 0, 0, 0)));
     size_t next = 0;
     for (auto _ : state) {
-        scene.pool().despawn(*live[next]);
-        live[next] = &scene.pool().spawn(spear, Vec3(float(next), 0.0f, 0.0f), Quat(1, 0, 0, 0));
+        scene.system<engine::Pool>().despawn(*live[next]);
+        live[next] = &scene.system<engine::Pool>().spawn(spear, Vec3(float(next), 0.0f, 0.0f), Quat(1, 0, 0, 0));
         next = (next + 1) % live.size();
     }
 }

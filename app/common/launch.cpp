@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "engine/platform/data_folder.h"
+#include "engine/persist/data_folder.h"
 #include "game/core/sceneData.h"
 
 namespace app {
@@ -38,7 +38,7 @@ bool startGame(launch& out, engine::Screen screen, engine::Device* device) {
         }
     }
     out.session = std::make_unique<game::gameSession>(
-        std::move(*data.data), engine::dataFolder(options.saveDir), options.seed, screen, device);
+        std::move(*data.data), engine::dataFolder(options.saveDir, kProductFolder), options.seed, screen, device);
     return true;
 }
 

@@ -7,10 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/driver.h"
+#include "engine/driver/driver.h"
 #include "game/scene/gameSession.h"
 
 namespace app {
+
+// The product as the platform shows it: the window's title and the folder of its saves.
+inline constexpr const char* kProductName = "Spearwood";
+inline constexpr const char* kProductFolder = "spearwood";
 
 struct launch {
     explicit launch(std::string name) : program(std::move(name)) {}

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "app/common/frame.h"
 #include "app/common/launch.h"
+#include "engine/backends/platform.h"
 #include "engine/core/log.h"
-#include "engine/platform/platform.h"
-#include "engine/render/gles.h"
 #include "engine/ui/ui.h"
 
 namespace {
@@ -18,10 +18,10 @@ namespace {
 struct FrameClock {
     double total = 0.0;  // seconds
     long frames = 0;
-    std::chrono::steady_clock::time_point started;
 
-    void begin() { started = std::chrono::steady_clock::now(); }
-    void end() {
+    void time(game::gameSession& session) {
+        auto started = std::chrono::steady_clock::now();
+        app::runFrame(session, app::frameMode::Script);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ++frames;
     }
@@ -29,66 +29,31 @@ struct FrameClock {
 
 struct DesktopApp {
     app::launch run{"spearwood"};
-    engine::GlesRenderer renderer;
     FrameClock clock;
-    double lastTime = 0.0;
 
     bool scripted() const { return !run.options.script.empty(); }
 
-    // One frame of a scripted run: the fixed delta, drawn at the script's screen size.
-    void scriptedFrame() {
-        clock.begin();
-        engine::pollPlatformEvents(nullptr);  // a script plays: the window's pointer stays out
-        run.session->tickFrame();
-        draw();
-        clock.end();
-    }
-
-    // One frame of play: real time, drawn at the window's size.
-    void playFrame() {
-        engine::Scene& scene = run.session->scene();
-        engine::pollPlatformEvents(&scene);
-        glm::ivec2 size = engine::framebufferSize();
-        double now = engine::platformTime();
-        float delta = float(now - lastTime);
-        lastTime = now;
-        if (size.x > 0 && size.y > 0) scene.screen() = {size.x, size.y};
-        run.session->tickFrame(delta);
-        draw();
-    }
-
-    void draw() {
-        engine::Scene& scene = run.session->scene();
-        glm::ivec2 window = engine::framebufferSize();
-        if (window.x <= 0 || window.y <= 0) return;  // minimised
-        renderer.render(scene, {scene.screen().width, scene.screen().height});
-        renderer.present(window);
-        engine::presentFrame(!scripted());
-    }
-
-    std::optional<std::string> shot(const std::string& file) {
-        std::string problem = engine::writePng(file, renderer.size(), renderer.readPixels());
-        if (problem.empty()) return std::nullopt;
-        return "shot: " + problem;
-    }
-
     int runScript() {
-        engine::DriverHooks hooks = run.session->driverHooks();
-        hooks.shot = [this](const std::string& file) { return shot(file); };
-        draw();  // the frame the game started with, for a shot before any frame
-        engine::Driver driver(
-            run.session->scene(), [this] { scriptedFrame(); }, hooks, std::cout);
+        game::gameSession& session = *run.session;
+        engine::DriverHooks hooks = session.driverHooks();
+        hooks.shot = [](const std::string& file) -> std::optional<std::string> {
+            std::string problem = engine::saveScreenshot(file);
+            if (problem.empty()) return std::nullopt;
+            return "shot: " + problem;
+        };
+        // The frame the game started with, for a shot before any frame.
+        engine::drawFrame(session.scene(), {run.options.width, run.options.height});
+        engine::Driver driver(session.scene(), [&] { clock.time(session); }, hooks, std::cout);
         driver.run(run.script());
         if (clock.frames > 0)
-            engine::logInfo("RENDER", clock.frames, " frames at ", renderer.size().x, "x",
-                            renderer.size().y, ": ", clock.total * 1000.0 / double(clock.frames),
+            engine::logInfo("RENDER", clock.frames, " frames at ", run.options.width, "x",
+                            run.options.height, ": ", clock.total * 1000.0 / double(clock.frames),
                             " ms a frame");
         return 0;
     }
 
     int play() {
-        lastTime = engine::platformTime();
-        while (!engine::windowShouldClose()) playFrame();
+        while (!engine::windowShouldClose()) app::runFrame(*run.session, app::frameMode::Play);
         return 0;
     }
 };
@@ -99,6 +64,8 @@ int main(int argc, char** argv) {
     DesktopApp app;
     if (!app::readOptions(argc, argv, app.run)) return 2;
     engine::WindowOptions window;
+    window.title = app::kProductName;
+    window.fontPath = engine::defaultFontPath();
     if (app.run.options.sizeGiven && !app.scripted()) {
         window.width = app.run.options.width;
         window.height = app.run.options.height;
@@ -109,19 +76,14 @@ int main(int argc, char** argv) {
                      "  xvfb-run -a -s '-screen 0 720x1280x24' build/desktop/spearwood\n";
         return 1;
     }
-    int status = 1;
-    if (app.renderer.init(engine::defaultFontPath())) {
-        glm::ivec2 size = engine::framebufferSize();
-        engine::Screen screen = app.scripted()
-                                    ? engine::Screen{app.run.options.width, app.run.options.height}
-                                    : engine::Screen{size.x, size.y};
-        if (app::startGame(app.run, screen, &engine::platformDevice()))
-            status = app.scripted() ? app.runScript() : app.play();
-        else
-            status = 2;
-        app.run.session.reset();
-        app.renderer.shutdown();
-    }
+    glm::ivec2 size = engine::framebufferSize();
+    engine::Screen screen = app.scripted()
+                                ? engine::Screen{app.run.options.width, app.run.options.height}
+                                : engine::Screen{size.x, size.y};
+    int status = 2;
+    if (app::startGame(app.run, screen, &engine::platformDevice()))
+        status = app.scripted() ? app.runScript() : app.play();
+    app.run.session.reset();
     engine::closePlatform();
     return status;
 }

@@ -3,37 +3,17 @@
 // is read back before the game starts and written back after every save.
 #include <emscripten/emscripten.h>
 
-
+#include "app/common/frame.h"
 #include "app/common/launch.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/platform.h"
-#include "engine/render/gles.h"
+#include "engine/backends/platform.h"
+#include "engine/persist/data_folder.h"
 #include "engine/ui/ui.h"
 
 namespace {
 
-struct WebApp {
-    app::launch run{"spearwood"};
-    engine::GlesRenderer renderer;
-    double lastTime = 0.0;
-};
+app::launch* web = nullptr;
 
-WebApp* web = nullptr;
-
-void tickFrame() {
-    engine::Scene& scene = web->run.session->scene();
-    engine::pollPlatformEvents(&scene);
-    glm::ivec2 size = engine::framebufferSize();
-    double now = engine::platformTime();
-    float delta = float(now - web->lastTime);
-    web->lastTime = now;
-    if (size.x <= 0 || size.y <= 0) return;
-    scene.screen() = {size.x, size.y};
-    web->run.session->tickFrame(delta);
-    web->renderer.render(scene, size);
-    web->renderer.present(size);
-    engine::presentFrame(true);
-}
+void tickFrame() { app::runFrame(*web->session, app::frameMode::Play); }
 
 // Copies the save folder to IndexedDB; a write that comes while one runs is done after it.
 void syncSaves() {
@@ -80,18 +60,19 @@ void mountSaves(const std::string& folder) {
 // The saves are read in: start the game and its frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStorageReady() {
     glm::ivec2 size = engine::framebufferSize();
-    if (!app::startGame(web->run, {size.x, size.y}, &engine::platformDevice())) return;
-    web->run.session->store().setAfterWrite(syncSaves);
+    if (!app::startGame(*web, {size.x, size.y}, &engine::platformDevice())) return;
+    web->session->store().setAfterWrite(syncSaves);
     syncSaves();  // what the first frame wrote
-    web->lastTime = engine::platformTime();
     emscripten_set_main_loop(tickFrame, 0, false);
 }
 
 int main() {
-    static WebApp app;
-    web = &app;
-    if (!engine::initPlatform({})) return 1;
-    if (!app.renderer.init(engine::defaultFontPath())) return 1;
-    mountSaves(engine::dataFolder(app.run.options.saveDir).string());
+    static app::launch run{"spearwood"};
+    web = &run;
+    engine::WindowOptions window;
+    window.title = app::kProductName;
+    window.fontPath = engine::defaultFontPath();
+    if (!engine::initPlatform(window)) return 1;
+    mountSaves(engine::dataFolder(run.options.saveDir, app::kProductFolder).string());
     return 0;
 }

@@ -1,8 +1,5 @@
 #pragma once
-#include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <cstdint>
 
 namespace engine {
 
@@ -35,23 +32,11 @@ public:
     // Enabled, and the object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Delayed calls of this component's own operations, by name (see bindOperation).
-    // They count scaled game time and go on while the component is disabled; returning the
-    // object to the pool cancels them.
-    void invoke(std::string_view operation, float delay);
-    void invokeRepeating(std::string_view operation, float delay, float rate);
-    void cancelInvoke(std::string_view operation);
-    void cancelInvoke();
-    bool isInvoking(std::string_view operation) const;
-    bool isInvoking() const;
-
-    // Runs `step` after `seconds` of game time, unless the object leaves the hierarchy's
-    // active part first (like a coroutine that waits and then continues).
-    void startRoutine(float seconds, std::function<void()> step);
-    void stopAllRoutines();
-
-    // The component's operations that can be invoked by name.
-    std::function<void()>* findOperation(std::string_view name);
+    // How many times the component has left the active part of the hierarchy; work that must
+    // not outlive an activation (routines) remembers it.
+    uint32_t deactivations() const { return deactivations_; }
+    // The component's object was destroyed (its memory stays until the scene is cleared).
+    bool destroyed() const { return destroyed_; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -65,21 +50,12 @@ public:
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual void onApplicationQuit() {}
 
-protected:
-    // Makes `operation` reachable by invoke("name", ...). Call it in the constructor.
-    void bindOperation(std::string name, std::function<void()> operation);
-
 private:
     friend class GameObject;
     friend class Scene;
 
-    struct Operation {
-        std::string name;
-        std::function<void()> call;
-    };
-
     GameObject* owner_ = nullptr;
-    std::vector<Operation> operations_;
+    uint32_t deactivations_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

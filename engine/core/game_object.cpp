@@ -56,7 +56,7 @@ void GameObject::notifyActivity(bool active) {
                 c.enableNotified_ = false;
                 c.onDisable();
             }
-            c.stopAllRoutines();
+            ++c.deactivations_;
         }
         if (activeInHierarchy() != active) return;  // a hook flipped us back
     }

@@ -33,6 +33,9 @@ public:
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
 
+    // Destroyed, or to be destroyed at the end of this frame.
+    bool destroyed() const { return pendingDestroy_; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     // Activates or deactivates the object; its components hear onEnable or onDisable.

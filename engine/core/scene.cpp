@@ -3,22 +3,41 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/pool/pool.h"
-#include "engine/schedule/scheduler.h"
-#include "engine/tween/tween.h"
 
 namespace engine {
 
-Scene::Scene(Builder builder, uint32_t seed)
-    : builder_(std::move(builder)),
-      random_(seed),
-      scheduler_(std::make_unique<Scheduler>()),
-      pool_(std::make_unique<Pool>(*this)),
-      tweens_(std::make_unique<Tweens>()) {}
+Scene::Scene(Builder builder, uint32_t seed) : builder_(std::move(builder)), random_(seed) {}
 
 Scene::~Scene() {
-    // Components may still touch the scene in their destructors; drop them first.
+    // Components may still touch the scene and its systems in their destructors; drop them
+    // while both are there.
     for (auto& object : objects_) object->components_.clear();
+}
+
+System* Scene::findSystem(const void* key) const {
+    for (const SystemEntry& entry : systems_)
+        if (entry.key == key) return entry.system.get();
+    return nullptr;
+}
+
+System& Scene::addSystem(const void* key, std::unique_ptr<System> system) {
+    systems_.push_back({key, std::move(system)});
+    return *systems_.back().system;
+}
+
+void Scene::stepPhase(Phase phase, float deltaTime) {
+    // Index loop: a step may make another system (a spawned object's first agent).
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].system->phase() == phase) systems_[i].system->step(deltaTime);
+}
+
+void Scene::retire(GameObject& object) {
+    retireOne(object);
+    for (Transform* child : object.transform_.children()) retire(child->gameObject());
+}
+
+void Scene::retireOne(GameObject& object) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->forget(object);
 }
 
 void Scene::build() {
@@ -64,18 +83,17 @@ void Scene::registerComponent(Component& component) { components_.push_back(&com
 
 void Scene::tick(float realDelta) {
     int fixedSteps = time_.beginFrame(realDelta);
-    scheduler_->setNow(time_.preciseTime());  // calls scheduled this frame count from now
     input_.newFrame();
     for (int i = 0; i < fixedSteps; ++i) {
         runFixedUpdates();
-        if (contactPass_) contactPass_();  // contacts after the bodies moved
+        stepPhase(Phase::FixedStep, Time::fixedDeltaTime);
+        stepPhase(Phase::Contacts, Time::fixedDeltaTime);  // contacts after the bodies moved
     }
     runStarts();
     runUpdates();
-    scheduler_->step(time_.preciseTime());
-    tweens_->step(time_.deltaTime(), time_.unscaledDeltaTime());
-    // Index loop: a step may spawn an object whose system adds a step of its own.
-    for (size_t i = 0; i < lateSteps_.size(); ++i) lateSteps_[i]();
+    for (Phase phase : {Phase::DelayedCalls, Phase::Tweens, Phase::Animation, Phase::Navigation,
+                        Phase::BehaviourTrees, Phase::Late})
+        stepPhase(phase, time_.deltaTime());
     // Destroy last: this frame's callbacks may still hold pointers to the doomed objects.
     destroyPending();
     if (reloadRequested_) {
@@ -132,6 +150,12 @@ void Scene::wire(std::string name, std::function<void()> operation) {
     wired_.emplace_back(std::move(name), std::move(operation));
 }
 
+std::function<void()> Scene::wiredOperation(std::string_view name) const {
+    for (auto& entry : wired_)
+        if (entry.first == name) return entry.second;
+    return {};
+}
+
 bool Scene::callWired(std::string_view name) {
     for (auto& entry : wired_) {
         if (entry.first == name) {
@@ -172,10 +196,8 @@ void Scene::destroyNow(GameObject& object) {
         Component* c = object.components_[i].get();
         c->onDestroy();
         c->destroyed_ = true;
-        scheduler_->forget(*c);
     }
-    tweens_->kill(object.transform_);  // a destroyed object's tweens end where they are
-    pool_->forget(object);
+    retireOne(object);  // its children went first, each through its own destroyNow
     componentsRemoved_ = true;
     if (Transform* parent = object.transform_.parent_) {
         parent->detachChild(&object.transform_);
@@ -193,15 +215,11 @@ void Scene::clear() {
         if (!c->destroyed_) c->onDestroy();
         c->destroyed_ = true;
     }
-    scheduler_->clear();
-    pool_->clear();
-    tweens_->clear();
+    for (SystemEntry& entry : systems_) entry.system->clear();
     components_.clear();
     pendingDestroy_.clear();
     roots_.clear();
     wired_.clear();
-    contactPass_ = nullptr;
-    lateSteps_.clear();
     for (auto& object : objects_) object->components_.clear();
     objects_.clear();
     // Game time and the random sequence run on across a reload, as players expect of a clock.

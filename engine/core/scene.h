@@ -1,23 +1,20 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/device.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/random.h"
+#include "engine/core/system.h"
 #include "engine/core/time.h"
-#include "engine/platform/device.h"
-#include "engine/platform/input.h"
 
 namespace engine {
-
-class Scheduler;
-class Pool;
-class Tweens;
 
 // Size of the drawing surface in pixels.
 struct Screen {
@@ -29,14 +26,14 @@ struct Screen {
 //
 // One frame (tick), in this order:
 //   1. input for the frame (fed by the platform before tick)
-//   2. fixed steps: fixedUpdate, then the contact pass
+//   2. fixed steps: fixedUpdate, then the FixedStep and Contacts systems
 //   3. start for newly enabled components, then update
-//   4. due delayed calls and routines, then tweens, then the late steps (navigation)
+//   4. the systems of the later phases: delayed calls, tweens, animation, navigation,
+//      behaviour trees, late
 //   5. deferred destruction, then a pending reload
 class Scene {
 public:
     using Builder = std::function<void(Scene&)>;
-    using FrameHook = std::function<void()>;
 
     explicit Scene(Builder builder = {}, uint32_t seed = 1);
     Scene(const Scene&) = delete;
@@ -54,6 +51,9 @@ public:
     GameObject& create(std::string name, Transform* parent = nullptr);
     // Destroys the object and its children at the end of the frame.
     void destroy(GameObject& object);
+    // Tells every system that `object` and its children are retired (destroyed or returned
+    // to a pool), so none of them steps them on. The one path both ways of going share.
+    void retire(GameObject& object);
     // Object at "root/child/..." from the scene root, or nullptr.
     GameObject* find(std::string_view path) const;
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -64,23 +64,33 @@ public:
     void applicationQuit();
 
     Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Random& random() { return random_; }
     Input& input() { return input_; }
+    const Input& input() const { return input_; }
     Screen& screen() { return screen_; }
-    Scheduler& scheduler() { return *scheduler_; }
-    Pool& pool() { return *pool_; }
-    Tweens& tweens() { return *tweens_; }
+    const Screen& screen() const { return screen_; }
     // The device services of the running platform (a recording stand-in until one is set).
     Device& device() { return *device_; }
     void setDevice(Device& device) { device_ = &device; }
 
-    // Engine systems step here, in the order of design: physics after fixedUpdate,
-    // tweens and animation after the delayed calls.
-    void setContactPass(FrameHook hook) { contactPass_ = std::move(hook); }
-    void addLateStep(FrameHook hook) { lateSteps_.push_back(std::move(hook)); }
+    // The scene's system of type T, made (from the scene) the first time it is asked for.
+    template <class T>
+    T& system() {
+        static_assert(std::is_base_of_v<System, T>, "a scene system derives from engine::System");
+        if (System* found = findSystem(systemKey<T>())) return static_cast<T&>(*found);
+        return static_cast<T&>(addSystem(systemKey<T>(), std::make_unique<T>(*this)));
+    }
+    // The scene's system of type T, or nullptr when none was made yet.
+    template <class T>
+    T* findSystem() const {
+        return static_cast<T*>(findSystem(systemKey<T>()));
+    }
 
     // Operations the scene wires to controls (buttons, animation events, tween ends), by name.
     void wire(std::string name, std::function<void()> operation);
+    // The operation wired under `name`, or an empty function.
+    std::function<void()> wiredOperation(std::string_view name) const;
     // Calls a wired operation; false when nothing is wired under that name.
     bool callWired(std::string_view name);
     std::vector<std::string> wiredNames() const;
@@ -95,6 +105,17 @@ private:
     friend class Component;
     friend class Transform;  // keeps roots_ in step when an object changes parent
 
+    // One address per system type, the same in every translation unit.
+    template <class T>
+    static const void* systemKey() {
+        static const char key = 0;
+        return &key;
+    }
+    System* findSystem(const void* key) const;
+    System& addSystem(const void* key, std::unique_ptr<System> system);
+    void stepPhase(Phase phase, float deltaTime);
+    void retireOne(GameObject& object);
+
     void registerComponent(Component& component);
     bool lifecycleDeferred() const { return building_; }
     void runStarts();
@@ -104,6 +125,11 @@ private:
     void destroyNow(GameObject& object);
     void clear();
 
+    struct SystemEntry {
+        const void* key = nullptr;
+        std::unique_ptr<System> system;
+    };
+
     Builder builder_;
     Time time_;
     Random random_;
@@ -111,16 +137,12 @@ private:
     Screen screen_;
     Device recordingDevice_;
     Device* device_ = &recordingDevice_;
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<Pool> pool_;
-    std::unique_ptr<Tweens> tweens_;
+    std::vector<SystemEntry> systems_;  // in order of making; a system never goes
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<std::string, std::function<void()>>> wired_;
-    FrameHook contactPass_;
-    std::deque<FrameHook> lateSteps_;  // a deque: a step added while one runs moves none
     bool building_ = false;
     bool reloadRequested_ = false;
     bool componentsRemoved_ = false;

@@ -20,4 +20,10 @@ int Time::beginFrame(float realDelta) {
     return steps;
 }
 
+float Time::realDeltaAt(double platformSeconds) {
+    double last = lastPlatformSeconds_;
+    lastPlatformSeconds_ = platformSeconds;
+    return last < 0.0 ? 0.0f : float(platformSeconds - last);
+}
+
 }  // namespace engine

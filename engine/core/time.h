@@ -18,6 +18,9 @@ public:
 
     // Starts a frame of `realDelta` seconds; returns how many fixed steps it holds.
     int beginFrame(float realDelta);
+    // Real seconds since the last reading of the platform's clock (`platformSeconds`), 0 at
+    // the first: the delta a windowed frame feeds to beginFrame.
+    float realDeltaAt(double platformSeconds);
 
 private:
     double time_ = 0.0;
@@ -26,6 +29,7 @@ private:
     float timeScale_ = 1.0f;
     float accumulator_ = 0.0f;  // scaled seconds not yet spent on fixed steps
     long frameCount_ = 0;
+    double lastPlatformSeconds_ = -1.0;  // none read yet
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/nav/navigation.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
@@ -16,15 +18,10 @@ Vec3 flat(Vec3 v) {
 
 }  // namespace
 
-void NavAgent::awake() {
-    // The scene drops its late steps when it is cleared, before the agent goes; an agent
-    // destroyed earlier stays in memory until then and skips its step.
-    scene().addLateStep([this] {
-        if (!destroyed_ && isActiveAndEnabled()) step(scene().time().deltaTime());
-    });
-}
+void NavAgent::onEnable() { scene().system<Navigation>().add(*this); }
 
 void NavAgent::onDisable() {
+    scene().system<Navigation>().remove(*this);
     resetPath();
     stopped_ = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Navigation agents on flat ground: an agent runs in a straight line to its destination,
-// speeding up with its acceleration, turning to face where it goes. Agents step in frame
-// step 4, after the delayed calls and tweens, on scaled game time.
+// speeding up with its acceleration, turning to face where it goes. The Navigation system
+// steps the enabled agents in the navigation phase, on scaled game time.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -31,26 +31,23 @@ public:
     Vec3 velocity() const { return velocity_; }
 
     // Joins the scene's navigation step.
-    void awake() override;
-    // A switched-off or pooled agent forgets its path.
+    void onEnable() override;
+    // A switched-off or pooled agent forgets its path and leaves the step.
     void onDisable() override;
-    // Leaves the navigation step.
-    void onDestroy() override { destroyed_ = true; }
+
+    // One frame of movement.
+    void step(float deltaTime);
 
     float speed = 3.5f;             // metres per second at full pace
     float acceleration = 8.0f;      // metres per second, per second
     float stoppingDistance = 0.0f;  // metres short of the destination where the agent stops
 
 private:
-    // One frame of movement.
-    void step(float deltaTime);
-
     Vec3 destination_{0.0f};
     Vec3 velocity_{0.0f};
     float pace_ = 0.0f;  // current speed, metres per second
     bool hasPath_ = false;
     bool stopped_ = false;
-    bool destroyed_ = false;
 };
 
 }  // namespace engine

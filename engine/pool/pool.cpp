@@ -1,9 +1,9 @@
 #include "engine/pool/pool.h"
 
+#include <cassert>
+
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/schedule/scheduler.h"
-#include "engine/tween/tween.h"
 
 namespace engine {
 
@@ -24,16 +24,10 @@ const Template* Pool::find(const std::string& name) const {
     return nullptr;
 }
 
-Pool::Entry* Pool::entryOf(const Template& tmpl) {
-    for (Entry& e : entries_)
-        if (e.tmpl.get() == &tmpl) return &e;
-    return nullptr;
-}
-
-const Pool::Entry* Pool::entryOf(const Template& tmpl) const {
-    for (const Entry& e : entries_)
-        if (e.tmpl.get() == &tmpl) return &e;
-    return nullptr;
+int Pool::entryOf(const Template& tmpl) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].tmpl.get() == &tmpl) return int(i);
+    return -1;
 }
 
 Pool::Instance* Pool::instanceOf(const GameObject& object) {
@@ -45,41 +39,41 @@ Pool::Instance* Pool::instanceOf(const GameObject& object) {
 
 Transform& Pool::root() {
     if (!root_) {
-        root_ = &scene_.create("PoolRoot");
+        root_ = &scene().create("PoolRoot");
         root_->setActive(false);  // pooled instances sleep under an inactive root
     }
     return root_->transform();
 }
 
 GameObject& Pool::spawn(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-    Entry* entry = entryOf(tmpl);
-    if (!entry) {
+    int entry = entryOf(tmpl);
+    if (entry < 0) {
         logError("POOL", "template '", tmpl.name, "' was not added to this pool; add it first");
         entry = entryOf(add(tmpl));
     }
-    Instance* chosen = nullptr;
-    for (Instance& i : entry->instances) {
+    GameObject* object = nullptr;
+    for (Instance& i : entries_[size_t(entry)].instances) {
         if (!i.active) {
-            chosen = &i;
+            i.active = true;
+            object = i.object;
             break;
         }
     }
-    if (!chosen) {
-        GameObject& made = scene_.create(entry->tmpl->name, &root());
-        if (entry->tmpl->build) entry->tmpl->build(made);
-        entry->instances.push_back({&made, false});
-        chosen = &entry->instances.back();
+    if (!object) {
+        const Template& kind = *entries_[size_t(entry)].tmpl;
+        object = &scene().create(kind.name, &root());
+        if (kind.build) kind.build(*object);  // may add templates: entries_ may move
+        entries_[size_t(entry)].instances.push_back({object, true});
     }
-    GameObject& object = *chosen->object;
-    chosen->active = true;
+    const Template& kind = *entries_[size_t(entry)].tmpl;
     // Reparent while the object is inactive so it wakes once, already in place.
-    object.setActive(false);
-    object.transform().setParent(parent, false);
-    object.transform().setLocalScale(entry->tmpl->scale);
-    object.transform().setPosition(position);
-    object.transform().setRotation(rotation);
-    object.setActive(true);
-    return object;
+    object->setActive(false);
+    object->transform().setParent(parent, false);
+    object->transform().setLocalScale(kind.scale);
+    object->transform().setPosition(position);
+    object->transform().setRotation(rotation);
+    object->setActive(true);
+    return *object;
 }
 
 void Pool::despawn(GameObject& instance) {
@@ -92,14 +86,8 @@ void Pool::despawn(GameObject& instance) {
     i->active = false;
     instance.setActive(false);
     // A reused instance must not receive the calls or tweens its previous life started.
-    forgetPending(instance);
+    scene().retire(instance);
     instance.transform().setParent(&root(), false);
-}
-
-void Pool::forgetPending(GameObject& object) {
-    for (auto& c : object.components()) scene_.scheduler().forget(*c);
-    scene_.tweens().kill(object.transform());
-    for (Transform* child : object.transform().children()) forgetPending(child->gameObject());
 }
 
 void Pool::despawnAll() {
@@ -116,16 +104,16 @@ bool Pool::isSpawned(const GameObject& instance) const {
 }
 
 int Pool::activeCount(const Template& tmpl) const {
-    const Entry* e = entryOf(tmpl);
-    if (!e) return 0;
+    int entry = entryOf(tmpl);
+    if (entry < 0) return 0;
     int n = 0;
-    for (const Instance& i : e->instances) n += i.active ? 1 : 0;
+    for (const Instance& i : entries_[size_t(entry)].instances) n += i.active ? 1 : 0;
     return n;
 }
 
 int Pool::instanceCount(const Template& tmpl) const {
-    const Entry* e = entryOf(tmpl);
-    return e ? int(e->instances.size()) : 0;
+    int entry = entryOf(tmpl);
+    return entry < 0 ? 0 : int(entries_[size_t(entry)].instances.size());
 }
 
 std::vector<const Template*> Pool::templates() const {
@@ -134,9 +122,12 @@ std::vector<const Template*> Pool::templates() const {
     return out;
 }
 
-void Pool::forget(const GameObject& instance) {
+void Pool::forget(GameObject& object) {
+    // Despawning retires an instance too; only a destroyed one leaves the pool.
+    if (!object.destroyed()) return;
+    if (&object == root_) root_ = nullptr;
     for (Entry& e : entries_)
-        std::erase_if(e.instances, [&](const Instance& i) { return i.object == &instance; });
+        std::erase_if(e.instances, [&](const Instance& i) { return i.object == &object; });
 }
 
 void Pool::clear() {

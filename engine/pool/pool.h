@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/system.h"
 
 namespace engine {
 
@@ -23,9 +24,9 @@ struct Template {
     std::function<void(GameObject&)> build;
 };
 
-class Pool {
+class Pool : public System {
 public:
-    explicit Pool(Scene& scene) : scene_(scene) {}
+    explicit Pool(Scene& scene) : System(scene) {}
 
     // Registers a template; the pool keeps it for the life of the scene.
     const Template& add(Template tmpl);
@@ -36,8 +37,9 @@ public:
     // null), reusing a pooled one when there is one.
     GameObject& spawn(const Template& tmpl, Vec3 position, Quat rotation,
                       Transform* parent = nullptr);
-    // Deactivates the instance, cancels its delayed calls and puts it back under the pool's
-    // root. Objects the pool did not make are left alone, with a log line.
+    // Deactivates the instance, retires it (its delayed calls, tweens and the like end) and
+    // puts it back under the pool's root. Objects the pool did not make are left alone, with
+    // a log line.
     void despawn(GameObject& instance);
     // Every active instance of every template back to the pool.
     void despawnAll();
@@ -49,10 +51,11 @@ public:
     int instanceCount(const Template& tmpl) const;
     // Templates in order of registration.
     std::vector<const Template*> templates() const;
-    // Forgets all instances and templates (the scene is being cleared).
-    void clear();
-    // Forgets one instance: the scene destroyed it, so it can never be handed out again.
-    void forget(const GameObject& instance);
+    Phase phase() const override { return Phase::Passive; }
+    // A destroyed instance is forgotten, so it can never be handed out again.
+    void forget(GameObject& object) override;
+    // Forgets all instances and templates (the scene is being torn down).
+    void clear() override;
 
 private:
     struct Instance {
@@ -63,13 +66,12 @@ private:
         std::unique_ptr<Template> tmpl;
         std::vector<Instance> instances;
     };
-    Entry* entryOf(const Template& tmpl);
-    const Entry* entryOf(const Template& tmpl) const;
+    // Index of the template's entry, or -1. Indices, not pointers: a build function may add
+    // templates, which moves the entries.
+    int entryOf(const Template& tmpl) const;
     Instance* instanceOf(const GameObject& object);
     Transform& root();
-    void forgetPending(GameObject& object);
 
-    Scene& scene_;
     GameObject* root_ = nullptr;
     std::vector<Entry> entries_;
 };

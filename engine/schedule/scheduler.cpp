@@ -2,63 +2,68 @@
 
 #include <algorithm>
 
-#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/schedule/behaviour.h"
 
 namespace engine {
 
-void Scheduler::invoke(Component& owner, std::string_view operation, float delay, float rate) {
+double Scheduler::now() const { return scene().time().preciseTime(); }
+
+void Scheduler::invoke(Behaviour& owner, std::string_view operation, float delay, float rate) {
     Entry e;
     e.owner = &owner;
     e.operation = std::string(operation);
-    e.due = now_ + std::max(0.0f, delay);
+    e.due = now() + std::max(0.0f, delay);
     e.rate = rate;
     e.order = nextOrder_++;
     entries_.push_back(std::move(e));
 }
 
-void Scheduler::cancel(const Component& owner, std::string_view operation) {
+void Scheduler::cancel(const Behaviour& owner, std::string_view operation) {
     for (Entry& e : entries_)
         if (e.owner == &owner && !e.operation.empty() && e.operation == operation) e.cancelled = true;
 }
 
-void Scheduler::cancelAll(const Component& owner) {
+void Scheduler::cancelAll(const Behaviour& owner) {
     for (Entry& e : entries_)
         if (e.owner == &owner && !e.operation.empty()) e.cancelled = true;
 }
 
-bool Scheduler::isInvoking(const Component& owner, std::string_view operation) const {
+bool Scheduler::isInvoking(const Behaviour& owner, std::string_view operation) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return !e.cancelled && e.owner == &owner && !e.operation.empty() && e.operation == operation;
     });
 }
 
-bool Scheduler::isInvoking(const Component& owner) const {
+bool Scheduler::isInvoking(const Behaviour& owner) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return !e.cancelled && e.owner == &owner && !e.operation.empty();
     });
 }
 
-void Scheduler::startRoutine(Component& owner, float seconds, std::function<void()> step) {
+void Scheduler::startRoutine(Behaviour& owner, float seconds, std::function<void()> step) {
     Entry e;
     e.owner = &owner;
     e.step = std::move(step);
-    e.due = now_ + std::max(0.0f, seconds);
+    e.due = now() + std::max(0.0f, seconds);
     e.order = nextOrder_++;
+    e.activation = owner.deactivations();
     entries_.push_back(std::move(e));
 }
 
-void Scheduler::stopRoutines(const Component& owner) {
+void Scheduler::stopRoutines(const Behaviour& owner) {
     for (Entry& e : entries_)
         if (e.owner == &owner && e.operation.empty()) e.cancelled = true;
 }
 
-void Scheduler::forget(const Component& owner) {
+void Scheduler::forget(GameObject& object) {
     for (Entry& e : entries_)
-        if (e.owner == &owner) e.cancelled = true;
+        if (&e.owner->gameObject() == &object) e.cancelled = true;
 }
 
-void Scheduler::step(double now) {
-    now_ = now;
+void Scheduler::step(float) {
+    const double current = now();
     // Due entries run in time order, ties in the order they were scheduled. Entries added by
     // a call get an order at or above `cutoff` and wait for the next frame.
     uint64_t cutoff = nextOrder_;
@@ -66,7 +71,7 @@ void Scheduler::step(double now) {
         size_t best = entries_.size();
         for (size_t i = 0; i < entries_.size(); ++i) {
             const Entry& e = entries_[i];
-            if (e.cancelled || e.order >= cutoff || e.due > now_ + 1e-9) continue;
+            if (e.cancelled || e.order >= cutoff || e.due > current + 1e-9) continue;
             if (best == entries_.size() || e.due < entries_[best].due ||
                 (e.due == entries_[best].due && e.order < entries_[best].order))
                 best = i;
@@ -76,14 +81,15 @@ void Scheduler::step(double now) {
         if (e.operation.empty()) {
             std::function<void()> routine = std::move(e.step);
             e.cancelled = true;
-            routine();  // may add or cancel entries: `e` is not used after this
+            // A routine ends with the activation it started in.
+            if (e.owner->deactivations() == e.activation) routine();  // may add or cancel entries
             continue;
         }
         std::function<void()>* operation = e.owner->findOperation(e.operation);
         if (e.rate < 0.0f) {
             e.cancelled = true;
         } else {
-            e.due = e.rate > 0.0f ? e.due + e.rate : now_;
+            e.due = e.rate > 0.0f ? e.due + e.rate : current;
             e.order = nextOrder_++;  // a repeat runs at most once per frame
         }
         // Operations are bound once in the component's constructor, so the pointer stays good

@@ -1,54 +1,59 @@
 #pragma once
-// Delayed and repeating calls of a component's named operations, and simple routines.
-// Everything counts scaled game time and runs in frame step 4, after update.
+// Delayed and repeating calls of a behaviour's named operations, and simple routines: the
+// scene system of the delayed-calls phase. Everything counts scaled game time.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/system.h"
+
 namespace engine {
 
-class Component;
+class Behaviour;
 
-class Scheduler {
+class Scheduler : public System {
 public:
+    explicit Scheduler(Scene& scene) : System(scene) {}
+
     // Calls `operation` of `owner` after `delay` seconds, then every `rate` seconds when
     // rate > 0 (rate 0: every frame; rate < 0: once).
-    void invoke(Component& owner, std::string_view operation, float delay, float rate);
-    void cancel(const Component& owner, std::string_view operation);
-    void cancelAll(const Component& owner);
-    bool isInvoking(const Component& owner, std::string_view operation) const;
-    bool isInvoking(const Component& owner) const;
+    void invoke(Behaviour& owner, std::string_view operation, float delay, float rate);
+    void cancel(const Behaviour& owner, std::string_view operation);
+    void cancelAll(const Behaviour& owner);
+    bool isInvoking(const Behaviour& owner, std::string_view operation) const;
+    bool isInvoking(const Behaviour& owner) const;
 
-    // Runs `step` after `seconds`; stopRoutines drops the owner's waiting routines.
-    void startRoutine(Component& owner, float seconds, std::function<void()> step);
-    void stopRoutines(const Component& owner);
+    // Runs `step` after `seconds` unless the owner is deactivated first; stopRoutines drops
+    // the owner's waiting routines.
+    void startRoutine(Behaviour& owner, float seconds, std::function<void()> step);
+    void stopRoutines(const Behaviour& owner);
 
-    // Everything the owner has waiting goes (its object is destroyed or pooled).
-    void forget(const Component& owner);
-
-    // Runs every call due at `now` (scaled game time). Calls scheduled while it runs wait for
-    // the next frame, even with delay 0.
-    void step(double now);
-    // Drops everything (scene reload).
-    void clear() { entries_.clear(); }
     size_t pendingCount() const { return entries_.size(); }
-    void setNow(double now) { now_ = now; }
+
+    Phase phase() const override { return Phase::DelayedCalls; }
+    // Runs every call due now. Calls scheduled while it runs wait for the next frame, even
+    // with delay 0.
+    void step(float deltaTime) override;
+    // Everything the object's behaviours have waiting goes.
+    void forget(GameObject& object) override;
+    void clear() override { entries_.clear(); }
 
 private:
     struct Entry {
-        Component* owner = nullptr;
+        Behaviour* owner = nullptr;
         std::string operation;        // empty for a routine
         std::function<void()> step;   // routines only
-        double due = 0.0;
+        double due = 0.0;             // scaled game time
         float rate = -1.0f;
         uint64_t order = 0;
+        uint32_t activation = 0;      // routines: the owner's deactivation count at the start
         bool cancelled = false;
     };
+    double now() const;
 
     std::vector<Entry> entries_;
-    double now_ = 0.0;
     uint64_t nextOrder_ = 0;
 };
 

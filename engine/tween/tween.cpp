@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_internal.h"
 
@@ -238,7 +239,7 @@ bool TweenHandle::isPlaying() const {
 
 // ---- Tweens ------------------------------------------------------------------------------
 
-Tweens::Tweens() = default;
+Tweens::Tweens(Scene& scene) : System(scene) {}
 Tweens::~Tweens() = default;
 
 TweenHandle Tweens::add(TweenKind kind, Transform* target, float duration) {
@@ -370,7 +371,10 @@ int Tweens::activeCount() const {
     return count;
 }
 
-void Tweens::step(float deltaTime, float unscaledDeltaTime) {
+void Tweens::forget(GameObject& object) { kill(object.transform()); }
+
+void Tweens::step(float deltaTime) {
+    const float unscaledDeltaTime = scene().time().unscaledDeltaTime();
     // Tweens started by this step's callbacks take their first step next frame.
     uint32_t cutoff = nextId_;
     ++busy_;

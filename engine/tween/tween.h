@@ -1,13 +1,15 @@
 #pragma once
 // Tweens: values that move from where they are to where they should be over time.
-// They step in frame step 4, right after the delayed calls, on scaled game time unless told
-// otherwise. Start values are read when a tween actually starts, after its delay.
+// They are the scene system of the tweens phase, right after the delayed calls, on scaled game
+// time unless told otherwise. Start values are read when a tween actually starts, after its
+// delay.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/system.h"
 
 namespace engine {
 
@@ -92,13 +94,11 @@ private:
     uint32_t id_ = 0;  // 0: no tween
 };
 
-// Every tween of one scene (Scene::tweens()).
-class Tweens {
+// Every tween of one scene (scene.system<Tweens>()).
+class Tweens : public System {
 public:
-    Tweens();
-    Tweens(const Tweens&) = delete;
-    Tweens& operator=(const Tweens&) = delete;
-    ~Tweens();
+    explicit Tweens(Scene& scene);
+    ~Tweens() override;
 
     // Moves to a world position.
     TweenHandle move(Transform& target, Vec3 position, float duration);
@@ -134,10 +134,13 @@ public:
     // Tweens alive (playing, paused or finished and kept).
     int activeCount() const;
 
-    // Advances every playing tween by one frame.
-    void step(float deltaTime, float unscaledDeltaTime);
+    Phase phase() const override { return Phase::Tweens; }
+    // Advances every playing tween by one frame (scaled or real time, as each tween says).
+    void step(float deltaTime) override;
+    // The object's tweens end where they are, without completing.
+    void forget(GameObject& object) override;
     // Drops every tween without completing it (scene reload).
-    void clear();
+    void clear() override;
 
 private:
     friend class TweenHandle;

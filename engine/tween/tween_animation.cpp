@@ -52,7 +52,7 @@ void TweenAnimation::make() {
 }
 
 TweenHandle TweenAnimation::create() {
-    Tweens& tweens = scene().tweens();
+    Tweens& tweens = scene().system<Tweens>();
     Transform& t = transform();
     switch (kind) {
         case Kind::Move:

@@ -1,12 +1,12 @@
 #pragma once
 // The leader hero at the tribe's edge. Its throws, runs and damage come with the battle
 // controls; what the level flow needs now is its revive.
-#include "engine/core/component.h"
+#include "engine/schedule/behaviour.h"
 #include "game/core/idleHeroGameManager.h"
 
 namespace game {
 
-class heroController : public engine::Component {
+class heroController : public engine::Behaviour {
 public:
     void start() override;
 

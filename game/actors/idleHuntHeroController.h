@@ -1,7 +1,7 @@
 #pragma once
 // One hunter of the army on the merge board. Its attacks come with the army; the level flow
 // needs its victory switches and its home place.
-#include "engine/core/component.h"
+#include "engine/schedule/behaviour.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ class GameObject;
 
 namespace game {
 
-class idleHuntHeroController : public engine::Component {
+class idleHuntHeroController : public engine::Behaviour {
 public:
     idleHuntHeroController();
     // Each time the pool hands the hunter out: home 0.02 s later (stopNavFunc).

@@ -1,7 +1,7 @@
 #pragma once
 // One hunted animal of a wave: it runs along its own lane from its spawn point to the
 // barrier line and strikes there. Wounds and death come with the spears.
-#include "engine/core/component.h"
+#include "engine/schedule/behaviour.h"
 #include "engine/core/math.h"
 #include "game/core/idleHeroGameManager.h"
 
@@ -12,7 +12,7 @@ class NavAgent;
 
 namespace game {
 
-class idleHuntMonsterController : public engine::Component {
+class idleHuntMonsterController : public engine::Behaviour {
 public:
     void awake() override;
     void onEnable() override;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/component.h"
+#include "engine/schedule/behaviour.h"
 #include "game/core/fieldTable.h"
 
 namespace game {
@@ -69,7 +69,7 @@ std::vector<std::string> repairSaveStatus(gameSaveStatus& status, const saveLimi
 // 100 ns ticks since 0001-01-01 in bits 0 to 61, the local flag in bit 63), in decimal.
 std::string packedTimeStamp(std::chrono::system_clock::time_point when);
 
-class gameSaveData : public engine::Component {
+class gameSaveData : public engine::Behaviour {
 public:
     using heroAreaAttribute = game::heroAreaAttribute;
 

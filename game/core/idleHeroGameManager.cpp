@@ -230,7 +230,7 @@ void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*
     // Normally showResultMenu has sent them back already; a battle left without a result
     // (back to the menu mid-fight) must not leave its animals running.
     for (idleHuntMonsterController* animal : currMonsterList)
-        scene().pool().despawn(animal->gameObject());
+        scene().system<engine::Pool>().despawn(animal->gameObject());
     currMonsterList.clear();
     clearedByResult.clear();
     if (stg3DTime::time) stg3DTime::time->clearAllTimers();
@@ -280,7 +280,7 @@ void idleHeroGameManager::showResultMenu() {
     clearedByResult.clear();
     for (idleHuntMonsterController* animal : animals) {
         clearedByResult.push_back({animal->enemyType, kReviveReleaseDelay, animal->isBoss});
-        scene().pool().despawn(animal->gameObject());
+        scene().system<engine::Pool>().despawn(animal->gameObject());
     }
     uiController->showBattleResultMenu(currLevelSucceed);
 }
@@ -349,7 +349,7 @@ void idleHeroGameManager::reviveHero() {
 
 void idleHeroGameManager::restartScene() {
     saveGame();
-    scene().pool().despawnAll();
+    scene().system<engine::Pool>().despawnAll();
     scene().requestReload();
 }
 
@@ -382,7 +382,7 @@ void idleHeroGameManager::rewindCameraFlight() {
     }
     // The flight keeps the pose it first started from; once more areas are bought the board
     // view stands elsewhere, so the next flight must start from wherever the camera stands.
-    scene().tweens().kill(heroMainCamera->transform());
+    scene().system<engine::Tweens>().kill(heroMainCamera->transform());
     setMainMenuCameraPos();
 }
 
@@ -421,11 +421,11 @@ void idleHeroGameManager::showLevelMonster(int levelShowID) {
     }
     const engine::Template& tmpl = *monsterPrefabs[kind];
     engine::Vec3 at = spawnPoint->position();
-    engine::GameObject& spawned = scene().pool().spawn(tmpl, at, tmpl.rotation);
+    engine::GameObject& spawned = scene().system<engine::Pool>().spawn(tmpl, at, tmpl.rotation);
     auto* animal = spawned.getComponent<idleHuntMonsterController>();
     if (!animal) {
         engine::logWarning(kLevelTag, "template ", tmpl.name, " has no animal component");
-        scene().pool().despawn(spawned);
+        scene().system<engine::Pool>().despawn(spawned);
         return;
     }
     animal->oriBurnPos = at;
@@ -488,7 +488,7 @@ void idleHeroGameManager::placeHeroGroup(int kind, int level, int areaID) {
     for (int k = 0; k < level && size_t(k) < places.size(); ++k) {
         engine::Vec3 home = places[size_t(k)]->transform().localPosition();
         engine::GameObject& spawned =
-            scene().pool().spawn(tmpl, group->transformPoint(home), tmpl.rotation, group);
+            scene().system<engine::Pool>().spawn(tmpl, group->transformPoint(home), tmpl.rotation, group);
         auto* hunter = spawned.getComponent<idleHuntHeroController>();
         if (!hunter) continue;
         hunter->oriLocalPostion = home;

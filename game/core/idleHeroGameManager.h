@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/schedule/behaviour.h"
 #include "engine/core/math.h"
 #include "game/core/fieldTable.h"
 
@@ -47,7 +47,7 @@ enum class ENEMY_TYPE : int32_t {
 };
 enum class SCENE_TYPE : int32_t { FOREST = 0, HILLS = 1, AFRICAPLANE = 2 };
 
-class idleHeroGameManager : public engine::Component {
+class idleHeroGameManager : public engine::Behaviour {
 public:
     // Configuration records, carried with the scene data.
     struct heroAttrib {

@@ -205,7 +205,7 @@ std::vector<idleHeroGameManager::heroPrefabAttrib> registerHunterTemplates(Scene
                 hunter.addComponent<idleHuntHeroController>();
                 dressHunter(hunter, HERO_TYPE(kind), level);
             };
-            attrib.heroPrefab.push_back(&scene.pool().add(std::move(tmpl)));
+            attrib.heroPrefab.push_back(&scene.system<engine::Pool>().add(std::move(tmpl)));
         }
         prefabs.push_back(std::move(attrib));
     }
@@ -219,7 +219,7 @@ std::vector<const engine::Template*> registerAnimalTemplates(Scene& scene, const
         tmpl.name = enemyTypeName(kind.enemyType);
         tmpl.scale = Vec3(kind.scale);
         tmpl.build = [kind](GameObject& animal) { buildAnimal(animal, kind); };
-        templates.push_back(&scene.pool().add(std::move(tmpl)));
+        templates.push_back(&scene.system<engine::Pool>().add(std::move(tmpl)));
     }
     return templates;
 }

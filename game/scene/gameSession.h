@@ -6,7 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/persist/save_serializer.h"
-#include "engine/platform/driver.h"
+#include "engine/driver/driver.h"
 #include "game/core/sceneData.h"
 
 namespace game {

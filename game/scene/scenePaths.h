@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/driver.h"
+#include "engine/driver/driver.h"
 
 namespace engine {
 class GameObject;

@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/schedule/behaviour.h"
 
 namespace game {
 
-class stg3DTime : public engine::Component {
+class stg3DTime : public engine::Behaviour {
 public:
     struct Timer {
         // Negative rate and ticks count as 0 (fire every frame; repeat until removed).

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/schedule/behaviour.h"
 
 namespace engine {
 class GameObject;
@@ -14,7 +14,7 @@ class Label;
 
 namespace game {
 
-class UIController : public engine::Component {
+class UIController : public engine::Behaviour {
 public:
     // The controller; set when it starts.
     static inline UIController* Instance = nullptr;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/core.h"
-#include "engine/platform/driver.h"
+#include "engine/driver/driver.h"
 
 using namespace engine;
 using nlohmann::json;

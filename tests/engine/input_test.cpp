@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/platform/input.h"
+#include "engine/core/input.h"
 
 using namespace engine;
 

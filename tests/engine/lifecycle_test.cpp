@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/pool/pool.h"
 
 using namespace engine;
 
@@ -31,9 +32,9 @@ struct LifecycleCase {
 };
 
 void spawnProbe(Scene& scene, std::vector<std::string>& seen, GameObject*& out) {
-    const Template& t = scene.pool().add(
+    const Template& t = scene.system<engine::Pool>().add(
         {"probe", {}, Vec3(1.0f), [&seen](GameObject& o) { o.addComponent<Probe>(&seen); }});
-    out = &scene.pool().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
+    out = &scene.system<engine::Pool>().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
 }
 
 }  // namespace
@@ -114,11 +115,11 @@ TEST(Lifecycle, PoolSpawnAndDespawn) {
     scene.tick(kFrame);
     EXPECT_EQ(seen, (Steps{"awake", "onEnable", "start", "update"}));
     seen.clear();
-    scene.pool().despawn(*object);
+    scene.system<engine::Pool>().despawn(*object);
     scene.tick(kFrame);
     EXPECT_EQ(seen, (Steps{"onDisable"}));
     seen.clear();
-    GameObject& again = scene.pool().spawn(*scene.pool().find("probe"), Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    GameObject& again = scene.system<engine::Pool>().spawn(*scene.system<engine::Pool>().find("probe"), Vec3(1, 2, 3), Quat(1, 0, 0, 0));
     EXPECT_EQ(&again, object) << "a pooled instance is reused";
     scene.tick(kFrame);
     EXPECT_EQ(seen, (Steps{"onEnable", "update"})) << "awake and start run once per instance";

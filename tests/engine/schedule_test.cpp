@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/pool/pool.h"
+#include "engine/schedule/schedule.h"
 
 using namespace engine;
 
@@ -12,7 +14,7 @@ namespace {
 const float kFrame = 1.0f / 60.0f;
 
 // Records the scene time of every call of its operations.
-struct Caller : Component {
+struct Caller : Behaviour {
     std::vector<float> pings, pongs;
     std::function<void()> onPing;
     Caller() {
@@ -124,12 +126,12 @@ TEST_F(ScheduleTest, RoutinesStopWhenTheObjectIsDeactivated) {
 
 TEST(PoolSchedule, DespawnDropsTheInstancesPendingCalls) {
     Scene scene;
-    const Template& t = scene.pool().add({"caller", {}, Vec3(1.0f), [](GameObject& o) { o.addComponent<Caller>(); }});
-    GameObject& first = scene.pool().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
+    const Template& t = scene.system<engine::Pool>().add({"caller", {}, Vec3(1.0f), [](GameObject& o) { o.addComponent<Caller>(); }});
+    GameObject& first = scene.system<engine::Pool>().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
     auto* caller = first.getComponent<Caller>();
     caller->invoke("ping", 0.5f);
-    scene.pool().despawn(first);
-    GameObject& again = scene.pool().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
+    scene.system<engine::Pool>().despawn(first);
+    GameObject& again = scene.system<engine::Pool>().spawn(t, Vec3(0.0f), Quat(1, 0, 0, 0));
     ASSERT_EQ(&again, &first);
     for (int i = 0; i < 60; ++i) scene.tick(kFrame);
     EXPECT_TRUE(caller->pings.empty()) << "a reused instance heard its previous life's call";

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/core.h"
+#include "engine/pool/pool.h"
 
 using namespace engine;
 

@@ -43,7 +43,7 @@ struct TweenTest : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) scene.tick(kFrame);
     }
-    Tweens& tweens() { return scene.tweens(); }
+    Tweens& tweens() { return scene.system<Tweens>(); }
 };
 
 // ---- ends, delay, eases -------------------------------------------------------------------
@@ -88,7 +88,7 @@ TEST_F(TweenTest, EveryKindEndsExactlyAtItsDurationAndCompletesOnce) {
         Transform& t = scene.create("mover").transform();
         t.setLocalPosition(Vec3(1.0f));
         int done = 0;
-        c.make(scene.tweens(), t).setEase(Ease::Linear).onComplete([&] { ++done; });
+        c.make(scene.system<Tweens>(), t).setEase(Ease::Linear).onComplete([&] { ++done; });
         for (int i = 0; i < 59; ++i) scene.tick(kFrame);
         EXPECT_FALSE(near(c.read(t), c.expected, 1e-3f)) << "arrived a frame early";
         EXPECT_EQ(done, 0);
@@ -97,7 +97,7 @@ TEST_F(TweenTest, EveryKindEndsExactlyAtItsDurationAndCompletesOnce) {
         EXPECT_EQ(done, 1);
         for (int i = 0; i < 30; ++i) scene.tick(kFrame);
         EXPECT_EQ(done, 1);
-        EXPECT_EQ(scene.tweens().activeCount(), 0);
+        EXPECT_EQ(scene.system<engine::Tweens>().activeCount(), 0);
     }
 }
 
@@ -254,13 +254,13 @@ TEST_F(TweenTest, KillingATargetStopsOrCompletesOnlyItsTweens) {
         Transform& a = scene.create("a").transform();
         Transform& b = scene.create("b").transform();
         int doneA = 0, doneB = 0;
-        scene.tweens().move(a, Vec3(0, 0, 10), 1.0f).setEase(Ease::Linear).onComplete([&] {
+        scene.system<engine::Tweens>().move(a, Vec3(0, 0, 10), 1.0f).setEase(Ease::Linear).onComplete([&] {
             ++doneA;
         });
-        scene.tweens().rotate(a, Vec3(0, 90, 0), 1.0f).setDelay(5.0f);  // still waiting
-        scene.tweens().move(b, Vec3(0, 0, 10), 1.0f).onComplete([&] { ++doneB; });
+        scene.system<engine::Tweens>().rotate(a, Vec3(0, 90, 0), 1.0f).setDelay(5.0f);  // still waiting
+        scene.system<engine::Tweens>().move(b, Vec3(0, 0, 10), 1.0f).onComplete([&] { ++doneB; });
         for (int i = 0; i < 30; ++i) scene.tick(kFrame);
-        EXPECT_EQ(scene.tweens().kill(a, c.complete), 2);
+        EXPECT_EQ(scene.system<engine::Tweens>().kill(a, c.complete), 2);
         EXPECT_TRUE(near(a.position(), c.position));
         EXPECT_EQ(doneA, c.completions);
         EXPECT_EQ(sameRotation(a.rotation(), fromEuler(Vec3(0, 90, 0))), c.complete);
@@ -455,7 +455,7 @@ TEST_F(TweenTest, PathsRunThroughTheirWaypointsAtAnEvenPace) {
         int done = 0;
         // 1 m along +X, then 3 m along +Z: the corner comes at a quarter of the time.
         const std::vector<Vec3> waypoints{Vec3(1, 0, 0), Vec3(1, 0, 3)};
-        TweenHandle h = scene.tweens()
+        TweenHandle h = scene.system<Tweens>()
                             .path(t, waypoints, 2.0f, c.type)
                             .setEase(Ease::Linear)
                             .setSpeedBased()

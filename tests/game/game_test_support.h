@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/core.h"
+#include "engine/pool/pool.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"

@@ -231,8 +231,8 @@ TEST_F(levelFlow, UnspawnedAnimalsOfAWaveAreDiscardedByTheNextLevel) {
     manager().showLevelResult(false);
     seconds(1.1f);
     EXPECT_EQ(manager().currMonsterList.size(), 0u);  // back in the pool
-    const engine::Template* boar = scene().pool().find("BOAR");
-    EXPECT_EQ(scene().pool().activeCount(*boar), 0);
+    const engine::Template* boar = scene().system<engine::Pool>().find("BOAR");
+    EXPECT_EQ(scene().system<engine::Pool>().activeCount(*boar), 0);
     call("backToMenuLevel");
     EXPECT_EQ(timers(), 2);  // the new wave only
     EXPECT_EQ(manager().levelShowMonsterAtrribDic.size(), 2u);
@@ -245,7 +245,7 @@ TEST_F(levelFlow, LeavingABattleMidFightTakesItsAnimalsOff) {
     seconds(1.0f);
     ASSERT_EQ(manager().currMonsterList.size(), 1u);
     call("backToMenuLevel");
-    EXPECT_EQ(scene().pool().activeCount(*scene().pool().find("BOAR")), 0);
+    EXPECT_EQ(scene().system<engine::Pool>().activeCount(*scene().system<engine::Pool>().find("BOAR")), 0);
 }
 
 // After a revive the battle goes on: the animals the result took off run in again, and the

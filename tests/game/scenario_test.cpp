@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/driver.h"
+#include "engine/driver/driver.h"
 #include "game_test_support.h"
 
 using namespace gametest;

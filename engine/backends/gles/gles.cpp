@@ -1,7 +1,7 @@
 // [SECTION] shaders        GLSL ES 3.00, shared with WebGL 2
 // [SECTION] GL helpers     programs, buffers, the offscreen target
 // [SECTION] renderer       mesh cache and the passes: sky, meshes, shadows, effects, UI
-#include "engine/render/gles.h"
+#include "engine/backends/gles/gles.h"
 
 #include <GLES3/gl3.h>
 

@@ -17,8 +17,6 @@ public:
     // Keeps the screen from dimming while the game runs.
     virtual void setNeverSleep(bool on) { neverSleep_ = on; }
     bool neverSleep() const { return neverSleep_; }
-    // The application's identifier (used in store links).
-    virtual std::string applicationId() const { return "com.spearwood.idlehunt"; }
 
     // What was asked so far.
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }

@@ -9,10 +9,11 @@
 
 #include <cmath>
 
+#include "engine/backends/gles/gles.h"
+#include "engine/backends/platform.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/device.h"
-#include "engine/platform/platform.h"
 
 #include <GLFW/glfw3.h>
 
@@ -46,15 +47,15 @@ public:
         EM_ASM(
             {
                 if (!navigator.wakeLock) return;
-                var lock = Module.spearwoodWakeLock;
+                var lock = Module.screenWakeLock;
                 if (!$0) {
                     if (lock) lock.release();
-                    Module.spearwoodWakeLock = null;
+                    Module.screenWakeLock = null;
                     return;
                 }
                 if (document.visibilityState != 'visible' || (lock && !lock.released)) return;
                 navigator.wakeLock.request('screen')
-                    .then(function(l) { Module.spearwoodWakeLock = l; })
+                    .then(function(l) { Module.screenWakeLock = l; })
                     .catch(function(e) { console.warn('[WEB] the screen may dim: ' + e); });
             },
             neverSleep());
@@ -63,6 +64,7 @@ public:
 
 struct Web {
     GLFWwindow* window = nullptr;
+    GlesRenderer renderer;
     WebDevice device;
     Scene* scene = nullptr;  // the scene of the last pollPlatformEvents; gets the page's events
     bool paused = false;     // what the scene was last told
@@ -175,12 +177,17 @@ bool initPlatform(const WindowOptions& options) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
     web.startTime = emscripten_get_now();
+    if (!web.renderer.init(options.fontPath)) {
+        closePlatform();
+        return false;
+    }
     return true;
 }
 
 void closePlatform() {
     emscripten_html5_remove_all_event_listeners();
     web.scene = nullptr;
+    web.renderer.shutdown();
     if (web.window) glfwDestroyWindow(web.window);
     web.window = nullptr;
     glfwTerminate();
@@ -199,6 +206,16 @@ glm::ivec2 framebufferSize() {
     int width = 0, height = 0;
     emscripten_get_canvas_element_size(canvasTarget, &width, &height);
     return {width, height};
+}
+
+void drawFrame(Scene& scene, glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0) return;
+    web.renderer.render(scene, size);
+    web.renderer.present(framebufferSize());
+}
+
+std::string saveScreenshot(const std::string& file) {
+    return writePng(file, web.renderer.size(), web.renderer.readPixels());
 }
 
 void presentFrame(bool) {

@@ -1,4 +1,4 @@
-#include "engine/platform/driver.h"
+#include "engine/driver/driver.h"
 
 #include <cerrno>
 #include <cmath>
@@ -115,7 +115,7 @@ void Driver::error(const std::string& message) { print({{"error", message}}); }
 nlohmann::json Driver::stateObject() {
     nlohmann::json state = {{"time", scene_.time().time()}, {"frame", scene_.time().frameCount()}};
     nlohmann::json pooled = nlohmann::json::object();
-    for (const Template* t : scene_.pool().templates()) pooled[t->name] = scene_.pool().activeCount(*t);
+    for (const Template* t : scene_.system<Pool>().templates()) pooled[t->name] = scene_.system<Pool>().activeCount(*t);
     state["counts"] = {{"pooled", pooled}};
     if (hooks_.state) state.merge_patch(hooks_.state());
     return state;

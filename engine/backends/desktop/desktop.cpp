@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/backends/gles/gles.h"
+#include "engine/backends/platform.h"
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/device.h"
-#include "engine/platform/platform.h"
 
 #include <GLFW/glfw3.h>
 // Last: Xlib's macros (None, Status, Bool) must not reach the headers above.
@@ -70,6 +71,7 @@ public:
 
 struct Desktop {
     GLFWwindow* window = nullptr;
+    GlesRenderer renderer;
     DesktopDevice device;
     Scene* scene = nullptr;  // receives events while pollPlatformEvents runs
     bool iconified = false;
@@ -168,10 +170,15 @@ bool initPlatform(const WindowOptions& options) {
     glfwSetWindowIconifyCallback(desktop.window, onIconify);
     glfwSetWindowFocusCallback(desktop.window, onFocus);
     desktop.focused = true;  // a window manager may report focus late; start as playing
+    if (!desktop.renderer.init(options.fontPath)) {
+        closePlatform();
+        return false;
+    }
     return true;
 }
 
 void closePlatform() {
+    desktop.renderer.shutdown();  // while the context is still there
     if (desktop.window) glfwDestroyWindow(desktop.window);
     desktop.window = nullptr;
     glfwTerminate();
@@ -198,6 +205,17 @@ glm::ivec2 framebufferSize() {
     int w = 0, h = 0;
     glfwGetFramebufferSize(desktop.window, &w, &h);
     return {w, h};
+}
+
+void drawFrame(Scene& scene, glm::ivec2 size) {
+    glm::ivec2 window = framebufferSize();
+    if (window.x <= 0 || window.y <= 0 || size.x <= 0 || size.y <= 0) return;  // minimised
+    desktop.renderer.render(scene, size);
+    desktop.renderer.present(window);
+}
+
+std::string saveScreenshot(const std::string& file) {
+    return writePng(file, desktop.renderer.size(), desktop.renderer.readPixels());
 }
 
 void presentFrame(bool vsync) {
