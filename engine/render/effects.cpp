@@ -39,7 +39,7 @@ void ParticleSystem::stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::onEnable() {
+void ParticleSystem::rendererEnabled() {
     if (playOnAwake) play();
 }
 

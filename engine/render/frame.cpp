@@ -1,4 +1,4 @@
-// The frame pass: a read-only walk over the active part of the scene that gathers meshes to
+// The frame pass: a read-only walk over the scene's enabled renderers that gathers meshes to
 // draw and builds the effects' triangles in world space.
 #include <algorithm>
 #include <cmath>
@@ -12,11 +12,6 @@ namespace {
 
 Vec4 rgba(Color c) {
     return {c.r, c.g, c.b, c.a};
-}
-
-Mat4 localMatrix(const Transform& t) {
-    return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-           glm::scale(Mat4(1.0f), t.localScale());
 }
 
 struct Gatherer {
@@ -125,50 +120,43 @@ struct Gatherer {
         quad(out.shadows, q, cs, 1.0f);
     }
 
-    void object(const GameObject& o, const Mat4& parentWorld, float now) {
-        Mat4 world = parentWorld * localMatrix(o.transform());
-        for (const auto& c : o.components()) {
-            auto* r = dynamic_cast<const Renderer*>(c.get());
-            if (!r || !r->enabled()) continue;
-            switch (r->kind()) {
-                case Renderer::Kind::Mesh: {
-                    auto& m = static_cast<const MeshRenderer&>(*r);
-                    if (!m.mesh || m.mesh->indices.empty()) break;
-                    out.opaque.push_back({m.mesh.get(), m.mesh, world, rgba(m.color()),
-                                          m.material && m.material->unlit});
-                    break;
-                }
-                case Renderer::Kind::Shadow:
-                    shadow(static_cast<const BlobShadow&>(*r), world);
-                    break;
-                case Renderer::Kind::Line:
-                    line(static_cast<const LineRenderer&>(*r));
-                    break;
-                case Renderer::Kind::Trail:
-                    trail(static_cast<const TrailRenderer&>(*r), now);
-                    break;
-                case Renderer::Kind::Particles:
-                    particles(static_cast<const ParticleSystem&>(*r));
-                    break;
-                case Renderer::Kind::Light:
-                    if (!lightFound) {
-                        auto& l = static_cast<const Light&>(*r);
-                        lightFound = true;
-                        out.lightDirection = glm::normalize(Vec3(world * Vec4(kForward, 0.0f)));
-                        out.lightColor = {l.color.r * l.intensity, l.color.g * l.intensity,
-                                          l.color.b * l.intensity, 1.0f};
-                    }
-                    break;
-                case Renderer::Kind::Environment:
-                    if (!atmosphereFound) {
-                        atmosphereFound = true;
-                        out.atmosphere = static_cast<const Environment&>(*r).atmosphere;
-                    }
-                    break;
+    void renderer(const Renderer& r, float now) {
+        switch (r.kind()) {
+            case Renderer::Kind::Mesh: {
+                auto& m = static_cast<const MeshRenderer&>(r);
+                if (!m.mesh || m.mesh->indices.empty()) break;
+                out.opaque.push_back({m.mesh.get(), m.mesh, r.transform().localToWorld(),
+                                      rgba(m.color()), m.material && m.material->unlit});
+                break;
             }
+            case Renderer::Kind::Shadow:
+                shadow(static_cast<const BlobShadow&>(r), r.transform().localToWorld());
+                break;
+            case Renderer::Kind::Line:
+                line(static_cast<const LineRenderer&>(r));
+                break;
+            case Renderer::Kind::Trail:
+                trail(static_cast<const TrailRenderer&>(r), now);
+                break;
+            case Renderer::Kind::Particles:
+                particles(static_cast<const ParticleSystem&>(r));
+                break;
+            case Renderer::Kind::Light:
+                if (!lightFound) {
+                    auto& l = static_cast<const Light&>(r);
+                    lightFound = true;
+                    out.lightDirection = glm::normalize(r.transform().forward());
+                    out.lightColor = {l.color.r * l.intensity, l.color.g * l.intensity,
+                                      l.color.b * l.intensity, 1.0f};
+                }
+                break;
+            case Renderer::Kind::Environment:
+                if (!atmosphereFound) {
+                    atmosphereFound = true;
+                    out.atmosphere = static_cast<const Environment&>(r).atmosphere;
+                }
+                break;
         }
-        for (const Transform* child : o.transform().children())
-            if (child->gameObject().activeSelf()) object(child->gameObject(), world, now);
     }
 };
 
@@ -197,9 +185,10 @@ void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
         g.cameraRight = t.right();
         g.cameraUp = t.up();
     }
+    const RenderList* list = scene.findSystem<RenderList>();
+    if (!list) return;
     float now = scene.time().time();
-    for (const GameObject* root : scene.roots())
-        if (root->activeSelf()) g.object(*root, Mat4(1.0f), now);
+    for (const Renderer* r : list->renderers()) g.renderer(*r, now);
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/system.h"
 
 namespace engine {
 
@@ -88,15 +89,42 @@ private:
     std::vector<std::pair<std::string, Color>> colors_;
 };
 
-// Base of everything the frame pass draws, so it finds them with one cast.
+// Base of everything the frame pass draws. Enabled renderers of active objects stand in the
+// scene's RenderList, so a frame walks them without looking at any other component.
 class Renderer : public Component {
 public:
     enum class Kind { Mesh, Shadow, Line, Trail, Particles, Light, Environment };
     explicit Renderer(Kind kind) : kind_(kind) {}
     Kind kind() const { return kind_; }
 
+    void onEnable() final;
+    void onDisable() final;
+
+protected:
+    // What a kind of renderer does on top when it is enabled or disabled.
+    virtual void rendererEnabled() {}
+    virtual void rendererDisabled() {}
+
 private:
+    friend class RenderList;
     Kind kind_;
+    int listIndex_ = -1;  // place in the RenderList, -1 while not in it
+};
+
+// The enabled renderers of a scene, in the order they were enabled (a passive system).
+class RenderList : public System {
+public:
+    explicit RenderList(Scene& scene) : System(scene) {}
+    void add(Renderer& renderer);
+    void remove(Renderer& renderer);
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    Phase phase() const override { return Phase::Passive; }
+    void forget(GameObject& object) override;
+    void clear() override;
+
+private:
+    std::vector<Renderer*> renderers_;
 };
 
 class MeshRenderer : public Renderer {
@@ -218,8 +246,10 @@ public:
     void clear() { points_.clear(); }
     const std::vector<Point>& points() const { return points_; }
 
-    void onEnable() override { clear(); }
     void update() override;
+
+protected:
+    void rendererEnabled() override { clear(); }
 
 private:
     std::vector<Point> points_;
@@ -274,9 +304,11 @@ public:
     void emit(int count);
     const std::vector<Particle>& particles() const { return particles_; }
 
-    void onEnable() override;
-    void onDisable() override { stop(true); }
     void update() override;
+
+protected:
+    void rendererEnabled() override;
+    void rendererDisabled() override { stop(true); }
 
 private:
     float random01();
