@@ -42,9 +42,9 @@ public:
 
 private:
     struct Event {
-        enum Kind { Down, Move, Up, Cancel } kind;
-        int fingerId;
-        Vec2 position;
+        enum Kind { Down, Move, Up, Cancel } kind = Down;
+        int fingerId = 0;
+        Vec2 position{0.0f};
     };
     Touch* findTouch(int fingerId);
 

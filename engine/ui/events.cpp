@@ -19,7 +19,7 @@ void hit(const UiPlacement& at, const GameObject& object, Vec2 point, const Game
 
 }  // namespace
 
-Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
+const GameObject* elementAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
     const auto* canvas = canvasObject.getComponent<Canvas>();
     if (!canvas || !canvasObject.activeInHierarchy()) return nullptr;
     UiPlacement at = canvasPlacement(*canvas, screen);
@@ -28,6 +28,11 @@ Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
         const GameObject& o = child->gameObject();
         if (o.activeSelf()) hit(childPlacement(at, o), o, point, top);
     }
+    return top;
+}
+
+Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
+    const GameObject* top = elementAt(canvasObject, screen, point);
     for (const Transform* t = top ? &top->transform() : nullptr;
          t && &t->gameObject() != &canvasObject; t = t->parent())
         if (auto* button = t->gameObject().getComponent<Button>())
@@ -35,27 +40,41 @@ Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
     return nullptr;
 }
 
+Vec2 UiEvents::screenSize() const {
+    const Screen& s = scene().screen();
+    return {float(s.width), float(s.height)};
+}
+
+bool UiEvents::isOverElement(Vec2 point) const {
+    return elementAt(gameObject(), screenSize(), point) != nullptr;
+}
+
+bool UiEvents::isBegunTouchOverElement() const {
+    for (const Touch& t : scene().input().touches())
+        if (t.phase == TouchPhase::Began && isOverElement(t.position)) return true;
+    return false;
+}
+
 void UiEvents::update() {
     const Input& input = scene().input();
     if (input.touchCount() > 0) {
-        const Touch& t = input.touch(0);
-        if (t.phase == TouchPhase::Began)
-            press(t.position);
-        else if (t.phase == TouchPhase::Ended)
-            lift(t.position);
-        else if (t.phase == TouchPhase::Canceled)
-            release();
+        for (const Touch& t : input.touches()) {
+            if (t.phase == TouchPhase::Began && !pressed_) press(t.fingerId, t.position);
+            else if (t.fingerId != finger_) continue;
+            else if (t.phase == TouchPhase::Ended) lift(t.position);
+            else if (t.phase == TouchPhase::Canceled) release();
+        }
         return;
     }
-    if (input.mouseButtonDown()) press(input.mousePosition());
-    if (input.mouseButtonUp()) lift(input.mousePosition());
+    if (input.mouseButtonDown()) press(kMouse, input.mousePosition());
+    if (input.mouseButtonUp() && finger_ == kMouse) lift(input.mousePosition());
 }
 
-void UiEvents::press(Vec2 point) {
+void UiEvents::press(int finger, Vec2 point) {
     release();
-    const Screen& s = scene().screen();
-    pressed_ = buttonAt(gameObject(), Vec2(float(s.width), float(s.height)), point);
+    pressed_ = buttonAt(gameObject(), screenSize(), point);
     if (!pressed_) return;
+    finger_ = finger;
     pressedScale_ = pressed_->transform().localScale();
     pressed_->transform().setLocalScale(pressedScale_ * pressed_->pressedScale);
 }
@@ -63,16 +82,15 @@ void UiEvents::press(Vec2 point) {
 void UiEvents::lift(Vec2 point) {
     Button* held = pressed_;
     release();
-    const Screen& s = scene().screen();
     // The click may hide the button or switch screens; nothing of ours is used after it.
-    if (held && buttonAt(gameObject(), Vec2(float(s.width), float(s.height)), point) == held &&
-        held->onClick)
+    if (held && buttonAt(gameObject(), screenSize(), point) == held && held->onClick)
         held->onClick();
 }
 
 void UiEvents::release() {
     if (pressed_) pressed_->transform().setLocalScale(pressedScale_);
     pressed_ = nullptr;
+    finger_ = kNoFinger;
 }
 
 }  // namespace engine

@@ -110,25 +110,40 @@ public:
 };
 
 // The topmost image that takes touches under a press picks the button on it or on one of its
-// parents; the click comes when the press ends inside that button.
+// parents; the click comes when the press ends inside that button. One finger (or the mouse)
+// at a time presses; the game's own touch handling still sees every touch and asks here
+// whether a touch is over the interface.
 class UiEvents : public Component {
 public:
+    static constexpr int kMouse = -1;    // the "finger" of a mouse press
+    static constexpr int kNoFinger = -2;
+
     void update() override;
     void onDisable() override { release(); }
     // The button held down now, or nullptr.
     Button* pressed() const { return pressed_; }
+    // The finger whose press the interface holds (kMouse for the mouse), or kNoFinger.
+    int capturedFinger() const { return pressed_ ? finger_ : kNoFinger; }
+    // Whether a touchable element of this canvas lies under a screen point.
+    bool isOverElement(Vec2 point) const;
+    // Whether a touch that began this frame lies over a touchable element.
+    bool isBegunTouchOverElement() const;
 
 private:
-    void press(Vec2 point);
+    void press(int finger, Vec2 point);
     void lift(Vec2 point);
     void release();
+    Vec2 screenSize() const;
 
     Button* pressed_ = nullptr;
+    int finger_ = kNoFinger;
     Vec3 pressedScale_{1.0f};  // the button's own scale, given back on release
 };
 
 // The button a press at `point` reaches on the canvas of `canvasObject`, or nullptr.
 Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point);
+// The topmost touchable element under `point` on that canvas, or nullptr.
+const GameObject* elementAt(const GameObject& canvasObject, Vec2 screen, Vec2 point);
 
 // Where an element is drawn: its rectangle in its own frame and the map from that frame to
 // screen pixels ((0, 0) bottom-left).

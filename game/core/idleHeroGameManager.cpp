@@ -1,6 +1,7 @@
 #include "game/core/idleHeroGameManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <climits>
 
@@ -100,6 +101,8 @@ idleHeroGameManager::~idleHeroGameManager() {
 // Start-up and application events
 
 void idleHeroGameManager::start() {
+    assert(uiController && heroMainCamera && sceneGrp && monsterSpawenGrp && mapCenter &&
+           "the scene builder gives the manager its interface and scene objects before start");
     spearList.clear();
     currMonsterList.clear();
     currFullPowrTime = baseFullPowerTime;
@@ -214,19 +217,29 @@ void idleHeroGameManager::tutorialSetFinished(int step) {
 // ---------------------------------------------------------------------------------------
 // Level flow
 
+int idleHeroGameManager::playableLevel() const {
+    int last = int(std::min(levelConfigs.size(), gameScenes.size()));
+    return std::min(gameStutasData->gameData.gameLevel, last);
+}
+
+bool idleHeroGameManager::isBeyondLastLevel() const {
+    return gameStutasData->gameData.gameLevel > playableLevel();
+}
+
 const idleHeroGameManager::subLevelConfig* idleHeroGameManager::currentWave() const {
-    const gameSaveStatus& data = gameStutasData->gameData;
-    size_t level = size_t(data.gameLevel), sub = size_t(data.gameSubLevel);
-    if (data.gameLevel < 1 || level > levelConfigs.size() || level > gameScenes.size())
-        return nullptr;
-    const levelConfig& config = levelConfigs[level - 1];
-    if (data.gameSubLevel < 1 || sub > config.subLevelConfigs.size()) return nullptr;
-    return &config.subLevelConfigs[sub - 1];
+    int level = playableLevel();
+    int sub = gameStutasData->gameData.gameSubLevel;
+    if (level < 1) return nullptr;
+    const levelConfig& config = levelConfigs[size_t(level - 1)];
+    if (sub < 1 || size_t(sub) > config.subLevelConfigs.size()) return nullptr;
+    return &config.subLevelConfigs[size_t(sub - 1)];
 }
 
 void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*/) {
     isWaitingForResult = false;
     currLevelSucceed = false;
+    // A result still pending from the battle being left must not land on the new level.
+    cancelInvoke("showResultMenu");
     // Normally showResultMenu has sent them back already; a battle left without a result
     // (back to the menu mid-fight) must not leave its animals running.
     for (idleHuntMonsterController* animal : currMonsterList)
@@ -237,23 +250,32 @@ void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*
     // Every old timer is gone, so its entries can go too; this keeps memory flat over a long run.
     levelShowMonsterAtrribDic.clear();
     for (engine::GameObject* landscape : gameScenes) landscape->setActive(false);
-    // A level with a landscape but no configuration is treated as one beyond the last.
-    const subLevelConfig* wave = currentWave();
-    if (!wave) {
-        if (!gameScenes.empty()) gameScenes.back()->setActive(true);
-        return;
+    // Beyond the last level the last one is played again, so the game never runs dry.
+    int level = playableLevel();
+    if (level >= 1) gameScenes[size_t(level - 1)]->setActive(true);
+    if (const subLevelConfig* wave = currentWave()) scheduleWaves(*wave);
+}
+
+// A player past the last level is told once that new lands are coming, then plays the last
+// level again; a level the data cannot make a battle of keeps the game in the menu.
+bool idleHeroGameManager::canStartBattle() {
+    if (UIController* ui = UIController::Instance) {
+        if (!currentWave()) {
+            ui->showLevelUpdateSoon();
+            return false;
+        }
+        if (isBeyondLastLevel() && !levelUpdateSoonShown_) {
+            levelUpdateSoonShown_ = true;
+            ui->showLevelUpdateSoon();
+        }
     }
-    gameScenes[size_t(gameStutasData->gameData.gameLevel - 1)]->setActive(true);
-    scheduleWaves(*wave);
+    return currentWave() != nullptr;
 }
 
 void idleHeroGameManager::startCurrGame() {
     sendBattleStartEvent();
-    if (!currentWave()) {
-        if (UIController::Instance && UIController::Instance->LevelUpdateSoon)
-            UIController::Instance->LevelUpdateSoon->setActive(true);
-        return;
-    }
+    cancelInvoke("showResultMenu");
+    if (!canStartBattle()) return;
     isGameStarted = true;
     playCameraFlight();
     uiController->mainMunGrp->setActive(false);
@@ -317,6 +339,10 @@ void idleHeroGameManager::backToMenuLevel() {
 
 void idleHeroGameManager::restartLevel() {
     sendBattleStartEvent();
+    if (!canStartBattle()) {
+        backToMenuLevel();
+        return;
+    }
     resetHeroPos();
     creatLevel(gameStutasData->gameData.gameLevel);
     isGameStarted = true;
@@ -332,6 +358,7 @@ void idleHeroGameManager::reviveHero() {
     if (currHero) currHero->heroRecovery();
     isGameStarted = true;
     isWaitingForResult = false;
+    cancelInvoke("showResultMenu");  // a revive inside the result's second keeps the battle
     UIController& ui = *uiController;
     ui.resultMenu->setActive(false);
     ui.gamestateGrp->setActive(false);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/schedule/behaviour.h"
 #include "engine/core/math.h"
+#include "engine/schedule/behaviour.h"
 #include "game/core/fieldTable.h"
+#include "game/core/gameTypes.h"
 
 namespace engine {
 class GameObject;
@@ -27,86 +28,19 @@ class idleHuntMonsterController;
 class gameSaveData;
 struct heroAreaAttribute;
 
-enum class LEVEL_TYPE : int32_t { NORMAL = 0, BOSS = 1, TREASURE = 2, DEFENSE = 3 };
-enum class ANIMALL_TYPE : int32_t { AGGRESSIVE = 0, PASSIVE = 1, DEFENSIVE = 2 };
-enum class HERO_TYPE : int32_t { SPEAR = 0, BOW = 1, CROSSBOW = 2, SINGLE_SWORD = 3 };
-enum class ENEMY_TYPE : int32_t {
-    BOAR = 0,
-    BOAR_2 = 1,
-    BEAR = 2,
-    BEAR_2 = 3,
-    TIGER = 4,
-    TIGER_2 = 5,
-    ELEPHANT = 6,
-    ELEPHANT_2 = 7,
-    ELEPHANT_3 = 8,
-    WOLF = 9,
-    WOLF2 = 10,
-    WOLF3 = 11,
-    Z1_BOARD_3 = 12,
-};
-enum class SCENE_TYPE : int32_t { FOREST = 0, HILLS = 1, AFRICAPLANE = 2 };
-
 class idleHeroGameManager : public engine::Behaviour {
 public:
-    // Configuration records, carried with the scene data.
-    struct heroAttrib {
-        HERO_TYPE type = HERO_TYPE::SPEAR;
-        int MaxSpearNum = 0;
-        float MaxLife = 0.0f;
-        float currLife = 0.0f;
-        int currSpearNum = 0;
-        float runSpeed = 0.0f;       // metres per second
-        float currShotSpeed = 0.0f;  // metres per second
-    };
-    struct monsterAttrib {
-        ANIMALL_TYPE monsterType = ANIMALL_TYPE::AGGRESSIVE;
-        bool isCanJump = false;
-        bool isCanTurn = false;
-        bool isMoving = false, isJumping = false, isTurning = false;
-        float minAtkDistance = 0.0f;
-        float minWalkDistance = 0.0f;
-        float MaxWalkSpeed = 0.0f, MaxRunSpeed = 0.0f;
-        float MaxJumpHight = 0.0f;
-        float MaxLife = 0.0f, currLife = 0.0f;
-        float currWalkSpeed = 0.0f, currRunSpeed = 0.0f;
-        std::string walkingState, runingState;
-        std::string closingAnimBoolPar, runingBoolPar;
-        float atk = 0.0f;
-    };
-    struct spearAttrib {
-        float baseAttack = 0.0f, MaxAttack = 0.0f, currAttack = 0.0f, MaxSpeed = 0.0f,
-              currSpeed = 0.0f;
-    };
-    struct enemyConfig {
-        ENEMY_TYPE enemyType = ENEMY_TYPE::BOAR;
-        float spawnTimeDelay = 0.0f;  // seconds of battle time from the start of the fight
-        bool isBoss = false;
-    };
-    struct subLevelConfig {
-        LEVEL_TYPE levelType = LEVEL_TYPE::NORMAL;
-        SCENE_TYPE sceneType = SCENE_TYPE::FOREST;
-        std::vector<enemyConfig> enemyConfigs;
-        std::vector<enemyConfig> bossEnemyConfigs;
-    };
-    struct levelConfig {
-        std::vector<subLevelConfig> subLevelConfigs;  // index sub-level - 1
-    };
-    struct heroPrefabAttrib {
-        std::vector<const engine::Template*> heroPrefab;  // index hunter level - 1
-    };
-    struct heroPosAttrib {
-        std::vector<engine::GameObject*> heroPos;
-    };
-    struct heroArmyAttrib {
-        int heroType = 0;
-        int level = 0;
-        float Atk = 0.0f;
-        float showRate = 0.0f;
-    };
-    struct heroArmyConfig {
-        std::vector<heroArmyAttrib> armyAttribs;  // index level - 1
-    };
+    // The configuration records (gameTypes.h), by the names the manager's users know them by.
+    using heroAttrib = game::heroAttrib;
+    using monsterAttrib = game::monsterAttrib;
+    using spearAttrib = game::spearAttrib;
+    using enemyConfig = game::enemyConfig;
+    using subLevelConfig = game::subLevelConfig;
+    using levelConfig = game::levelConfig;
+    using heroPrefabAttrib = game::heroPrefabAttrib;
+    using heroPosAttrib = game::heroPosAttrib;
+    using heroArmyAttrib = game::heroArmyAttrib;
+    using heroArmyConfig = game::heroArmyConfig;
 
     // The one manager; set when the first one is made.
     static inline idleHeroGameManager* Instance = nullptr;
@@ -147,9 +81,14 @@ public:
     bool judgeAllHeroDeath();
     void allHuntsVictory();
 
-    // The current sub-level's configuration; none when the level lacks a configuration or a
-    // landscape, or the sub-level is out of range: such a level counts as beyond the last.
+    // The current sub-level's configuration (past the last level, the last level's again);
+    // none when the sub-level is out of range or no level has both a configuration and a
+    // landscape.
     const subLevelConfig* currentWave() const;
+    // The level whose waves and landscape a battle uses: gameLevel, or past the last level
+    // that has both a configuration and a landscape, that last one.
+    int playableLevel() const;
+    bool isBeyondLastLevel() const;
 
     // Board.
     void creatAreaHeros(bool isInit);
@@ -270,6 +209,8 @@ private:
     void applyBossTreatment(idleHuntMonsterController& animal);
     // Plays the camera's flight animation; rewinds it to the board view.
     void playCameraFlight();
+    // Whether the current sub-level can be fought; tells the player about new lands.
+    bool canStartBattle();
     void rewindCameraFlight();
     void sendBattleStartEvent();
 
@@ -283,6 +224,7 @@ private:
     engine::Vec3 clampPos{0.0f};
     // Animals the last result screen took off the field; a revive sends them in again.
     std::vector<enemyConfig> clearedByResult;
+    bool levelUpdateSoonShown_ = false;  // once a session
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/pool/pool.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/ui.h"
 #include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
@@ -235,6 +236,33 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("startRefreshUI", [&m] { m.startRefreshUI(); });
 }
 
+// Every button of the interface and the wired operation its click calls, resolved once here
+// so a click runs the operation directly.
+void wireButtons(Scene& scene, UIController& ui) {
+    struct control {
+        GameObject* UIController::*group;
+        const char* path;
+        const char* operation;
+    };
+    static const control kControls[] = {
+        {&UIController::mainMunGrp, "startGameBtn", "startCurrGame"},
+        {&UIController::resultMenu, "winGrp/continueButton", "nextLevel"},
+        {&UIController::resultMenu, "looseGrp/retryButton", "restartLevel"},
+        {&UIController::resultMenu, "looseGrp/menuButton", "backToMenuLevel"},
+    };
+    for (const control& c : kControls) {
+        engine::Transform* found = (ui.*c.group)->transform().find(c.path);
+        auto* button = found ? found->gameObject().getComponent<engine::Button>() : nullptr;
+        std::function<void()> operation = scene.wiredOperation(c.operation);
+        if (!button || !operation) {
+            engine::logError("SCENE", "button ", c.path, " or operation ", c.operation,
+                             " is missing; the control does nothing");
+            continue;
+        }
+        button->onClick = std::move(operation);
+    }
+}
+
 }  // namespace
 
 void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer& store) {
@@ -258,6 +286,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.currHero = &buildLeader(scene);
     manager.monsterPrefabs = registerAnimalTemplates(scene, data);
     wireOperations(scene, manager);
+    wireButtons(scene, ui);
 }
 
 }  // namespace game

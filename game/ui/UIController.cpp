@@ -1,5 +1,7 @@
 #include "game/ui/UIController.h"
 
+#include <cassert>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
@@ -9,6 +11,8 @@
 
 namespace game {
 namespace {
+
+constexpr float kNoticeSeconds = 3.0f;  // the "new lands soon" notice stays this long
 
 void show(engine::GameObject* group, bool shown) {
     if (group) group->setActive(shown);
@@ -43,11 +47,17 @@ void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) 
 
 }  // namespace
 
+UIController::UIController() {
+    bindOperation("hideLevelUpdateSoon", [this] { show(LevelUpdateSoon, false); });
+}
+
 UIController::~UIController() {
     if (Instance == this) Instance = nullptr;
 }
 
 void UIController::start() {
+    assert(canvasGrp && mainMunGrp && gamestateGrp && resultMenu && LevelUpdateSoon && aimIcon &&
+           lowBloodEffect && "the scene builder sets every screen group before the game starts");
     Instance = this;
     game_platform = "ANDROID";
 }
@@ -58,8 +68,15 @@ void UIController::showCoinCounter(bool shown) {
         coins->gameObject().setActive(shown);
 }
 
+void UIController::showLevelUpdateSoon() {
+    show(LevelUpdateSoon, true);
+    cancelInvoke("hideLevelUpdateSoon");
+    invoke("hideLevelUpdateSoon", kNoticeSeconds);
+}
+
 void UIController::showMainMenu() {
     show(resultMenu, false);
+    show(gamestateGrp, false);  // leaving a battle midway must not leave its display up
     show(mainMunGrp, true);
     showCoinCounter(true);
     refreshGameStatusUI();

@@ -16,6 +16,7 @@ namespace game {
 
 class UIController : public engine::Behaviour {
 public:
+    UIController();
     // The controller; set when it starts.
     static inline UIController* Instance = nullptr;
 
@@ -30,6 +31,8 @@ public:
     void resetUI();
     // Redraws the visible groups from the game state.
     void refreshGameStatusUI();
+    // The "new lands soon" notice, which hides itself after a few seconds.
+    void showLevelUpdateSoon();
     // Result screen of a won (true) or lost battle.
     void showBattleResultMenu(bool isSucceed);
 

@@ -169,7 +169,10 @@ TEST_F(levelFlow, NextLevelAdvancesTheSubLevel) {
     }
 }
 
-TEST_F(levelFlow, LevelsWithoutBothConfigurationAndLandscapeAreBeyondTheLast) {
+// Past the last level that has both a configuration and a landscape, the last one is played
+// again: a battle that can be won or lost, never an empty one that never ends; the player is
+// told once that new lands are coming, and the notice goes away by itself.
+TEST_F(levelFlow, PastTheLastLevelTheLastOneIsPlayedAgain) {
     struct shape {
         const char* name;
         size_t levels, landscapes;
@@ -179,6 +182,7 @@ TEST_F(levelFlow, LevelsWithoutBothConfigurationAndLandscapeAreBeyondTheLast) {
         {"beyond every level", 12, 12, 13},
         {"a landscape but no configuration", 12, 13, 13},
         {"a configuration but no landscape", 13, 12, 13},
+        {"far beyond", 12, 12, 2000000000},
     };
     for (const shape& s : table) {
         SCOPED_TRACE(s.name);
@@ -188,15 +192,67 @@ TEST_F(levelFlow, LevelsWithoutBothConfigurationAndLandscapeAreBeyondTheLast) {
         start();
         saved().gameLevel = s.level;
         call("backToMenuLevel");
-        EXPECT_EQ(timers(), 0);
-        EXPECT_TRUE(manager().gameScenes.back()->activeSelf());
-        for (size_t i = 0; i + 1 < manager().gameScenes.size(); ++i)
-            EXPECT_FALSE(manager().gameScenes[i]->activeSelf());
-        call("startCurrGame");
+        const auto& last = data.levelConfigs[11].subLevelConfigs[0];
+        EXPECT_EQ(timers(), int(last.enemyConfigs.size() + last.bossEnemyConfigs.size()));
+        EXPECT_TRUE(manager().gameScenes[11]->activeSelf());
+        for (size_t i = 0; i < manager().gameScenes.size(); ++i)
+            if (i != 11) EXPECT_FALSE(manager().gameScenes[i]->activeSelf());
+        flyToBattle();
+        EXPECT_TRUE(manager().isGameStarted);
         EXPECT_TRUE(ui().LevelUpdateSoon->activeSelf());
-        EXPECT_FALSE(manager().isGameStarted);
-        EXPECT_TRUE(ui().mainMunGrp->activeSelf());
+        seconds(3.1f);
+        EXPECT_FALSE(ui().LevelUpdateSoon->activeSelf());
+        // The battle ends like any other, and a retry fights it again without the notice.
+        EXPECT_TRUE(runUntil([&] { return ui().resultMenu->activeSelf(); }, 120.0f));
+        call("restartLevel");
+        EXPECT_TRUE(manager().isGameStarted);
+        EXPECT_GT(timers(), 0);
+        EXPECT_FALSE(ui().LevelUpdateSoon->activeSelf());
     }
+}
+
+// A sub-level the data has no battle for keeps the game in the menu with the notice, from
+// the menu and from a retry alike.
+TEST_F(levelFlow, ASubLevelWithoutABattleStaysInTheMenu) {
+    for (const char* way : {"startCurrGame", "restartLevel"}) {
+        SCOPED_TRACE(way);
+        start();
+        saved().gameSubLevel = 9;
+        call("backToMenuLevel");
+        call(way);
+        EXPECT_FALSE(manager().isGameStarted);
+        EXPECT_EQ(timers(), 0);
+        EXPECT_EQ(shown(), (std::vector<std::string>{"mainMunGrp", "LevelUpdateSoon"}));
+    }
+}
+
+// Leaving, restarting or reviving in the second between a battle's end and its result screen
+// drops that result: it never lands on the menu or on the new battle.
+TEST_F(levelFlow, APendingResultDiesWithTheBattleItBelongsTo) {
+    struct way {
+        const char* operation;
+        std::vector<std::string> shown;
+    };
+    const way table[] = {
+        {"backToMenuLevel", {"mainMunGrp"}},
+        {"restartLevel", {"gamestateGrp"}},
+        {"reviveHero", {}},
+    };
+    for (const way& w : table) {
+        SCOPED_TRACE(w.operation);
+        start();
+        reach(at::pending);
+        call(w.operation);
+        seconds(1.5f);
+        EXPECT_FALSE(ui().resultMenu->activeSelf());
+        EXPECT_EQ(shown(), w.shown);
+    }
+}
+
+TEST_F(levelFlow, LeavingABattleMidwayTakesItsDisplayAway) {
+    reach(at::battle);
+    call("backToMenuLevel");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"mainMunGrp"}));
 }
 
 TEST_F(levelFlow, EachLevelShowsItsOwnLandscape) {

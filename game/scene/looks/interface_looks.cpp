@@ -71,10 +71,9 @@ struct ui {
         return label;
     }
 
-    // A pill button with a lip below it, a caption and a click that calls a wired operation.
+    // A pill button with a lip below it and a caption; the scene wires its click.
     GameObject& button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
-                       Vec2 offset, Color color, const std::string& caption,
-                       const std::string& operation) {
+                       Vec2 offset, Color color, const std::string& caption) {
         GameObject& o = element(parent, name, anchor, size, offset);
         panel(o, color, size.y * 0.5f, shade(color, -0.45f), 7.0f, shade(color, -0.5f),
               {0.0f, -14.0f});
@@ -83,10 +82,7 @@ struct ui {
         auto& gloss = panel(shine, hex(0xFFFFFF, 0.28f), size.y * 0.14f, {}, 0.0f, {0, 0, 0, 0});
         gloss.raycastTarget = false;
         text(o, "caption", caption, size.y * 0.46f);
-        engine::Scene* owner = &scene;
-        o.addComponent<engine::Button>().onClick = [owner, operation] {
-            owner->callWired(operation);
-        };
+        o.addComponent<engine::Button>();
         return o;
     }
 
@@ -124,8 +120,7 @@ void mainMenu(ui& u, UIController& controller) {
         u.element(menu, "levelBanner", {0.5f, 1.0f}, {600, 150}, {0, -260}, {0.5f, 1.0f});
     u.panel(banner, hex(0xFF8A3D), 75.0f, hex(0xFFFFFF), 9.0f);
     controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 80.0f);
-    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {620, 200}, {0, 300}, hex(0x5BD15B), "FIGHT!",
-             "startCurrGame");
+    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {620, 200}, {0, 300}, hex(0x5BD15B), "FIGHT!");
     engine::Label& hint = u.text(u.element(menu, "hint", {0.5f, 0.0f}, {900, 60}, {0, 150}),
                                  "hintTxt", "Defend the tribe from the wild!", 44.0f);
     hint.color = hex(0xFFFFFF, 0.95f);
@@ -207,8 +202,7 @@ void resultScreen(ui& u, UIController& controller) {
     rewardText.outlineWidth = 8.0f;
     rewardText.shadowColor = kShadow;
     u.coin(win, {0.5f, 0.5f}, 110.0f, {-190, -270});
-    u.button(win, "continueButton", {0.5f, 0.5f}, {560, 180}, {0, -460}, hex(0x5BD15B), "CONTINUE",
-             "nextLevel");
+    u.button(win, "continueButton", {0.5f, 0.5f}, {560, 180}, {0, -460}, hex(0x5BD15B), "CONTINUE");
 
     GameObject& lose = u.filling(result, "looseGrp");
     u.text(u.element(lose, "title", {0.5f, 0.5f}, {900, 150}, {0, 600}), "titleTxt", "DEFEAT",
@@ -225,10 +219,8 @@ void resultScreen(ui& u, UIController& controller) {
                                  "noteTxt", "The beasts broke through!", 56.0f, hex(0x6B5A4A));
     note.outlineColor = {0, 0, 0, 0};
     note.shadowColor = {0, 0, 0, 0};
-    u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 170}, {-205, -400}, hex(0xFFB02E), "RETRY",
-             "restartLevel");
-    u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 170}, {205, -400}, hex(0x4FA3E8), "MENU",
-             "backToMenuLevel");
+    u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 170}, {-205, -400}, hex(0xFFB02E), "RETRY");
+    u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 170}, {205, -400}, hex(0x4FA3E8), "MENU");
 }
 
 void levelsSoon(ui& u, UIController& controller) {
