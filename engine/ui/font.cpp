@@ -15,13 +15,15 @@
 namespace engine {
 namespace {
 
-// Printable ASCII, the multiplication sign of the score slot and the tick of passed levels;
+// Printable ASCII and the few symbols the screens draw (the slot's multiplication sign,
+// ticks, stars, the pointing hand, crossed swords, lightning, gear, note, heart, arrows);
 // kept in rising order for the lookup.
 std::vector<uint32_t> atlasCodePoints() {
     std::vector<uint32_t> points;
     for (uint32_t c = 32; c < 127; ++c) points.push_back(c);
-    points.push_back(0xD7);
-    points.push_back(0x2713);
+    for (uint32_t c : {0xD7u, 0x2022u, 0x2192u, 0x25B2u, 0x25BCu, 0x2605u, 0x261Du, 0x2665u,
+                       0x266Bu, 0x2694u, 0x2699u, 0x26A1u, 0x2713u})
+        points.push_back(c);
     return points;
 }
 

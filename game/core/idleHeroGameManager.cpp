@@ -80,6 +80,7 @@ const fieldTable<M>& idleHeroGameManager::fields() {
         {"currLevelSucceed", &M::currLevelSucceed, S::RunTime},
         {"isWaitingForResult", &M::isWaitingForResult, S::RunTime},
         {"isReloading", &M::isReloading, S::RunTime},
+        {"isStartShot", &M::isStartShot, S::RunTime},
         {"pRandom", &M::pRandom, S::RunTime},
         {"currHeroLocateAreaIndex", &M::currHeroLocateAreaIndex, S::RunTime},
         {"lastNewHeroPutAreaID", &M::lastNewHeroPutAreaID, S::RunTime},
@@ -90,6 +91,7 @@ const fieldTable<M>& idleHeroGameManager::fields() {
 idleHeroGameManager::idleHeroGameManager() {
     if (!Instance) Instance = this;
     bindOperation("showResultMenu", [this] { showResultMenu(); });
+    bindOperation("countFury", [this] { countFury(); });
 }
 
 idleHeroGameManager::~idleHeroGameManager() {

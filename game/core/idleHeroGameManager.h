@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/schedule/behaviour.h"
 #include "game/core/fieldTable.h"
@@ -50,6 +51,8 @@ public:
 
     // Start-up: lists, save record, board, level, board camera, main menu.
     void start() override;
+    // The input pump, every frame.
+    void update() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
 
@@ -89,6 +92,18 @@ public:
     // that has both a configuration and a landscape, that last one.
     int playableLevel() const;
     bool isBeyondLastLevel() const;
+
+    // Battle control.
+    // The input pump: every touch (or, with none, mouse button 0) to HandleTouch.
+    void drawDenfenseWall();
+    void HandleTouch(int touchFingerId, engine::Vec3 touch, engine::TouchPhase phase);
+    void getPowerMultiNumShot();
+    // Gives every hunter the animal nearest to its board area.
+    void getNearestMonster();
+    void allHuntsFuryStart();
+    void countFury();
+    void allHuntsFuryStop();
+    void updateInkLevel();
 
     // Board.
     void creatAreaHeros(bool isInit);
@@ -182,6 +197,7 @@ public:
     bool currLevelSucceed = false;
     bool isWaitingForResult = false;
     bool isReloading = false;
+    bool isStartShot = false;  // a battle tap was accepted; cleared when the reload ends
     std::map<int, enemyConfig> levelShowMonsterAtrribDic;  // timer id -> animal it spawns
     std::vector<engine::GameObject*> nearestMonstersArray;
     std::vector<float> rabbitRunDistList;

@@ -60,6 +60,8 @@ UIController& buildInterface(Scene& scene) {
     ui.mainMunGrp = &child(scene, canvas, "mainMunGrp");
     ui.gamestateGrp = &child(scene, canvas, "gamestateGrp", false);
     child(scene, *ui.gamestateGrp, "bossInfor", false);
+    ui.furyBtn = &child(scene, *ui.gamestateGrp, "furyBtn");
+    ui.powerIcon = &child(scene, *ui.gamestateGrp, "powerIcon");
     ui.resultMenu = &child(scene, canvas, "resultMenu", false);
     ui.LevelUpdateSoon = &child(scene, canvas, "LevelUpdateSoon", false);
     ui.aimIcon = &child(scene, canvas, "aimIcon", false);
@@ -234,6 +236,10 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("restartScene", [&m] { m.restartScene(); });
     scene.wire("reviveHero", [&m] { m.reviveHero(); });
     scene.wire("startRefreshUI", [&m] { m.startRefreshUI(); });
+    scene.wire("updateInkLevel", [&m] { m.updateInkLevel(); });
+    UIController& ui = *m.uiController;
+    scene.wire("clickFuryBtn", [&ui] { ui.clickFuryBtn(); });
+    scene.wire("refreshFuryUI", [&ui] { ui.refreshFuryUI(); });
 }
 
 // Every button of the interface and the wired operation its click calls, resolved once here
@@ -249,6 +255,7 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::resultMenu, "winGrp/continueButton", "nextLevel"},
         {&UIController::resultMenu, "looseGrp/retryButton", "restartLevel"},
         {&UIController::resultMenu, "looseGrp/menuButton", "backToMenuLevel"},
+        {&UIController::gamestateGrp, "furyBtn", "clickFuryBtn"},
     };
     for (const control& c : kControls) {
         engine::Transform* found = (ui.*c.group)->transform().find(c.path);

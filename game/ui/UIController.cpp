@@ -49,6 +49,9 @@ void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) 
 
 UIController::UIController() {
     bindOperation("hideLevelUpdateSoon", [this] { show(LevelUpdateSoon, false); });
+    bindOperation("startReloadPower", [this] { startReloadPower(); });
+    bindOperation("finishReloadPower", [this] { finishReloadPower(); });
+    bindOperation("increaseShotPower", [this] { increaseShotPower(); });
 }
 
 UIController::~UIController() {
@@ -57,8 +60,10 @@ UIController::~UIController() {
 
 void UIController::start() {
     assert(canvasGrp && mainMunGrp && gamestateGrp && resultMenu && LevelUpdateSoon && aimIcon &&
-           lowBloodEffect && "the scene builder sets every screen group before the game starts");
+           lowBloodEffect && furyBtn && powerIcon &&
+           "the scene builder sets every screen group before the game starts");
     Instance = this;
+    isRaisingPower = false;
     game_platform = "ANDROID";
 }
 

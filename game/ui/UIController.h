@@ -36,6 +36,26 @@ public:
     // Result screen of a won (true) or lost battle.
     void showBattleResultMenu(bool isSucceed);
 
+    // The battle's instruments (shot meter, reload, charge, fury gauge).
+    // Freezes the meter, sets the manager's currPowerMultiNum by the zone the marker is in,
+    // shows the zone's label and starts the reload pause.
+    void getPowerMultiNum();
+    void startReloadPower();
+    void finishReloadPower();
+    // Charging the leader's throw speed while its control is held.
+    void startRaisePower();
+    void increaseShotPower();
+    void stopRaisePower();
+    // Redraws the fury gauge; ends fury mode once it has drained.
+    void refreshFuryUI();
+    // Starts fury mode when the gauge is full.
+    void clickFuryBtn();
+    // Whether a touch that has just begun lies over an interface element.
+    bool getMobileTouched() const;
+    void showAimIcon() {}
+    // During a battle the fury gauge is redrawn every frame, so fury ends the moment it drains.
+    void update() override;
+
     // Settings switches; `isOn` true switches the feature off.
     void musicOptionClick(bool isOn);
     void soundEffectOptionClick(bool isOn);
@@ -44,18 +64,24 @@ public:
     // Screen groups by field name, for the driver's list of what is shown.
     std::vector<std::pair<const char*, engine::GameObject*>> groups() const;
 
+    engine::GameObject* powerIcon = nullptr;  // charge meter icon: an image with a fill
     engine::GameObject* lowBloodEffect = nullptr;
     engine::GameObject* resultMenu = nullptr;
     engine::GameObject* LevelUpdateSoon = nullptr;
+    engine::GameObject* furyBtn = nullptr;  // holds "furyBar", "furyEffect" and "hand"
     engine::GameObject* canvasGrp = nullptr;     // holds "coinTxtGrp"
     engine::GameObject* gamestateGrp = nullptr;  // holds "bossInfor"
     engine::GameObject* mainMunGrp = nullptr;
     engine::GameObject* aimIcon = nullptr;
     engine::Label* LvelNum = nullptr;  // main menu level label
+    bool isRaisingPower = false;
     std::string game_platform = "IOS";
 
 private:
     void showCoinCounter(bool shown);
+
+    float powerAdd = 0.0f;         // leader throw speed added per charge step
+    float powerInterval = 0.03f;  // seconds between charge steps
 };
 
 }  // namespace game

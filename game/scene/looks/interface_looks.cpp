@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
 #include "game/scene/looks/looks.h"
+#include "game/scene/looks/interface_kit.h"
 #include "game/scene/looks/looks_kit.h"
 #include "game/ui/UIController.h"
 
@@ -15,87 +16,6 @@ namespace {
 using namespace looks;
 using engine::GameObject;
 using engine::Vec2;
-
-const Color kInk = hex(0x2B2340);  // outlines of text
-const Color kShadow = hex(0x000000, 0.3f);
-const Color kGold = hex(0xFFC83D);
-const Color kCream = hex(0xFFF6E5);
-
-struct ui {
-    engine::Scene& scene;
-
-    // A child at an anchor of its parent with a fixed size; `offset` moves its pivot.
-    GameObject& element(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
-                        Vec2 offset = Vec2(0.0f), Vec2 pivot = Vec2(0.5f)) {
-        engine::Transform* found = parent.transform().find(name);
-        GameObject& o = found ? found->gameObject() : scene.create(name, &parent.transform());
-        auto* rect = o.getComponent<engine::RectTransform>();
-        if (!rect) rect = &o.addComponent<engine::RectTransform>();
-        rect->place(anchor, size, pivot);
-        o.transform().setLocalPosition({offset.x, offset.y, 0.0f});
-        return o;
-    }
-
-    GameObject& filling(GameObject& parent, const std::string& name, float inset = 0.0f) {
-        GameObject& o = element(parent, name, Vec2(0.5f), Vec2(0.0f));
-        o.getComponent<engine::RectTransform>()->stretch(inset);
-        return o;
-    }
-
-    engine::Image& panel(GameObject& o, Color color, float radius, Color outline = {0, 0, 0, 0},
-                         float outlineWidth = 0.0f, Color shadow = kShadow,
-                         Vec2 shadowOffset = {0.0f, -10.0f}) {
-        auto& image = o.addComponent<engine::Image>();
-        image.color = color;
-        image.cornerRadius = radius;
-        image.outlineColor = outline;
-        image.outlineWidth = outlineWidth;
-        image.shadowColor = shadow;
-        image.shadowOffset = shadowOffset;
-        return image;
-    }
-
-    engine::Label& text(GameObject& parent, const std::string& name, const std::string& words,
-                        float size, Color color = Color{},
-                        engine::TextAlign align = engine::TextAlign::Center) {
-        GameObject& o = filling(parent, name);
-        auto& label = o.addComponent<engine::Label>();
-        label.text = words;
-        label.fontSize = size;
-        label.color = color;
-        label.align = align;
-        label.outlineColor = kInk;
-        label.outlineWidth = size * 0.09f;
-        label.shadowColor = kShadow;
-        label.shadowOffset = {0.0f, -size * 0.08f};
-        return label;
-    }
-
-    // A pill button with a lip below it and a caption; the scene wires its click.
-    GameObject& button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
-                       Vec2 offset, Color color, const std::string& caption) {
-        GameObject& o = element(parent, name, anchor, size, offset);
-        panel(o, color, size.y * 0.5f, shade(color, -0.45f), 7.0f, shade(color, -0.5f),
-              {0.0f, -14.0f});
-        GameObject& shine = element(o, "shine", {0.5f, 1.0f}, {size.x - 60.0f, size.y * 0.28f},
-                                    {0.0f, -16.0f}, {0.5f, 1.0f});
-        auto& gloss = panel(shine, hex(0xFFFFFF, 0.28f), size.y * 0.14f, {}, 0.0f, {0, 0, 0, 0});
-        gloss.raycastTarget = false;
-        text(o, "caption", caption, size.y * 0.46f);
-        o.addComponent<engine::Button>();
-        return o;
-    }
-
-    // A gold coin: a rim, a face and a shine.
-    void coin(GameObject& parent, Vec2 anchor, float size, Vec2 offset) {
-        GameObject& o = element(parent, "coinIcon", anchor, {size, size}, offset);
-        panel(o, hex(0xE0941E), size * 0.5f, {}, 0.0f, hex(0x000000, 0.25f), {0, -5});
-        GameObject& face = element(o, "face", Vec2(0.5f), {size * 0.76f, size * 0.76f}, {0, 2});
-        panel(face, kGold, size * 0.38f, hex(0xFFE58A), 4.0f, {0, 0, 0, 0});
-        GameObject& mark = element(face, "mark", Vec2(0.5f), {size * 0.16f, size * 0.42f});
-        panel(mark, hex(0xE0941E), size * 0.08f, {}, 0.0f, {0, 0, 0, 0});
-    }
-};
 
 void coinCounter(ui& u, GameObject& canvas) {
     engine::Transform* found = canvas.transform().find("coinTxtGrp");
@@ -243,6 +163,7 @@ void dressInterface(UIController& controller) {
     coinCounter(u, canvas);
     mainMenu(u, controller);
     battleDisplay(u, controller);
+    dressBattleInstruments(controller);
     resultScreen(u, controller);
     levelsSoon(u, controller);
     // Last among the canvas's children, so the coins stay over the result screen's dim.

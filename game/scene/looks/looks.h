@@ -31,5 +31,8 @@ void dressAnimal(engine::GameObject& animal, ENEMY_TYPE type);
 // The canvas and the screens of the interface: coin counter, level label, start button,
 // the battle's wave bar and the result's win and loss panels.
 void dressInterface(UIController& ui);
+// The battle display's instruments: the timing meter, the fury button, the battle counters
+// and the leader's charge icon.
+void dressBattleInstruments(UIController& ui);
 
 }  // namespace game

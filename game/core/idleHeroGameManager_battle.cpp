@@ -1,0 +1,117 @@
+// The manager's battle control: the input pump, the battle tap, the target search, the fury
+// mode and the defence ink.
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/render.h"
+#include "game/actors/idleHuntHeroController.h"
+#include "game/actors/idleHuntMonsterController.h"
+#include "game/core/gameSaveData.h"
+#include "game/core/idleHeroGameManager.h"
+#include "game/ui/UIController.h"
+
+namespace game {
+
+void idleHeroGameManager::update() { drawDenfenseWall(); }
+
+void idleHeroGameManager::drawDenfenseWall() {
+    const engine::Input& input = scene().input();
+    if (input.touchCount() > 0) {
+        // Index loop: a touch's handling may start a battle, which never changes the touches.
+        for (const engine::Touch& t : input.touches())
+            HandleTouch(t.fingerId, {t.position.x, t.position.y, 0.0f}, t.phase);
+        return;
+    }
+    engine::Vec2 p = input.mousePosition();
+    engine::Vec3 at{p.x, p.y, 0.0f};
+    if (input.mouseButtonDown()) HandleTouch(0, at, engine::TouchPhase::Began);
+    if (input.mouseButtonHeld()) HandleTouch(0, at, engine::TouchPhase::Moved);
+    if (input.mouseButtonUp()) HandleTouch(0, at, engine::TouchPhase::Ended);
+}
+
+void idleHeroGameManager::HandleTouch(int /*touchFingerId*/, engine::Vec3 /*touch*/,
+                                      engine::TouchPhase phase) {
+    if (phase != engine::TouchPhase::Began) return;
+    if (isGameStarted && isCameraToFightPos && !isReloading) {
+        // A press on a battle control (the fury button) is the control's, not a shot.
+        if (uiController->getMobileTouched()) return;
+        getPowerMultiNumShot();
+    }
+}
+
+void idleHeroGameManager::getPowerMultiNumShot() {
+    if (isWaitingForResult) return;
+    getNearestMonster();
+    isStartShot = true;
+    uiController->getPowerMultiNum();
+}
+
+// Keys are distance plus index × 1e-6, so of two animals equally far the earlier one in
+// currMonsterList comes first once the keys are sorted.
+void idleHeroGameManager::getNearestMonster() {
+    if (!isGameStarted || currMonsterList.empty()) return;
+    rabbitRunDistDic.clear();
+    rabbitRunDistList.clear();
+    std::fill(nearestMonstersArray.begin(), nearestMonstersArray.end(), nullptr);
+    for (const heroAreaAttribute& entry : gameStutasData->gameData.heroAreaList) {
+        engine::Transform* area = sceneGrp->transform().find(
+            engine::cat("BaseTribeGrp/mergeArea/area", entry.areaID));
+        if (!area || entry.areaID < 0 || size_t(entry.areaID) >= nearestMonstersArray.size())
+            continue;
+        rabbitRunDistDic.clear();
+        rabbitRunDistList.clear();
+        engine::Vec3 from = area->position();
+        for (size_t i = 0; i < currMonsterList.size(); ++i) {
+            idleHuntMonsterController* animal = currMonsterList[i];
+            float key = float(i) * 0.000001f +
+                        glm::distance(animal->transform().position(), from);
+            if (rabbitRunDistDic.emplace(key, animal).second) rabbitRunDistList.push_back(key);
+        }
+        std::sort(rabbitRunDistList.begin(), rabbitRunDistList.end());
+        nearestMonstersArray[size_t(entry.areaID)] =
+            &rabbitRunDistDic[rabbitRunDistList.front()]->gameObject();
+    }
+    for (idleHuntHeroController* hunter : currHeroList) {
+        int area = hunter->belongedToAreaID;
+        if (area >= 0 && size_t(area) < nearestMonstersArray.size())
+            hunter->currHeroAtkMonster = nearestMonstersArray[size_t(area)];
+    }
+}
+
+void idleHeroGameManager::allHuntsFuryStart() {
+    invokeRepeating("countFury", 0.1f, 0.1f);
+}
+
+void idleHeroGameManager::allHuntsFuryStop() {}
+
+void idleHeroGameManager::countFury() {
+    currentFuryValue += baseFuryMaxValue / (furyDurationTime / -0.1f);
+    if (currentFuryValue <= 0.0f) {
+        currentFuryValue = 0.0f;
+        cancelInvoke("countFury");
+    }
+    uiController->refreshGameStatusUI();
+}
+
+void idleHeroGameManager::updateInkLevel() {
+    gameSaveStatus& data = gameStutasData->gameData;
+    if (data.wallLevel < INT_MAX) ++data.wallLevel;
+    int level = playableLevel();
+    if (level >= 1) {
+        if (engine::Transform* effect = gameScenes[size_t(level - 1)]->transform().find(
+                "wallBuilding/updateEffect")) {
+            effect->gameObject().setActive(true);
+            if (auto* particles = effect->gameObject().getComponent<engine::ParticleSystem>()) {
+                particles->stop();
+                particles->play();
+            }
+        }
+    }
+    currInkWallNum = currMaxInkNum =
+        baseInkWallNum * (float(data.wallLevel) * 40.0f + 1000.0f) / 1000.0f;
+}
+
+}  // namespace game
