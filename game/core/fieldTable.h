@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/driver/driver.h"
+
 namespace game {
 
 // Where a field's value comes from (the manager's fields; save fields are all Saved).
@@ -109,25 +111,42 @@ std::optional<std::string> fieldFromJson(T& record, const fieldRef<T>& f,
     return std::nullopt;
 }
 
-// Parses the driver's text `text` into the field; on failure says what was expected.
+// The driver's text `text` as a value that fits the field, else what the field needs. Numbers
+// follow the driver's grammar; an int field takes a whole decimal only, so not 4.5 or 1e20.
 template <class T>
-std::optional<std::string> fieldFromText(T& record, const fieldRef<T>& f, const std::string& text) {
-    nlohmann::json value;
-    if (std::holds_alternative<std::string T::*>(f.member)) {
-        value = text;
-    } else if (text == "true" || text == "false") {
-        value = text == "true";
-    } else {
-        char* end = nullptr;
-        double number = std::strtod(text.c_str(), &end);
-        if (text.empty() || end != text.c_str() + text.size()) return "a number or true/false";
-        if (std::holds_alternative<int T::*>(f.member) && number == std::floor(number) &&
-            std::fabs(number) < 1e15)
-            value = (long long)number;
-        else
-            value = number;
-    }
-    return fieldFromJson(record, f, value);
+std::optional<std::string> fieldFromText(const fieldRef<T>& f, const std::string& text,
+                                         nlohmann::json& value) {
+    struct Reader {
+        const std::string& text;
+        nlohmann::json& value;
+        // What a number field answers when `text` is not its kind of number.
+        std::optional<std::string> refuse(const char* needs) const {
+            bool numberLike = text == "true" || text == "false" || engine::isDecimal(text);
+            return std::string(numberLike ? needs : "a number or true/false");
+        }
+        std::optional<std::string> operator()(int T::*) const {
+            auto whole = engine::parseWhole(text, INT_MIN, INT_MAX);
+            if (!whole) return refuse("a whole number in 32-bit range");
+            value = *whole;
+            return std::nullopt;
+        }
+        std::optional<std::string> operator()(float T::*) const {
+            auto number = engine::parseDecimal(text);
+            if (!number) return refuse("a number in 32-bit float range");
+            value = *number;
+            return std::nullopt;
+        }
+        std::optional<std::string> operator()(bool T::*) const {
+            if (text != "true" && text != "false") return "true or false";
+            value = text == "true";
+            return std::nullopt;
+        }
+        std::optional<std::string> operator()(std::string T::*) const {
+            value = text;
+            return std::nullopt;
+        }
+    };
+    return std::visit(Reader{text, value}, f.member);
 }
 
 }  // namespace game

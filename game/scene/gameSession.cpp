@@ -23,7 +23,11 @@ std::optional<std::string> setField(T& record, const fieldTable<T>& table,
         return engine::cat("set: ", object, " has no number, bool or string field '", field, "'");
     if (f->source == fieldSource::Fixed)
         return engine::cat("set: ", object, ".", field, " is fixed and cannot be set");
-    if (auto expected = fieldFromText(record, *f, value))
+    json parsed;
+    std::optional<std::string> expected = fieldFromText(*f, value, parsed);
+    // A value outside the field's sane range is refused here, before the record changes.
+    if (!expected) expected = fieldFromJson(record, *f, parsed);
+    if (expected)
         return engine::cat("set: ", object, ".", field, " needs ", *expected, ", got '", value,
                            "'");
     return std::nullopt;
