@@ -68,11 +68,14 @@ void pauseSave(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / cat("engine_bench_saves_", getpid());
     fs::remove_all(folder);
     SaveSerializer saves(folder);
-    nlohmann::json record = {{"gameLevel", 4}, {"gameMoney", 1234}, {"isMusicOn", true},
+    nlohmann::json record = {{"gameLevel", 4},
+                             {"gameMoney", 1234},
+                             {"isMusicOn", true},
                              {"currGameOffTime", "-8585974180854775808"}};
     record["heroAreaList"] = nlohmann::json::array();
     for (int area = 0; area < 15; ++area)
-        record["heroAreaList"].push_back({{"areaID", area}, {"heroType", area % 4}, {"heroAreaLevel", 3}});
+        record["heroAreaList"].push_back(
+            {{"areaID", area}, {"heroType", area % 4}, {"heroAreaLevel", 3}});
     saves.saveBool("tutorialFinished0", true);
     saves.saveBool("LeaveGameFlag", true);
     int money = 0;

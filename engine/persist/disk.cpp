@@ -39,11 +39,15 @@ Stamp stampFrom(const struct stat& info) {
     return stamp;
 }
 
-std::string notRegular() { return "is not a regular file (a folder, a pipe or a device)"; }
+std::string notRegular() {
+    return "is not a regular file (a folder, a pipe or a device)";
+}
 
-std::string tooLarge() { return cat("is larger than ", kMaxFile, " bytes"); }
+std::string tooLarge() {
+    return cat("is larger than ", kMaxFile, " bytes");
+}
 
-// Reads what `fd` holds, at most one byte past the file bound so that growth shows.
+// Reads what `fd` holds, stopping once past the file bound (the file grew since its stamp).
 std::string readAll(int fd, std::string& bytes) {
     char buffer[16384];
     while (bytes.size() <= kMaxFile) {
@@ -56,11 +60,17 @@ std::string readAll(int fd, std::string& bytes) {
     return tooLarge();
 }
 
-bool isTooLong(const json& string) { return string.get_ref<const std::string&>().size() > kMaxString; }
+bool isTooLong(const json& string) {
+    return string.get_ref<const std::string&>().size() > kMaxString;
+}
 
-std::string tooLong() { return cat("holds a string longer than ", kMaxString, " bytes"); }
+std::string tooLong() {
+    return cat("holds a string longer than ", kMaxString, " bytes");
+}
 
-std::string tooDeep() { return cat("nests deeper than ", kMaxNesting, " levels"); }
+std::string tooDeep() {
+    return cat("nests deeper than ", kMaxNesting, " levels");
+}
 
 }  // namespace
 
@@ -107,8 +117,8 @@ Contents readFile(const fs::path& path, const Stamp& seen) {
         return contents;
     }
     contents.stamp = stampFrom(info);
-    contents.problem = contents.stamp.size > std::int64_t(kMaxFile) ? tooLarge()
-                                                                    : readAll(fd, contents.bytes);
+    contents.problem =
+        contents.stamp.size > std::int64_t(kMaxFile) ? tooLarge() : readAll(fd, contents.bytes);
     ::close(fd);
     if (!contents.problem.empty()) contents.bytes.clear();
     return contents;
@@ -117,11 +127,10 @@ Contents readFile(const fs::path& path, const Stamp& seen) {
 std::string parseBounded(const std::string& text, json& out) {
     std::string problem;
     // The parser itself keeps its own stack, so a deep file only needs refusing, not guarding.
-    json::parser_callback_t guard = [&problem](int depth, json::parse_event_t event,
-                                               json& parsed) {
+    json::parser_callback_t guard = [&problem](int depth, json::parse_event_t event, json& parsed) {
         if (!problem.empty()) return false;
-        const bool opens = event == json::parse_event_t::object_start ||
-                           event == json::parse_event_t::array_start;
+        const bool opens =
+            event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
         if (opens && depth >= kMaxNesting) problem = tooDeep();
         const bool named = event == json::parse_event_t::key || event == json::parse_event_t::value;
         if (named && parsed.is_string() && isTooLong(parsed)) problem = tooLong();
@@ -163,8 +172,10 @@ std::string writeDurably(const fs::path& path, const std::string& content) {
     for (size_t done = 0; failure.empty() && done < content.size();) {
         const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
         if (put < 0 && errno == EINTR) continue;
-        if (put < 0) failure = cat("cannot write ", name, ": ", std::strerror(errno));
-        else done += size_t(put);
+        if (put < 0)
+            failure = cat("cannot write ", name, ": ", std::strerror(errno));
+        else
+            done += size_t(put);
     }
     if (failure.empty() && ::fsync(fd) != 0)
         failure = cat("cannot write ", name, ": ", std::strerror(errno));

@@ -20,7 +20,9 @@ namespace {
 const char* const kTag = "SAVE";
 
 // File times tick coarsely (2 s on some card file systems), so a file changed within a tick of
-// the moment it was read may keep its stamp; one that recent is read again rather than trusted.
+// the moment it was read may keep its stamp; one read that soon after its last change is read
+// again rather than trusted. A file this serializer wrote is trusted on its stamp: it is a new
+// inode, and only an edit in place within the same tick as the rename could change it unseen.
 constexpr std::int64_t kStampSlack = 2'000'000'000;  // ns
 
 [[maybe_unused]] bool isPlainName(const std::string& file) {
@@ -45,17 +47,20 @@ struct SaveSerializer::Seen {
     enum class State { Absent, Parsed, Unreadable, Refused };
     State state = State::Absent;
     disk::Stamp stamp;
-    std::int64_t seenAt = 0;  // disk::now() when it was read or written
+    std::int64_t readAt = 0;  // disk::now() when it was read
+    bool written = false;     // this serializer wrote it
     json records;             // when Parsed
     std::string problem;      // why it is Unreadable or Refused
 
-    // Whether a change since then would have altered the stamp for sure.
-    bool settled() const { return seenAt - std::max(stamp.modified, stamp.changed) >= kStampSlack; }
+    // Whether any change since would have altered the stamp.
+    bool settled() const {
+        return written || readAt - std::max(stamp.modified, stamp.changed) >= kStampSlack;
+    }
 };
 
 struct SaveSerializer::Memory {
-    std::map<std::string, Seen> seen;       // by file name, backups included
-    std::map<std::string, json> unsaved;    // records whose write failed, by file name
+    std::map<std::string, Seen> seen;     // by file name, backups included
+    std::map<std::string, json> unsaved;  // records whose write failed, by file name
 };
 
 SaveSerializer::SaveSerializer(fs::path folder)
@@ -88,13 +93,13 @@ SaveSerializer::Seen SaveSerializer::look(const std::string& name, bool stampAlo
         return known->second;
     fresh = true;
     Seen seen;
-    seen.seenAt = disk::now();
+    seen.readAt = disk::now();
     disk::Contents contents = disk::readFile(path, stamp);
     seen.stamp = contents.stamp.exists ? contents.stamp : stamp;
     seen.problem = std::move(contents.problem);
     if (seen.problem.empty()) seen.problem = disk::parseBounded(contents.bytes, seen.records);
     if (seen.problem.empty() && !seen.records.is_object()) seen.problem = "does not hold records";
-    seen.state = contents.refused        ? Seen::State::Refused
+    seen.state = contents.refused       ? Seen::State::Refused
                  : seen.problem.empty() ? Seen::State::Parsed
                                         : Seen::State::Unreadable;
     if (seen.state != Seen::State::Parsed) seen.records = json();
@@ -117,23 +122,28 @@ std::string SaveSerializer::keepAside(const std::string& file) {
 // ---------------------------------------------------------------------------------------
 // [SECTION] Reading
 
+ReadResult<json> SaveSerializer::judgeUnsaved(const std::string& file, const json& records,
+                                              const Check& check) {
+    ReadResult<json> result;
+    std::string problem;
+    const Fit fit = check ? check(records, problem) : Fit::Ok;
+    if (fit == Fit::Ok) result.value = records;
+    result.status = fit == Fit::Ok        ? ReadStatus::Ok
+                    : fit == Fit::Lacking ? ReadStatus::Missing
+                                          : ReadStatus::Broken;
+    if (fit != Fit::Ok) result.message = cat("[", file, "] ", problem, " (not yet written)");
+    return result;
+}
+
 // Tries the file, then its backup. Whatever cannot be used for a problem of its own is kept
 // aside, so the next write never lands on it, unless it is not a file at all; `damage` gathers
 // what was found for the message, which is logged only when this read learnt something new.
 ReadResult<json> SaveSerializer::readRecords(const std::string& file, const Check& check) {
     assert(isPlainName(file) && "pass a file name: files live in the serializer's folder");
+    // Newer than anything on disk: the last write of them failed.
+    if (auto pending = memory_->unsaved.find(file); pending != memory_->unsaved.end())
+        return judgeUnsaved(file, pending->second, check);
     ReadResult<json> result;
-    if (auto pending = memory_->unsaved.find(file); pending != memory_->unsaved.end()) {
-        // Newer than anything on disk: the last write of them failed.
-        std::string problem;
-        const Fit fit = check ? check(pending->second, problem) : Fit::Ok;
-        if (fit == Fit::Ok) result.value = pending->second;
-        result.status = fit == Fit::Ok        ? ReadStatus::Ok
-                        : fit == Fit::Lacking ? ReadStatus::Missing
-                                              : ReadStatus::Broken;
-        if (fit != Fit::Ok) result.message = cat("[", file, "] ", problem, " (not yet written)");
-        return result;
-    }
     std::string damage;
     std::string lacking;  // the file itself was sound but did not hold the record
     bool fresh = false;
@@ -187,7 +197,9 @@ ReadResult<json> SaveSerializer::readRecords(const std::string& file, const Chec
 // ---------------------------------------------------------------------------------------
 // [SECTION] Writing
 
-bool SaveSerializer::Writer::commit() { return owner_.writeRecords(file_, records_); }
+bool SaveSerializer::Writer::commit() {
+    return owner_.writeRecords(file_, records_);
+}
 
 SaveSerializer::Writer SaveSerializer::openWriter(const std::string& file) {
     ReadResult<json> records = readRecords(file, nullptr);
@@ -204,7 +216,7 @@ bool SaveSerializer::writeRecords(const std::string& file, json records) {
     if (refusal.empty() && content.size() > maxFileBytes)
         refusal = cat("would be larger than ", maxFileBytes, " bytes");
     if (!refusal.empty()) {
-        logError(kTag, "[", file, "] not written: it ", refusal, ", which it could not be read with");
+        logError(kTag, "[", file, "] not written: it ", refusal, ", past what can be read back");
         return false;
     }
     const std::string failure = replaceFile(file, content);
@@ -220,7 +232,7 @@ bool SaveSerializer::writeRecords(const std::string& file, json records) {
     Seen written;
     written.state = Seen::State::Parsed;
     written.stamp = disk::stampOf(folder_ / file);
-    written.seenAt = disk::now();
+    written.written = true;
     written.records = std::move(records);
     memory_->seen[file] = std::move(written);
     if (afterWrite_) afterWrite_();
@@ -232,14 +244,17 @@ bool SaveSerializer::writeRecords(const std::string& file, json records) {
 std::string SaveSerializer::replaceFile(const std::string& file, const std::string& content) {
     bool fresh = false;
     const Seen current = look(file, true, fresh);
-    if (current.state == Seen::State::Refused) return cat("it ", current.problem, ", left as it is");
+    if (current.state == Seen::State::Refused)
+        return cat("it ", current.problem, ", left as it is");
     std::string failure = disk::writeDurably(folder_ / (file + ".tmp"), content);
     if (failure.empty() && current.state == Seen::State::Parsed)
         failure = disk::keepBackup(folder_, file);
     if (failure.empty() && current.state == Seen::State::Unreadable) {
         const std::string aside = keepAside(file);
-        if (aside.empty()) failure = "the unreadable file there could not be moved aside";
-        else logWarning(kTag, "[", file, "] ", current.problem, ", kept as ", aside);
+        if (aside.empty())
+            failure = "the unreadable file there could not be moved aside";
+        else
+            logWarning(kTag, "[", file, "] ", current.problem, ", kept as ", aside);
     }
     if (failure.empty()) {
         std::error_code error;

@@ -110,6 +110,10 @@ private:
     // The parsed records of a file that `check` accepts, falling back to its backup when the
     // file is unreadable or misshapen (kept aside then) or gone; see ReadStatus.
     ReadResult<nlohmann::json> readRecords(const std::string& file, const Check& check);
+    // How records that wait in memory for `file` suit `check`, as readRecords answers.
+    static ReadResult<nlohmann::json> judgeUnsaved(const std::string& file,
+                                                   const nlohmann::json& records,
+                                                   const Check& check);
     // Writes `records` (a JSON object) to `file` atomically; false, with a log line, when the
     // reader would refuse them or the disk did (the records stay in memory then).
     bool writeRecords(const std::string& file, nlohmann::json records);

@@ -15,13 +15,13 @@ void heroController::updateHeroStatus() {
     const gameSaveStatus& levels = manager->gameStutasData->gameData;
     currShotSpeed = m.basePower;
     // 64 bits hold any product of two ints, so only the result needs bringing back.
-    attrib.MaxLife = float(clampToInt(std::int64_t(m.heroBaseBlood) +
-                                      std::int64_t(m.heroBaseBloodUpdateAdd) *
-                                          (std::int64_t(levels.bloodLevel) - 1)));
+    attrib.MaxLife = float(
+        clampToInt(std::int64_t(m.heroBaseBlood) +
+                   std::int64_t(m.heroBaseBloodUpdateAdd) * (std::int64_t(levels.bloodLevel) - 1)));
     attrib.currLife = attrib.MaxLife;
-    attrib.MaxSpearNum = clampToInt(std::int64_t(m.heroBaseSpearNum) +
-                                    std::int64_t(m.heroBaseSpearNumUpdateAdd) *
-                                        (std::int64_t(levels.spearNumLevel) - 1));
+    attrib.MaxSpearNum =
+        clampToInt(std::int64_t(m.heroBaseSpearNum) + std::int64_t(m.heroBaseSpearNumUpdateAdd) *
+                                                          (std::int64_t(levels.spearNumLevel) - 1));
     attrib.currSpearNum = attrib.MaxSpearNum;
     attrib.runSpeed = m.heroBaseRunSpeed + m.heroBaseRunSpeed *
                                                float(std::int64_t(levels.runSpeedLevel) - 1) *

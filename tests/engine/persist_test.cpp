@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -49,13 +49,13 @@ bool saveHunter(SaveSerializer& saves, const Hunter& hunter) {
 
 // Files that a crash, a bad disk or a hand edit could leave where the save should be.
 const std::vector<std::string> kDamagedSaves = {
-    R"({"hunter": {"name": "arch)",                  // cut short
-    "",                                              // empty
-    "\0\xff\x13\x80"s,                               // not text
-    "[1, 2, 3]",                                     // JSON, but not records
-    R"({"hunter": "archer"})",                       // record of the wrong type
+    R"({"hunter": {"name": "arch)",                                     // cut short
+    "",                                                                 // empty
+    "\0\xff\x13\x80"s,                                                  // not text
+    "[1, 2, 3]",                                                        // JSON, but not records
+    R"({"hunter": "archer"})",                                          // record of the wrong type
     R"({"hunter": {"name": "archer", "level": "high", "areas": []}})",  // wrong field type
-    R"({"hunter": {"name": "archer"}})",             // fields missing
+    R"({"hunter": {"name": "archer"}})",                                // fields missing
 };
 
 // Things other than a regular file that can stand where a file should be.
@@ -70,10 +70,13 @@ const Squatter kSquatters[] = {
 };
 
 // Nested arrays `depth` deep holding one number.
-std::string nested(int depth) { return std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']'); }
+std::string nested(int depth) {
+    return std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']');
+}
 
 std::string withHunter(const std::string& beside) {
-    return R"({"hunter": {"name": "archer", "level": 2, "areas": [1, 4]}, "extra": )" + beside + "}";
+    return R"({"hunter": {"name": "archer", "level": 2, "areas": [1, 4]}, "extra": )" + beside +
+           "}";
 }
 
 class Persist : public ::testing::Test {
@@ -320,7 +323,8 @@ TEST_F(Persist, DefaultStore) {
 
 TEST_F(Persist, AStoreKeyOfTheWrongTypeLeavesTheOtherKeysAlone) {
     SaveSerializer saves(folder);
-    put(folder / SaveSerializer::defaultStoreFile, R"({"tutorialFinished1": 3, "LeaveGameFlag": true})");
+    put(folder / SaveSerializer::defaultStoreFile,
+        R"({"tutorialFinished1": 3, "LeaveGameFlag": true})");
     EXPECT_FALSE(saves.loadBool("tutorialFinished1"));
     EXPECT_TRUE(saves.loadBool("tutorialFinished1", true));
     EXPECT_TRUE(saves.loadBool("LeaveGameFlag"));
@@ -349,7 +353,7 @@ TEST_F(Persist, PreferencesRoundTrip) {
 
 TEST_F(Persist, UnreadablePreferencesAreKeptAsideAndStartEmpty) {
     const std::string damaged[] = {
-        R"({"music": 3, "sfx)", R"({"music": "loud"})", R"({"music": 1.5})",
+        R"({"music": 3, "sfx)",     R"({"music": "loud"})",      R"({"music": 1.5})",
         R"({"music": 2147483648})", R"({"music": -2147483649})", R"(["music"])",
     };
     int n = 0;
@@ -379,7 +383,8 @@ TEST_F(Persist, SomethingNotAFileIsLeftAloneAndNothingIsLost) {
             SCOPED_TRACE(cat(squatter.name, withBackup ? " with backup" : ""));
             SaveSerializer saves(folder / cat(n++));
             const fs::path path = saves.folder() / kFile;
-            if (withBackup) put(saves.folder() / (kFile + ".bak"), nlohmann::json{{"hunter", kOlder}}.dump());
+            if (withBackup)
+                put(saves.folder() / (kFile + ".bak"), nlohmann::json{{"hunter", kOlder}}.dump());
             squatter.make(path);
 
             ::testing::internal::CaptureStderr();
@@ -396,7 +401,8 @@ TEST_F(Persist, SomethingNotAFileIsLeftAloneAndNothingIsLost) {
 
             ::testing::internal::CaptureStderr();
             EXPECT_FALSE(saveHunter(saves, kNewer));
-            EXPECT_NE(::testing::internal::GetCapturedStderr().find("not written"), std::string::npos);
+            EXPECT_NE(::testing::internal::GetCapturedStderr().find("not written"),
+                      std::string::npos);
             EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << "never written over";
             EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kNewer) << "kept in memory";
 
@@ -426,10 +432,12 @@ TEST_F(Persist, TheStoreAndPreferencesSurviveSomethingNotAFile) {
         prefs.setInt("RateApp", 1);
         EXPECT_EQ(prefs.getInt("RateApp"), 1);
         const std::string logged = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(logged.find(cat("[", Preferences::file, "] is not a regular file")), std::string::npos)
-            << logged;
-        EXPECT_NE(logged.find(cat("[", SaveSerializer::defaultStoreFile, "] is not a regular file")),
+        EXPECT_NE(logged.find(cat("[", Preferences::file, "] is not a regular file")),
                   std::string::npos)
+            << logged;
+        EXPECT_NE(
+            logged.find(cat("[", SaveSerializer::defaultStoreFile, "] is not a regular file")),
+            std::string::npos)
             << logged;
     }
 }
@@ -451,10 +459,11 @@ TEST_F(Persist, FilesPastTheBoundsAreKeptAside) {
         {"nesting one past the bound", withHunter(nested(deepest)), false},
         {"a 50 MB string", withHunter("\"" + std::string(50 << 20, '7') + "\""), false},
         {"a string at the bound", withHunter("\"" + std::string(longest, 'x') + "\""), true},
-        {"a string one past the bound", withHunter("\"" + std::string(longest + 1, 'x') + "\""), false},
-        {"a long key", R"({")" + std::string(longest + 1, 'k') + R"(": 1, "hunter": 2})", false},
-        {"a file past the bound", withHunter("[" + std::string(SaveSerializer::maxFileBytes, ' ') + "]"),
+        {"a string one past the bound", withHunter("\"" + std::string(longest + 1, 'x') + "\""),
          false},
+        {"a long key", R"({")" + std::string(longest + 1, 'k') + R"(": 1, "hunter": 2})", false},
+        {"a file past the bound",
+         withHunter("[" + std::string(SaveSerializer::maxFileBytes, ' ') + "]"), false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -547,7 +556,8 @@ TEST_F(Persist, AFileChangedBehindOurBackIsReadAgain) {
         std::string garbage(content.size(), '#');
         c.change(path, garbage);
         ASSERT_TRUE(saveHunter(saves, kNewer));
-        EXPECT_EQ(slurp(saves.folder() / (kFile + ".broken")), garbage) << "kept aside, not backed up";
+        EXPECT_EQ(slurp(saves.folder() / (kFile + ".broken")), garbage)
+            << "kept aside, not backed up";
         EXPECT_EQ(slurp(saves.folder() / (kFile + ".bak")), goodBackup);
     }
 }

@@ -15,8 +15,8 @@
 
 using namespace gametest;
 using game::gameSaveStatus;
-using game::savedRange;
 using game::heroAreaAttribute;
+using game::savedRange;
 using nlohmann::json;
 
 namespace {
@@ -432,7 +432,8 @@ TEST_F(saveFile, ValuesPastTheReadersBoundsPutTheFileAside) {
     const past table[] = {
         {"a deep value beside the record", kFile, deepSave},
         {"a 50 MB time stamp", kFile, json{{kKey, huge}}.dump()},
-        {"a deep value in the store", "SaveData.json", "{\"LeaveGameFlag\": true, \"x\": " + nestedValue + "}"},
+        {"a deep value in the store", "SaveData.json",
+         "{\"LeaveGameFlag\": true, \"x\": " + nestedValue + "}"},
     };
     for (const past& p : table) {
         SCOPED_TRACE(p.name);
@@ -484,8 +485,9 @@ TEST_F(saveFile, AWrongFieldFallsBackAloneAndTheRestIsKept) {
          "heroAreaList[0]"},
         {"one entry without a kind", [](json& r) { r["heroAreaList"][2].erase("heroType"); },
          [](gameSaveStatus& s) { s.heroAreaList.pop_back(); }, "heroAreaList[2]"},
-        {"an entry level written as 3.0", [](json& r) { r["heroAreaList"][1]["heroAreaLevel"] = 3.0; },
-         [](gameSaveStatus&) {}, nullptr},
+        {"an entry level written as 3.0",
+         [](json& r) { r["heroAreaList"][1]["heroAreaLevel"] = 3.0; }, [](gameSaveStatus&) {},
+         nullptr},
     };
     for (const wrong& w : table) {
         SCOPED_TRACE(w.name);
@@ -561,9 +563,10 @@ TEST(saveRanges, EveryFormulaStaysInsideIntAtTheTop) {
         {"area price", top("unlockedAreaNum") * 10 + 70},
         {"ink per level", top("wallLevel") * 40 + 1000},
         {"stun per level", top("dizzyLevel") * 20 + 1000},
-        {"leader life", tuned("heroBaseBlood") + tuned("heroBaseBloodUpdateAdd") * (top("bloodLevel") - 1)},
-        {"leader spears",
-         tuned("heroBaseSpearNum") + tuned("heroBaseSpearNumUpdateAdd") * (top("spearNumLevel") - 1)},
+        {"leader life",
+         tuned("heroBaseBlood") + tuned("heroBaseBloodUpdateAdd") * (top("bloodLevel") - 1)},
+        {"leader spears", tuned("heroBaseSpearNum") +
+                              tuned("heroBaseSpearNumUpdateAdd") * (top("spearNumLevel") - 1)},
     };
     for (const formula& f : table) EXPECT_LE(f.value, INT_MAX) << f.name;
 }
