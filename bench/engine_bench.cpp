@@ -1,13 +1,16 @@
 // Costs of the engine's per-frame machinery, without the game on top.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "engine/anim/anim.h"
 #include "engine/behavior/behavior.h"
 #include "engine/core/core.h"
+#include "engine/persist/persist.h"
 #include "engine/pool/pool.h"
 #include "engine/schedule/schedule.h"
 
@@ -184,6 +187,35 @@ void attackTreesFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 75);
 }
 BENCHMARK(attackTreesFrame)->Arg(0)->Arg(500);  // repeat delay in milliseconds
+
+// What the game does on every pause: the leave marker into the default store (already true
+// after the first pause), then the save record into its own file, on a real disk.
+void pauseSave(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / cat("engine_bench_saves_", getpid());
+    fs::remove_all(folder);
+    SaveSerializer saves(folder);
+    nlohmann::json record = {{"gameLevel", 4},
+                             {"gameMoney", 1234},
+                             {"isMusicOn", true},
+                             {"currGameOffTime", "-8585974180854775808"}};
+    record["heroAreaList"] = nlohmann::json::array();
+    for (int area = 0; area < 15; ++area)
+        record["heroAreaList"].push_back(
+            {{"areaID", area}, {"heroType", area % 4}, {"heroAreaLevel", 3}});
+    saves.saveBool("tutorialFinished0", true);
+    saves.saveBool("LeaveGameFlag", true);
+    int money = 0;
+    for (auto _ : state) {
+        saves.saveBool("LeaveGameFlag", true);
+        SaveSerializer::Writer writer = saves.openWriter("game.es3");
+        record["gameMoney"] = ++money;
+        writer.write("record", record);
+        benchmark::DoNotOptimize(writer.commit());
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(pauseSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -50,7 +50,7 @@ void Preferences::deleteKey(const std::string& key) {
 }
 
 void Preferences::save() {
-    storage_.writeFile(file, json(values_).dump(2, ' ', false, json::error_handler_t::replace));
+    storage_.writeRecords(file, json(values_));
 }
 
 }  // namespace engine

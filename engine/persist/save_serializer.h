@@ -5,8 +5,17 @@
 // replaces is kept as "<file>.bak". A file that cannot be parsed, or whose record has the
 // wrong shape, is renamed aside to "<file>.broken" (".broken.2", ... if taken) and never
 // overwritten or deleted; the read then falls back to the backup when that one is sound.
+// Something that is not a regular file (a folder, a pipe, a device) is never read, moved or
+// written over. Records that could not be written stay in memory, where reads find them,
+// until a write of that file lands.
+//
+// The serializer remembers what it last read or wrote of each file together with the file's
+// identity on disk, so a file that has not changed is not read again; one changed behind its
+// back is.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -31,12 +40,14 @@ struct ReadResult {
 
 class SaveSerializer {
 public:
-    // Files live in `folder`, which is created when missing.
+    // Files live in `folder`, which is created when missing. File names are plain names.
     explicit SaveSerializer(std::filesystem::path folder);
+    ~SaveSerializer();
 
     // The folder the files live in.
     const std::filesystem::path& folder() const { return folder_; }
-    // True when `file` or its backup is on disk, so a read has something to go on.
+    // True when `file` or its backup is on disk, or its records wait in memory, so a read has
+    // something to go on.
     bool fileExists(const std::string& file) const;
 
     // Reads the record under `key`; T needs nlohmann from_json.
@@ -51,7 +62,7 @@ public:
         void write(const std::string& key, const T& value) {
             records_[key] = value;
         }
-        // Writes the file atomically; false (with a log line) when the disk refused.
+        // Writes the file atomically; false (with a log line) when it could not be written.
         bool commit();
 
     private:
@@ -65,21 +76,25 @@ public:
     // A writer that keeps the file's other records.
     Writer openWriter(const std::string& file);
 
+    // What the reader accepts. The game writes flat records of a few hundred bytes with short
+    // strings, so these leave a wide margin; past them a file is damage, and keeping it would
+    // carry it into every later write (a deep value even overflows the stack when dumped).
+    static constexpr int maxNesting = 64;
+    static constexpr size_t maxFileBytes = size_t(1) << 20;
+    static constexpr size_t maxStringBytes = 4096;
+
     // The default store: keyed booleans in a file of their own.
     static constexpr const char* defaultStoreFile = "SaveData.json";
     // True when the default store holds `key`.
     bool keyExists(const std::string& key);
     // The boolean under `key`, or `fallback` when it cannot be read.
     bool loadBool(const std::string& key, bool fallback = false);
-    // Stores `value` under `key` and writes the store at once; false when the disk refused.
+    // Stores `value` under `key` and writes the store at once, unless the store holds that
+    // value already; false when it could not be written.
     bool saveBool(const std::string& key, bool value);
 
     // Called after every successful write (the web build syncs its storage there).
     void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
-
-    // Writes `content` (a JSON object of records) to `file` atomically; false when the disk
-    // refused. A current file that cannot be parsed is kept aside, not made the backup.
-    bool writeFile(const std::string& file, const std::string& content);
 
 private:
     friend class Preferences;
@@ -88,15 +103,32 @@ private:
     enum class Fit { Ok, Lacking, Misshapen };
     // Judges parsed records, naming the problem in `problem` unless they are Ok.
     using Check = std::function<Fit(const nlohmann::json& records, std::string& problem)>;
+    // What is known of the files: see save_serializer.cpp.
+    struct Seen;
+    struct Memory;
 
     // The parsed records of a file that `check` accepts, falling back to its backup when the
     // file is unreadable or misshapen (kept aside then) or gone; see ReadStatus.
     ReadResult<nlohmann::json> readRecords(const std::string& file, const Check& check);
+    // How records that wait in memory for `file` suit `check`, as readRecords answers.
+    static ReadResult<nlohmann::json> judgeUnsaved(const std::string& file,
+                                                   const nlohmann::json& records,
+                                                   const Check& check);
+    // Writes `records` (a JSON object) to `file` atomically; false, with a log line, when the
+    // reader would refuse them or the disk did (the records stay in memory then).
+    bool writeRecords(const std::string& file, nlohmann::json records);
+    // Puts `content` in place of `file`; empty, or what failed.
+    std::string replaceFile(const std::string& file, const std::string& content);
+    // What stands at `name` now: remembered while its identity holds, else read from disk
+    // (`fresh` is set then). A write passes `stampAlone`; a read also re-reads a file so
+    // recent that a change within the same tick of the file clock would not show.
+    Seen look(const std::string& name, bool stampAlone, bool& fresh);
     // Renames an unreadable file aside without overwriting; the new name, empty on failure.
     std::string keepAside(const std::string& file);
 
     std::filesystem::path folder_;
     std::function<void()> afterWrite_;
+    std::unique_ptr<Memory> memory_;
 };
 
 template <class T>

@@ -14,15 +14,21 @@ void heroController::updateHeroStatus() {
     const idleHeroGameManager& m = *manager;
     const gameSaveStatus& levels = manager->gameStutasData->gameData;
     currShotSpeed = m.basePower;
-    attrib.MaxLife = float(m.heroBaseBlood + m.heroBaseBloodUpdateAdd * (levels.bloodLevel - 1));
+    // 64 bits hold any product of two ints, so only the result needs bringing back.
+    attrib.MaxLife = float(
+        clampToInt(std::int64_t(m.heroBaseBlood) +
+                   std::int64_t(m.heroBaseBloodUpdateAdd) * (std::int64_t(levels.bloodLevel) - 1)));
     attrib.currLife = attrib.MaxLife;
     attrib.MaxSpearNum =
-        m.heroBaseSpearNum + m.heroBaseSpearNumUpdateAdd * (levels.spearNumLevel - 1);
+        clampToInt(std::int64_t(m.heroBaseSpearNum) + std::int64_t(m.heroBaseSpearNumUpdateAdd) *
+                                                          (std::int64_t(levels.spearNumLevel) - 1));
     attrib.currSpearNum = attrib.MaxSpearNum;
-    attrib.runSpeed = m.heroBaseRunSpeed + m.heroBaseRunSpeed * float(levels.runSpeedLevel - 1) *
+    attrib.runSpeed = m.heroBaseRunSpeed + m.heroBaseRunSpeed *
+                                               float(std::int64_t(levels.runSpeedLevel) - 1) *
                                                m.heroBaseRunSpeedUpdatePercent;
     manager->currMaxPower =
-        m.baseMaxPower * (m.basePowerUpdatePercent * float(levels.spearPowerLevel - 1) + 1.0f);
+        m.baseMaxPower *
+        (m.basePowerUpdatePercent * float(std::int64_t(levels.spearPowerLevel) - 1) + 1.0f);
 }
 
 void heroController::resetHeroStatus() {

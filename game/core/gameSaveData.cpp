@@ -1,6 +1,9 @@
 #include "game/core/gameSaveData.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -12,59 +15,83 @@ namespace {
 
 using S = gameSaveStatus;
 
-// A number of the record that must stay inside [min, max].
-struct savedRange {
-    int S::*member;
-    const char* name;
-    int min;
-    int max;
-};
+// Levels and counts that a battle, a buy or an upgrade raises by one: a player of many years
+// stays far below these.
+constexpr int kMostLevels = 1'000'000;
+// The leader's upgrade levels multiply scene numbers, so they get a lower ceiling.
+constexpr int kMostUpgrades = 10'000;
+constexpr int kMostSkins = 1'000;
+constexpr int kSubLevels = 5;
+constexpr int kStartAreas = 3;
+constexpr int kBoardAreas = 15;
 
-void readField(const nlohmann::json& in, S& status, const fieldRef<S>& f) {
+// A whole number written as a float (4.0) as the integer it is; anything else unchanged.
+nlohmann::json wholeNumber(const nlohmann::json& value) {
+    if (!value.is_number_float()) return value;
+    const double number = value.get<double>();
+    if (std::fabs(number) > 1e18 || number != std::floor(number)) return value;
+    return (long long)number;
+}
+
+void readField(const nlohmann::json& in, S& status, const fieldRef<S>& f,
+               std::vector<std::string>& problems) {
     auto found = in.find(f.name);
     if (found == in.end()) return;  // an older record: the fresh value stands
-    if (auto expected = fieldFromJson(status, f, *found))
-        throw std::runtime_error(engine::cat("field '", f.name, "' must be ", *expected));
+    const bool whole = std::holds_alternative<int S::*>(f.member);
+    if (auto expected = fieldFromJson(status, f, whole ? wholeNumber(*found) : *found))
+        problems.push_back(engine::cat("field '", f.name, "' is not ", *expected, " (",
+                                       found->type_name(), "), it keeps its fresh value"));
 }
 
-int readEntryNumber(const nlohmann::json& entry, const char* name, size_t index) {
+std::optional<int> entryNumber(const nlohmann::json& entry, const char* name) {
     auto found = entry.find(name);
-    if (found == entry.end() || !isInt32(*found))
-        throw std::runtime_error(engine::cat("heroAreaList[", index, "].", name,
-                                             " must be a whole number in 32-bit range"));
-    return found->get<int>();
+    if (found == entry.end()) return std::nullopt;
+    nlohmann::json number = wholeNumber(*found);
+    if (!isInt32(number)) return std::nullopt;
+    return number.get<int>();
 }
 
-heroAreaAttribute readEntry(const nlohmann::json& entry, size_t index) {
-    if (!entry.is_object())
-        throw std::runtime_error(engine::cat("heroAreaList[", index, "] must be an object"));
-    return {readEntryNumber(entry, "areaID", index), readEntryNumber(entry, "heroType", index),
-            readEntryNumber(entry, "heroAreaLevel", index)};
+std::optional<heroAreaAttribute> readEntry(const nlohmann::json& entry) {
+    if (!entry.is_object()) return std::nullopt;
+    std::optional<int> area = entryNumber(entry, "areaID");
+    std::optional<int> kind = entryNumber(entry, "heroType");
+    std::optional<int> level = entryNumber(entry, "heroAreaLevel");
+    if (!area || !kind || !level) return std::nullopt;
+    return heroAreaAttribute{*area, *kind, *level};
+}
+
+void readBoard(const nlohmann::json& in, S& status, std::vector<std::string>& problems) {
+    auto list = in.find("heroAreaList");
+    if (list == in.end()) return;
+    if (!list->is_array()) {
+        problems.push_back(engine::cat("field 'heroAreaList' is not a list (", list->type_name(),
+                                       "), the board starts empty"));
+        return;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        if (std::optional<heroAreaAttribute> entry = readEntry((*list)[i]))
+            status.heroAreaList.push_back(*entry);
+        else
+            problems.push_back(engine::cat("field 'heroAreaList[", i,
+                                           "]' is not an entry of whole numbers areaID, "
+                                           "heroType and heroAreaLevel, dropped"));
+    }
 }
 
 std::vector<std::string> repairNumbers(S& status, const saveLimits& limits) {
-    const savedRange ranges[] = {
-        {&S::gameLevel, "gameLevel", 1, INT_MAX},
-        {&S::gameSubLevel, "gameSubLevel", 1, 5},
-        {&S::unlockedAreaNum, "unlockedAreaNum", limits.startAreas, limits.boardAreas},
-        {&S::gameMoney, "gameMoney", 0, INT_MAX},
-        {&S::gameDiamond, "gameDiamond", 0, INT_MAX},
-        {&S::bloodLevel, "bloodLevel", 1, INT_MAX},
-        {&S::spearNumLevel, "spearNumLevel", 1, INT_MAX},
-        {&S::spearPowerLevel, "spearPowerLevel", 1, INT_MAX},
-        {&S::runSpeedLevel, "runSpeedLevel", 1, INT_MAX},
-        {&S::heroLevel, "heroLevel", 0, INT_MAX},
-        {&S::wallLevel, "wallLevel", 0, INT_MAX},
-        {&S::dizzyLevel, "dizzyLevel", 0, INT_MAX},
-    };
     std::vector<std::string> repairs;
-    for (const savedRange& r : ranges) {
-        int& value = status.*r.member;
-        int fixed = std::clamp(value, r.min, r.max);
-        if (fixed == value) continue;
-        repairs.push_back(engine::cat(r.name, " ", value, " is out of range, set to ", fixed));
+    auto repair = [&](const char* name, int& value, int fixed) {
+        if (fixed == value) return;
+        repairs.push_back(engine::cat(name, " ", value, " is out of range, set to ", fixed));
         value = fixed;
+    };
+    for (const savedRange& r : S::savedRanges()) {
+        int& value = status.*r.member;
+        repair(r.name, value, std::clamp(value, r.min, r.max));
     }
+    // The scene may have fewer areas than a record can name.
+    repair("unlockedAreaNum", status.unlockedAreaNum,
+           std::min(status.unlockedAreaNum, limits.boardAreas));
     return repairs;
 }
 
@@ -144,6 +171,33 @@ const fieldTable<S>& gameSaveStatus::fields() {
     return table;
 }
 
+const std::vector<savedRange>& gameSaveStatus::savedRanges() {
+    static const std::vector<savedRange> table = {
+        {"gameLevel", &S::gameLevel, 1, kMostLevels},
+        {"gameSubLevel", &S::gameSubLevel, 1, kSubLevels},
+        {"bloodLevel", &S::bloodLevel, 1, kMostUpgrades},
+        {"spearNumLevel", &S::spearNumLevel, 1, kMostUpgrades},
+        {"spearPowerLevel", &S::spearPowerLevel, 1, kMostUpgrades},
+        {"runSpeedLevel", &S::runSpeedLevel, 1, kMostUpgrades},
+        {"choosenSkinIndex", &S::choosenSkinIndex, 0, kMostSkins},
+        {"choosenSpearSkinIndex", &S::choosenSpearSkinIndex, 0, kMostSkins},
+        {"gameMoney", &S::gameMoney, 0, INT_MAX},
+        {"gameDiamond", &S::gameDiamond, 0, INT_MAX},
+        {"heroLevel", &S::heroLevel, 0, kMostLevels},
+        {"wallLevel", &S::wallLevel, 0, kMostLevels},
+        {"dizzyLevel", &S::dizzyLevel, 0, kMostLevels},
+        {"unlockedAreaNum", &S::unlockedAreaNum, kStartAreas, kBoardAreas},
+        {"areaLevel", &S::areaLevel, 0, kMostLevels},
+    };
+    return table;
+}
+
+const savedRange* gameSaveStatus::savedRangeOf(const std::string& name) {
+    for (const savedRange& r : savedRanges())
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
 void to_json(nlohmann::json& out, const heroAreaAttribute& entry) {
     out = {{"areaID", entry.areaID},
            {"heroType", entry.heroType},
@@ -155,15 +209,13 @@ void to_json(nlohmann::json& out, const gameSaveStatus& status) {
     out["heroAreaList"] = status.heroAreaList;
 }
 
-void from_json(const nlohmann::json& in, gameSaveStatus& status) {
+void from_json(const nlohmann::json& in, storedSaveStatus& stored) {
     if (!in.is_object()) throw std::runtime_error("the record must be an object");
-    status = freshSaveStatus();
-    for (const fieldRef<S>& f : gameSaveStatus::fields()) readField(in, status, f);
-    auto list = in.find("heroAreaList");
-    if (list == in.end()) return;
-    if (!list->is_array()) throw std::runtime_error("field 'heroAreaList' must be a list");
-    for (size_t i = 0; i < list->size(); ++i)
-        status.heroAreaList.push_back(readEntry((*list)[i], i));
+    stored.status = freshSaveStatus();
+    stored.problems.clear();
+    for (const fieldRef<S>& f : gameSaveStatus::fields())
+        readField(in, stored.status, f, stored.problems);
+    readBoard(in, stored.status, stored.problems);
 }
 
 gameSaveStatus freshSaveStatus() {
@@ -187,6 +239,10 @@ std::vector<std::string> repairSaveStatus(gameSaveStatus& status, const saveLimi
     std::vector<std::string> board = repairBoard(status, limits);
     repairs.insert(repairs.end(), board.begin(), board.end());
     return repairs;
+}
+
+int clampToInt(std::int64_t value) {
+    return int(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
 std::string packedTimeStamp(std::chrono::system_clock::time_point when) {

@@ -20,6 +20,17 @@ struct heroAreaAttribute {
     bool operator==(const heroAreaAttribute&) const = default;
 };
 
+struct gameSaveStatus;
+
+// The range a whole number of the record must lie in. The bounds are far past anything a game
+// reaches, yet keep every formula over them (rewards, prices, stats) inside int.
+struct savedRange {
+    const char* name = "";
+    int gameSaveStatus::*member = nullptr;
+    int min = 0;
+    int max = 0;
+};
+
 struct gameSaveStatus {
     int gameLevel = 0;
     int gameSubLevel = 0;
@@ -44,26 +55,41 @@ struct gameSaveStatus {
 
     // Every field but heroAreaList, by name.
     static const fieldTable<gameSaveStatus>& fields();
+    // One range per int field, in the order of fields().
+    static const std::vector<savedRange>& savedRanges();
+    // The range of the int field `name`, or nullptr.
+    static const savedRange* savedRangeOf(const std::string& name);
 };
 
-// The record as a JSON object; reading takes the fresh value for a field that is absent and
-// throws, naming the field, for one of the wrong type.
+// The record as a JSON object, as the save file holds it.
 void to_json(nlohmann::json& out, const gameSaveStatus& status);
-void from_json(const nlohmann::json& in, gameSaveStatus& status);
 void to_json(nlohmann::json& out, const heroAreaAttribute& entry);
+
+// A record read from a save file, field by field.
+struct storedSaveStatus {
+    gameSaveStatus status;
+    std::vector<std::string> problems;  // one line per field or board entry that was dropped
+};
+// Reads a stored record: an absent field, or one of the wrong type (named in `problems`),
+// keeps its fresh value; a wrong board entry is dropped alone; a whole number may be written
+// as 4.0. Throws only when `in` is not an object, so the file's backup can be tried.
+void from_json(const nlohmann::json& in, storedSaveStatus& stored);
 
 // The fresh record of a first start (without the starting hunter, which the board adds).
 gameSaveStatus freshSaveStatus();
 
-// Sizes of the tables a record indexes into.
+// Sizes of the scene's tables a record indexes into.
 struct saveLimits {
     int heroKinds = 4;
     int heroLevels = 5;
     int boardAreas = 15;
-    int startAreas = 3;
 };
-// Brings a record read from disk into range. Returns one line per repair, empty when sound.
+// Brings a record read from disk into range: the savedRanges, then the scene's sizes. Returns
+// one line per repair, empty when sound.
 std::vector<std::string> repairSaveStatus(gameSaveStatus& status, const saveLimits& limits);
+
+// Formulas over stored numbers work in 64 bits; this brings a result back into int.
+int clampToInt(std::int64_t value);
 
 // The time stamp of a save: local time packed as a signed 64-bit number (universal time in
 // 100 ns ticks since 0001-01-01 in bits 0 to 61, the local flag in bit 63), in decimal.

@@ -142,8 +142,8 @@ void idleHeroGameManager::loadGame() {
         creatGameData();
         return;
     }
-    engine::ReadResult<gameSaveStatus> read =
-        saveStore->read<gameSaveStatus>(gameDataFile, gameDataTag);
+    engine::ReadResult<storedSaveStatus> read =
+        saveStore->read<storedSaveStatus>(gameDataFile, gameDataTag);
     if (!read.ok()) {
         // The serializer has kept an unreadable file aside (never overwritten) and said why.
         if (read.status == engine::ReadStatus::Broken)
@@ -156,7 +156,9 @@ void idleHeroGameManager::loadGame() {
         return;
     }
     gameStutasData = &recordComponent();
-    gameStutasData->gameData = std::move(read.value);
+    gameStutasData->gameData = std::move(read.value.status);
+    for (const std::string& problem : read.value.problems)
+        engine::logWarning(kSaveTag, "[", gameDataFile, "] ", problem);
     repairLoadedRecord();
     creatAreaHeros(false);
     const gameSaveStatus& data = gameStutasData->gameData;
@@ -311,7 +313,7 @@ void idleHeroGameManager::showResultMenu() {
 
 void idleHeroGameManager::nextLevel() {
     gameSaveStatus& data = gameStutasData->gameData;
-    data.gameSubLevel += 1;
+    data.gameSubLevel = saturatingAdd(data.gameSubLevel, 1);
     if (data.gameSubLevel > kSubLevels) {
         data.gameSubLevel = 1;
         data.gameLevel = saturatingAdd(data.gameLevel, 1);

@@ -123,7 +123,9 @@ void UIController::showBattleResultMenu(bool isSucceed) {
     }
     if (isSucceed) {
         show(below(resultMenu, "winGrp"), true);
-        setText(resultMenu, "winGrp/moneyNum", engine::cat("+", m->baseCoinNum + 20 * data->gameLevel - 20));
+        setText(resultMenu, "winGrp/moneyNum",
+                engine::cat("+", clampToInt(std::int64_t(m->baseCoinNum) +
+                                            20 * std::int64_t(data->gameLevel) - 20)));
     } else {
         show(below(resultMenu, "looseGrp"), true);
     }

@@ -1,10 +1,12 @@
 // Save files and preferences on a real disk, each test in a folder of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -47,14 +49,35 @@ bool saveHunter(SaveSerializer& saves, const Hunter& hunter) {
 
 // Files that a crash, a bad disk or a hand edit could leave where the save should be.
 const std::vector<std::string> kDamagedSaves = {
-    R"({"hunter": {"name": "arch)",                  // cut short
-    "",                                              // empty
-    "\0\xff\x13\x80"s,                               // not text
-    "[1, 2, 3]",                                     // JSON, but not records
-    R"({"hunter": "archer"})",                       // record of the wrong type
+    R"({"hunter": {"name": "arch)",                                     // cut short
+    "",                                                                 // empty
+    "\0\xff\x13\x80"s,                                                  // not text
+    "[1, 2, 3]",                                                        // JSON, but not records
+    R"({"hunter": "archer"})",                                          // record of the wrong type
     R"({"hunter": {"name": "archer", "level": "high", "areas": []}})",  // wrong field type
-    R"({"hunter": {"name": "archer"}})",             // fields missing
+    R"({"hunter": {"name": "archer"}})",                                // fields missing
 };
+
+// Things other than a regular file that can stand where a file should be.
+struct Squatter {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+const Squatter kSquatters[] = {
+    {"a folder", [](const fs::path& p) { fs::create_directories(p / "photos"); }},
+    {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+    {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+};
+
+// Nested arrays `depth` deep holding one number.
+std::string nested(int depth) {
+    return std::string(size_t(depth), '[') + "1" + std::string(size_t(depth), ']');
+}
+
+std::string withHunter(const std::string& beside) {
+    return R"({"hunter": {"name": "archer", "level": 2, "areas": [1, 4]}, "extra": )" + beside +
+           "}";
+}
 
 class Persist : public ::testing::Test {
 protected:
@@ -160,14 +183,20 @@ TEST_F(Persist, RefusedWriteKeepsOldFileAndSkipsHook) {
     // A folder where the temporary file should go makes the disk refuse it.
     const fs::path temp = folder / (kFile + ".tmp");
     fs::create_directories(temp / "blocker");
+    const std::string old = slurp(folder / kFile);
     EXPECT_FALSE(saveHunter(saves, kNewer));
     EXPECT_EQ(synced, 1);
-    EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kOlder);
+    EXPECT_EQ(slurp(folder / kFile), old);
+    EXPECT_EQ(SaveSerializer(folder).read<Hunter>(kFile, "hunter").value, kOlder);
+    EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kNewer) << "kept in memory";
 
+    // The next write of anything carries the unwritten records along.
     fs::remove_all(temp);
-    EXPECT_TRUE(saveHunter(saves, kNewer));
+    SaveSerializer::Writer writer = saves.openWriter(kFile);
+    writer.write("wave", 5);
+    EXPECT_TRUE(writer.commit());
     EXPECT_EQ(synced, 2);
-    EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kNewer);
+    EXPECT_EQ(SaveSerializer(folder).read<Hunter>(kFile, "hunter").value, kNewer);
 }
 
 TEST_F(Persist, DamagedFileIsKeptAsideAndBackupUsed) {
@@ -267,7 +296,9 @@ TEST_F(Persist, WriteNeverOverwritesUnreadableFileNorBacksItUp) {
     const std::string goodBackup = slurp(folder / (kFile + ".bak"));
     put(folder / kFile, "damage");
 
-    ASSERT_TRUE(saves.writeFile(kFile, R"({"wave": 4})"));
+    SaveSerializer::Writer writer = saves.openWriter(kFile);
+    writer.write("wave", 4);
+    ASSERT_TRUE(writer.commit());
     EXPECT_EQ(slurp(folder / (kFile + ".broken")), "damage");
     EXPECT_EQ(slurp(folder / (kFile + ".bak")), goodBackup);
     EXPECT_EQ(saves.read<int>(kFile, "wave").value, 4);
@@ -292,7 +323,8 @@ TEST_F(Persist, DefaultStore) {
 
 TEST_F(Persist, AStoreKeyOfTheWrongTypeLeavesTheOtherKeysAlone) {
     SaveSerializer saves(folder);
-    put(folder / SaveSerializer::defaultStoreFile, R"({"tutorialFinished1": 3, "LeaveGameFlag": true})");
+    put(folder / SaveSerializer::defaultStoreFile,
+        R"({"tutorialFinished1": 3, "LeaveGameFlag": true})");
     EXPECT_FALSE(saves.loadBool("tutorialFinished1"));
     EXPECT_TRUE(saves.loadBool("tutorialFinished1", true));
     EXPECT_TRUE(saves.loadBool("LeaveGameFlag"));
@@ -321,7 +353,7 @@ TEST_F(Persist, PreferencesRoundTrip) {
 
 TEST_F(Persist, UnreadablePreferencesAreKeptAsideAndStartEmpty) {
     const std::string damaged[] = {
-        R"({"music": 3, "sfx)", R"({"music": "loud"})", R"({"music": 1.5})",
+        R"({"music": 3, "sfx)",     R"({"music": "loud"})",      R"({"music": 1.5})",
         R"({"music": 2147483648})", R"({"music": -2147483649})", R"(["music"])",
     };
     int n = 0;
@@ -337,5 +369,195 @@ TEST_F(Persist, UnreadablePreferencesAreKeptAsideAndStartEmpty) {
         prefs.setInt("music", 2);
         EXPECT_EQ(Preferences(saves).getInt("music"), 2);
         EXPECT_EQ(slurp(aside), content);
+    }
+}
+
+// A folder, a pipe or an endless device where a file should be is never read (a pipe or
+// /dev/zero would hang the start), never moved (it may be the player's own) and never written
+// over; reads fall back to the backup, and what could not be written stays in memory until
+// the path is free again.
+TEST_F(Persist, SomethingNotAFileIsLeftAloneAndNothingIsLost) {
+    int n = 0;
+    for (const Squatter& squatter : kSquatters) {
+        for (bool withBackup : {false, true}) {
+            SCOPED_TRACE(cat(squatter.name, withBackup ? " with backup" : ""));
+            SaveSerializer saves(folder / cat(n++));
+            const fs::path path = saves.folder() / kFile;
+            if (withBackup)
+                put(saves.folder() / (kFile + ".bak"), nlohmann::json{{"hunter", kOlder}}.dump());
+            squatter.make(path);
+
+            ::testing::internal::CaptureStderr();
+            ReadResult<Hunter> hunter = saves.read<Hunter>(kFile, "hunter");
+            const std::string logged = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(hunter.ok(), withBackup) << hunter.message;
+            if (withBackup) {
+                EXPECT_EQ(hunter.value, kOlder);
+            }
+            EXPECT_NE(logged.find("is not a regular file"), std::string::npos) << logged;
+            EXPECT_NE(logged.find("left as it is"), std::string::npos) << logged;
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << "never moved aside";
+            EXPECT_FALSE(fs::exists(fs::symlink_status(saves.folder() / (kFile + ".broken"))));
+
+            ::testing::internal::CaptureStderr();
+            EXPECT_FALSE(saveHunter(saves, kNewer));
+            EXPECT_NE(::testing::internal::GetCapturedStderr().find("not written"),
+                      std::string::npos);
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << "never written over";
+            EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kNewer) << "kept in memory";
+
+            fs::remove_all(path);
+            SaveSerializer::Writer writer = saves.openWriter(kFile);
+            writer.write("wave", 2);
+            ASSERT_TRUE(writer.commit());
+            SaveSerializer reopened(saves.folder());
+            EXPECT_EQ(reopened.read<Hunter>(kFile, "hunter").value, kNewer);
+            EXPECT_EQ(reopened.read<int>(kFile, "wave").value, 2);
+        }
+    }
+}
+
+TEST_F(Persist, TheStoreAndPreferencesSurviveSomethingNotAFile) {
+    int n = 0;
+    for (const Squatter& squatter : kSquatters) {
+        SCOPED_TRACE(squatter.name);
+        SaveSerializer saves(folder / cat(n++));
+        squatter.make(saves.folder() / SaveSerializer::defaultStoreFile);
+        squatter.make(saves.folder() / Preferences::file);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(saves.keyExists("tutorialFinished0"));
+        EXPECT_FALSE(saves.saveBool("tutorialFinished0", true));
+        EXPECT_TRUE(saves.loadBool("tutorialFinished0")) << "kept in memory";
+        Preferences prefs(saves);
+        prefs.setInt("RateApp", 1);
+        EXPECT_EQ(prefs.getInt("RateApp"), 1);
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find(cat("[", Preferences::file, "] is not a regular file")),
+                  std::string::npos)
+            << logged;
+        EXPECT_NE(
+            logged.find(cat("[", SaveSerializer::defaultStoreFile, "] is not a regular file")),
+            std::string::npos)
+            << logged;
+    }
+}
+
+// Values far past anything the game writes are damage: the file is kept aside like any other
+// broken file, and the next write (which would have carried them on) lands.
+TEST_F(Persist, FilesPastTheBoundsAreKeptAside) {
+    struct Case {
+        const char* name;
+        std::string content;
+        bool accepted;
+    };
+    const int deepest = SaveSerializer::maxNesting;
+    const size_t longest = SaveSerializer::maxStringBytes;
+    const Case cases[] = {
+        {"100000 open brackets", withHunter(std::string(100000, '[')), false},
+        {"100000 nested arrays", withHunter(nested(100000)), false},
+        {"nesting at the bound", withHunter(nested(deepest - 1)), true},
+        {"nesting one past the bound", withHunter(nested(deepest)), false},
+        {"a 50 MB string", withHunter("\"" + std::string(50 << 20, '7') + "\""), false},
+        {"a string at the bound", withHunter("\"" + std::string(longest, 'x') + "\""), true},
+        {"a string one past the bound", withHunter("\"" + std::string(longest + 1, 'x') + "\""),
+         false},
+        {"a long key", R"({")" + std::string(longest + 1, 'k') + R"(": 1, "hunter": 2})", false},
+        {"a file past the bound",
+         withHunter("[" + std::string(SaveSerializer::maxFileBytes, ' ') + "]"), false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveSerializer saves(folder / cat(n++));
+        ASSERT_TRUE(saveHunter(saves, kOlder));
+        ASSERT_TRUE(saveHunter(saves, kOlder));  // a sound backup
+        put(saves.folder() / kFile, c.content);
+        ReadResult<Hunter> hunter = saves.read<Hunter>(kFile, "hunter");
+        ASSERT_TRUE(hunter.ok()) << hunter.message;
+        EXPECT_EQ(hunter.fromBackup, !c.accepted) << hunter.message;
+        EXPECT_EQ(fs::exists(saves.folder() / (kFile + ".broken")), !c.accepted);
+
+        ASSERT_TRUE(saveHunter(saves, kNewer));
+        EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kNewer);
+        EXPECT_LT(fs::file_size(saves.folder() / kFile), 2 * longest + 1000);
+    }
+}
+
+// What the reader would refuse is not written either, so a save can never lock itself out.
+TEST_F(Persist, AWriteTheReaderWouldRefuseKeepsTheOldFile) {
+    SaveSerializer saves(folder);
+    ASSERT_TRUE(saveHunter(saves, kOlder));
+    const std::string before = slurp(folder / kFile);
+    Hunter tooLong = kNewer;
+    tooLong.name = std::string(SaveSerializer::maxStringBytes + 1, 'a');
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveHunter(saves, tooLong));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not written"), std::string::npos);
+    EXPECT_EQ(slurp(folder / kFile), before);
+    EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kOlder);
+}
+
+TEST_F(Persist, SavingTheValueTheStoreHoldsWritesNothing) {
+    SaveSerializer saves(folder);
+    ASSERT_TRUE(saves.saveBool("LeaveGameFlag", true));
+    const fs::path store = folder / SaveSerializer::defaultStoreFile;
+    struct stat before {};
+    ASSERT_EQ(stat(store.c_str(), &before), 0);
+    int writes = 0;
+    saves.setAfterWrite([&writes] { ++writes; });
+    EXPECT_TRUE(saves.saveBool("LeaveGameFlag", true));
+    struct stat after {};
+    ASSERT_EQ(stat(store.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the store was replaced";
+    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(fs::exists(folder / (std::string(SaveSerializer::defaultStoreFile) + ".bak")));
+    EXPECT_TRUE(saves.saveBool("LeaveGameFlag", false));
+    EXPECT_EQ(writes, 1);
+}
+
+// What the serializer remembers of a file must never hide a change made behind its back.
+TEST_F(Persist, AFileChangedBehindOurBackIsReadAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&, const std::string& content)> change;
+    };
+    const Case cases[] = {
+        {"rewritten in place", [](const fs::path& p, const std::string& c) { put(p, c); }},
+        {"rewritten with the old time",
+         [](const fs::path& p, const std::string& c) {
+             const auto time = fs::last_write_time(p);
+             put(p, c);
+             fs::last_write_time(p, time);
+         }},
+        {"replaced by another file",
+         [](const fs::path& p, const std::string& c) {
+             put(p.string() + ".new", c);
+             fs::rename(p.string() + ".new", p);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveSerializer saves(folder / cat(n++));
+        const fs::path path = saves.folder() / kFile;
+        ASSERT_TRUE(saveHunter(saves, kOlder));
+        ASSERT_TRUE(saveHunter(saves, kOlder));
+        const std::string goodBackup = slurp(saves.folder() / (kFile + ".bak"));
+        EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kOlder);
+
+        // Same size as the file it replaces, so only the stamp can tell.
+        Hunter edited = kOlder;
+        edited.name = "hunter";
+        std::string content = slurp(path);
+        content.replace(content.find("archer"), 6, "hunter");
+        c.change(path, content);
+        EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, edited);
+
+        std::string garbage(content.size(), '#');
+        c.change(path, garbage);
+        ASSERT_TRUE(saveHunter(saves, kNewer));
+        EXPECT_EQ(slurp(saves.folder() / (kFile + ".broken")), garbage)
+            << "kept aside, not backed up";
+        EXPECT_EQ(slurp(saves.folder() / (kFile + ".bak")), goodBackup);
     }
 }

@@ -1,16 +1,22 @@
 // The save record: fresh values, the file, its time stamp, and files that are broken or tampered.
+#include <sys/stat.h>
+
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "game/actors/heroController.h"
+#include "game/scene/scenePaths.h"
 #include "game_test_support.h"
 
 using namespace gametest;
 using game::gameSaveStatus;
 using game::heroAreaAttribute;
+using game::savedRange;
 using nlohmann::json;
 
 namespace {
@@ -93,7 +99,7 @@ TEST_F(saveFile, FirstStartIsFresh) {
 
 TEST_F(saveFile, RecordRoundTrips) {
     gameSaveStatus original = sampleRecord();
-    gameSaveStatus back = json(original).get<gameSaveStatus>();
+    gameSaveStatus back = json(original).get<game::storedSaveStatus>().status;
     EXPECT_EQ(json(back), json(original));
     EXPECT_EQ(back.heroAreaList, original.heroAreaList);
 
@@ -201,10 +207,8 @@ TEST_F(saveFile, UnreadableFilesAreKeptAside) {
     const broken table[] = {
         {"garbage", "garbage{{{", false, 0},
         {"garbage with a sound backup", "\x01\x02 not json", true, good.gameMoney},
-        {"wrong type", json{{kKey, {{"gameMoney", "lots"}}}}.dump(), false, 0},
-        {"board entry of the wrong shape", json{{kKey, {{"heroAreaList", {7}}}}}.dump(), false, 0},
-        {"money beyond 32 bits", json{{kKey, {{"gameMoney", 99999999999LL}}}}.dump(), true,
-         good.gameMoney},
+        {"a record that is not a record", json{{kKey, "lots"}}.dump(), true, good.gameMoney},
+        {"a list for a record", json{{kKey, {1, 2}}}.dump(), false, 0},
     };
     for (const broken& b : table) {
         SCOPED_TRACE(b.name);
@@ -319,4 +323,277 @@ TEST_F(saveFile, AnOlderRecordKeepsFreshValuesForWhatItLacks) {
     EXPECT_EQ(saved().gameMoney, 40);
     EXPECT_EQ(saved().unlockedAreaNum, 3);
     EXPECT_TRUE(saved().isMusicOn);
+}
+
+// The exact bytes of a save: what stored files and other builds rely on.
+TEST_F(saveFile, TheFileKeepsItsFormat) {
+    start();
+    saved() = sampleRecord();
+    saved().heroAreaList = {{0, 0, 2}};
+    scene().applicationPause(true);
+    EXPECT_EQ(readText(file()), R"({
+  "idleheroQuorrelmeadGameData2020": {
+    "areaLevel": 0,
+    "bloodLevel": 1,
+    "choosenSkinIndex": 0,
+    "choosenSpearSkinIndex": 0,
+    "currGameOffTime": "-8585974180854775808",
+    "dizzyLevel": 0,
+    "gameDiamond": 5,
+    "gameLevel": 4,
+    "gameMoney": 1234,
+    "gameSubLevel": 3,
+    "heroAreaList": [
+      {
+        "areaID": 0,
+        "heroAreaLevel": 2,
+        "heroType": 0
+      }
+    ],
+    "heroLevel": 6,
+    "isMusicOn": true,
+    "isSoundOn": false,
+    "isVibrateOn": true,
+    "runSpeedLevel": 1,
+    "spearNumLevel": 1,
+    "spearPowerLevel": 1,
+    "unlockedAreaNum": 7,
+    "wallLevel": 2
+  }
+})");
+}
+
+namespace {
+
+// Things other than a regular file that can stand where a file should be.
+struct squatter {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+const squatter kSquatters[] = {
+    {"a folder", [](const fs::path& p) { fs::create_directories(p / "photos"); }},
+    {"a pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+    {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+};
+
+}  // namespace
+
+// The game starts, says what is in the way, keeps the player's progress in memory (through a
+// scene reload too) and saves it once the path is free again; the thing itself is left alone.
+TEST_F(saveFile, SomethingNotAFileWhereTheSaveOrTheStoreShouldBe) {
+    for (const squatter& sq : kSquatters) {
+        for (const char* name : {kFile, "SaveData.json"}) {
+            SCOPED_TRACE(engine::cat(sq.name, " as ", name));
+            fs::remove_all(folder.path);
+            fs::create_directories(folder.path);
+            const fs::path path = folder.path / name;
+            sq.make(path);
+            std::string log = startAndCapture();
+            if (name == std::string(kFile)) {
+                EXPECT_NE(log.find("is not a regular file"), std::string::npos) << log;
+                EXPECT_EQ(saved().gameMoney, 0);
+            }
+            saved().gameMoney = 77;
+            testing::internal::CaptureStderr();
+            scene().applicationPause(true);
+            log = testing::internal::GetCapturedStderr();
+            EXPECT_NE(log.find("is not a regular file"), std::string::npos) << log;
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << "left as it is";
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
+
+            manager().restartScene();
+            frames(2);
+            EXPECT_EQ(saved().gameMoney, 77) << "kept in memory";
+
+            fs::remove_all(path);
+            scene().applicationPause(true);
+            EXPECT_EQ(record()["gameMoney"], 77);
+            EXPECT_TRUE(session->store().loadBool("LeaveGameFlag"));
+            EXPECT_TRUE(fs::is_regular_file(folder.path / "SaveData.json"));
+        }
+    }
+}
+
+// A value past what the reader accepts makes the file broken: it goes aside, the game starts
+// from the backup, and the next save is small and sound again.
+TEST_F(saveFile, ValuesPastTheReadersBoundsPutTheFileAside) {
+    const gameSaveStatus good = sampleRecord();
+    json deep = json(good);
+    std::string nestedValue = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepSave = json{{kKey, deep}}.dump();
+    deepSave.insert(1, "\"extra\": " + nestedValue + ", ");
+    json huge = json(good);
+    huge["currGameOffTime"] = std::string(50 << 20, '9');
+    struct past {
+        const char* name;
+        const char* file;
+        std::string content;
+    };
+    const past table[] = {
+        {"a deep value beside the record", kFile, deepSave},
+        {"a 50 MB time stamp", kFile, json{{kKey, huge}}.dump()},
+        {"a deep value in the store", "SaveData.json",
+         "{\"LeaveGameFlag\": true, \"x\": " + nestedValue + "}"},
+    };
+    for (const past& p : table) {
+        SCOPED_TRACE(p.name);
+        fs::remove_all(folder.path);
+        fs::create_directories(folder.path);
+        writeRecord(json(good), std::string(kFile) + ".bak");
+        writeText(folder.path / p.file, p.content);
+        std::string log = startAndCapture();
+        EXPECT_EQ(saved().gameMoney, good.gameMoney);
+        EXPECT_EQ(saved().currGameOffTime, good.currGameOffTime);
+        scene().applicationPause(true);
+        manager().tutorialSetFinished(0);
+        EXPECT_TRUE(fs::exists(folder.path / (std::string(p.file) + ".broken"))) << log;
+        EXPECT_EQ(record()["gameMoney"], good.gameMoney);
+        EXPECT_LT(fs::file_size(file()), 4096u);
+        EXPECT_LT(fs::file_size(folder.path / "SaveData.json"), 4096u);
+    }
+}
+
+// One bad field costs that field only: it takes its fresh value with a line naming it, and a
+// bad board entry goes alone. Nothing is put aside, and the next save writes the mended record.
+TEST_F(saveFile, AWrongFieldFallsBackAloneAndTheRestIsKept) {
+    struct wrong {
+        const char* name;
+        std::function<void(json&)> change;
+        std::function<void(gameSaveStatus&)> expected;
+        const char* logged;  // nullptr: nothing to say
+    };
+    const wrong table[] = {
+        {"money as text", [](json& r) { r["gameMoney"] = "lots"; },
+         [](gameSaveStatus& s) { s.gameMoney = 0; }, "gameMoney"},
+        {"money beyond 32 bits", [](json& r) { r["gameMoney"] = 99999999999LL; },
+         [](gameSaveStatus& s) { s.gameMoney = 0; }, "gameMoney"},
+        {"a number for a flag", [](json& r) { r["isSoundOn"] = 0; },
+         [](gameSaveStatus& s) { s.isSoundOn = true; }, "isSoundOn"},
+        {"a number for the time stamp", [](json& r) { r["currGameOffTime"] = 5; },
+         [](gameSaveStatus& s) { s.currGameOffTime = ""; }, "currGameOffTime"},
+        {"a level written as 4.0", [](json& r) { r["gameLevel"] = 2.0; },
+         [](gameSaveStatus& s) { s.gameLevel = 2; }, nullptr},
+        {"a level of 2.5", [](json& r) { r["gameLevel"] = 2.5; },
+         [](gameSaveStatus& s) { s.gameLevel = 1; }, "gameLevel"},
+        {"a board that is not a list", [](json& r) { r["heroAreaList"] = "none"; },
+         [](gameSaveStatus& s) { s.heroAreaList.clear(); }, "heroAreaList"},
+        {"one entry not an object", [](json& r) { r["heroAreaList"][1] = 7; },
+         [](gameSaveStatus& s) { s.heroAreaList.erase(s.heroAreaList.begin() + 1); },
+         "heroAreaList[1]"},
+        {"one entry with a text area", [](json& r) { r["heroAreaList"][0]["areaID"] = "x"; },
+         [](gameSaveStatus& s) { s.heroAreaList.erase(s.heroAreaList.begin()); },
+         "heroAreaList[0]"},
+        {"one entry without a kind", [](json& r) { r["heroAreaList"][2].erase("heroType"); },
+         [](gameSaveStatus& s) { s.heroAreaList.pop_back(); }, "heroAreaList[2]"},
+        {"an entry level written as 3.0",
+         [](json& r) { r["heroAreaList"][1]["heroAreaLevel"] = 3.0; }, [](gameSaveStatus&) {},
+         nullptr},
+    };
+    for (const wrong& w : table) {
+        SCOPED_TRACE(w.name);
+        fs::remove_all(folder.path);
+        fs::create_directories(folder.path);
+        json stored = json(sampleRecord());
+        w.change(stored);
+        writeRecord(stored);
+        gameSaveStatus expected = sampleRecord();
+        w.expected(expected);
+        std::string log = startAndCapture();
+        EXPECT_EQ(json(saved()), json(expected));
+        if (w.logged) {
+            EXPECT_NE(log.find(engine::cat("'", w.logged, "'")), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("SAVE"), std::string::npos) << log;
+        }
+        EXPECT_FALSE(fs::exists(folder.path / (std::string(kFile) + ".broken")));
+        scene().applicationPause(true);
+        json written = record(), mended = json(expected);
+        written.erase("currGameOffTime");  // the first save stamps it
+        mended.erase("currGameOffTime");
+        EXPECT_EQ(written, mended);
+    }
+}
+
+TEST(saveRanges, EveryWholeNumberOfTheRecordHasOne) {
+    const gameSaveStatus fresh = game::freshSaveStatus();
+    for (const auto& f : gameSaveStatus::fields()) {
+        if (!std::holds_alternative<int gameSaveStatus::*>(f.member)) continue;
+        SCOPED_TRACE(f.name);
+        const savedRange* range = gameSaveStatus::savedRangeOf(f.name);
+        ASSERT_NE(range, nullptr);
+        int value = fresh.*std::get<int gameSaveStatus::*>(f.member);
+        EXPECT_LE(range->min, value);
+        EXPECT_GE(range->max, value);
+    }
+    EXPECT_EQ(gameSaveStatus::savedRangeOf("currGameOffTime"), nullptr);
+}
+
+TEST(saveRanges, TheExtremesComeBackInRangeWithALine) {
+    for (const savedRange& range : gameSaveStatus::savedRanges()) {
+        for (int extreme : {INT_MIN, INT_MAX}) {
+            SCOPED_TRACE(engine::cat(range.name, " = ", extreme));
+            gameSaveStatus s = game::freshSaveStatus();
+            s.*range.member = extreme;
+            std::vector<std::string> repairs = game::repairSaveStatus(s, {});
+            const int expected = extreme == INT_MIN ? range.min : range.max;
+            EXPECT_EQ(s.*range.member, expected);
+            ASSERT_EQ(repairs.size(), size_t(expected != extreme));
+            if (!repairs.empty()) {
+                EXPECT_EQ(repairs[0], engine::cat(range.name, " ", extreme,
+                                                  " is out of range, set to ", expected));
+            }
+        }
+    }
+}
+
+// The ranges are only worth having if every formula over them stays inside int.
+TEST(saveRanges, EveryFormulaStaysInsideIntAtTheTop) {
+    auto top = [](const char* name) { return (long long)gameSaveStatus::savedRangeOf(name)->max; };
+    const json tuning = defaultData().managerTuning;
+    auto tuned = [&](const char* name) { return tuning.at(name).get<long long>(); };
+    const long long reward = tuning.value("baseCoinNum", 100LL) + 20 * top("gameLevel") - 20;
+    struct formula {
+        const char* name;
+        long long value;
+    };
+    const formula table[] = {
+        {"win reward", reward},
+        {"win reward times three", 3 * reward},
+        {"hunter price", top("heroLevel") * 5 + 95},
+        {"area price", top("unlockedAreaNum") * 10 + 70},
+        {"ink per level", top("wallLevel") * 40 + 1000},
+        {"stun per level", top("dizzyLevel") * 20 + 1000},
+        {"leader life",
+         tuned("heroBaseBlood") + tuned("heroBaseBloodUpdateAdd") * (top("bloodLevel") - 1)},
+        {"leader spears", tuned("heroBaseSpearNum") +
+                              tuned("heroBaseSpearNumUpdateAdd") * (top("spearNumLevel") - 1)},
+    };
+    for (const formula& f : table) EXPECT_LE(f.value, INT_MAX) << f.name;
+}
+
+// Numbers set in play (the driver can set any) never overflow the arithmetic built on them.
+TEST_F(saveFile, HugeNumbersInMemoryNeverOverflow) {
+    data.managerTuning["heroBaseSpearNumUpdateAdd"] = 3;
+    data.managerTuning["heroBaseBloodUpdateAdd"] = 20;
+    start();
+    saved().spearNumLevel = INT_MAX;
+    saved().bloodLevel = INT_MAX;
+    manager().currHero->updateHeroStatus();
+    EXPECT_EQ(manager().currHero->attrib.MaxSpearNum, INT_MAX);
+    EXPECT_EQ(manager().currHero->attrib.MaxLife, float(INT_MAX));
+    saved().spearNumLevel = INT_MIN;
+    saved().bloodLevel = INT_MIN;
+    manager().currHero->updateHeroStatus();
+    EXPECT_EQ(manager().currHero->attrib.MaxSpearNum, INT_MIN);
+    EXPECT_EQ(manager().currHero->attrib.MaxLife, float(INT_MIN));
+
+    saved().gameLevel = INT_MAX;
+    ui().showBattleResultMenu(true);
+    EXPECT_EQ(game::queryPath("resultMenu/winGrp/moneyNum")["text"], engine::cat("+", INT_MAX));
+
+    saved().gameLevel = 3;
+    saved().gameSubLevel = INT_MAX;
+    manager().nextLevel();
+    EXPECT_EQ(saved().gameSubLevel, 1);
+    EXPECT_EQ(saved().gameLevel, 4);
 }
