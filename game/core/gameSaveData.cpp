@@ -1,3 +1,4 @@
+#include "game/core/fieldJson.h"
 #include "game/core/gameSaveData.h"
 
 #include <algorithm>

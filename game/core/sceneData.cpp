@@ -1,5 +1,7 @@
 #include "game/core/sceneData.h"
 
+#include "game/core/fieldJson.h"
+
 #include <array>
 #include <cfloat>
 #include <cmath>

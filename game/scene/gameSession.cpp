@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/core/fieldJson.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/scene/gameScene.h"
@@ -14,6 +15,55 @@ namespace {
 
 using nlohmann::json;
 
+// The driver's text `text` as a value that fits the field, else what the field needs. Numbers
+// follow the driver's grammar; an int field takes a whole decimal only, so not 4.5 or 1e20.
+template <class T>
+std::optional<std::string> fieldFromText(const fieldRef<T>& f, const std::string& text,
+                                         nlohmann::json& value) {
+    struct Reader {
+        const std::string& text;
+        nlohmann::json& value;
+        // What a number field answers when `text` is not its kind of number.
+        std::optional<std::string> refuse(const char* needs) const {
+            bool numberLike = text == "true" || text == "false" || engine::isDecimal(text);
+            return std::string(numberLike ? needs : "a number or true/false");
+        }
+        std::optional<std::string> operator()(int T::*) const {
+            auto whole = engine::parseWhole(text, INT_MIN, INT_MAX);
+            if (!whole) return refuse("a whole number in 32-bit range");
+            value = *whole;
+            return std::nullopt;
+        }
+        std::optional<std::string> operator()(float T::*) const {
+            auto number = engine::parseDecimal(text);
+            if (!number) return refuse("a number in 32-bit float range");
+            value = *number;
+            return std::nullopt;
+        }
+        std::optional<std::string> operator()(bool T::*) const {
+            if (text != "true" && text != "false") return "true or false";
+            value = text == "true";
+            return std::nullopt;
+        }
+        std::optional<std::string> operator()(std::string T::*) const {
+            value = text;
+            return std::nullopt;
+        }
+    };
+    return std::visit(Reader{text, value}, f.member);
+}
+
+
+// Where a whole number of the save record must lie; any value of the field's kind elsewhere.
+template <class T>
+const savedRange* rangeOf(const fieldRef<T>&) {
+    return nullptr;
+}
+template <>
+const savedRange* rangeOf(const fieldRef<gameSaveStatus>& f) {
+    return gameSaveStatus::savedRangeOf(f.name);
+}
+
 template <class T>
 std::optional<std::string> setField(T& record, const fieldTable<T>& table,
                                     const std::string& object, const std::string& field,
@@ -25,7 +75,10 @@ std::optional<std::string> setField(T& record, const fieldTable<T>& table,
         return engine::cat("set: ", object, ".", field, " is fixed and cannot be set");
     json parsed;
     std::optional<std::string> expected = fieldFromText(*f, value, parsed);
-    // A value outside the field's sane range is refused here, before the record changes.
+    // A value the loader would repair is refused before the record changes.
+    const savedRange* range = rangeOf(*f);
+    if (!expected && range && (parsed.get<long long>() < range->min || parsed.get<long long>() > range->max))
+        expected = engine::cat("a whole number from ", range->min, " to ", range->max);
     if (!expected) expected = fieldFromJson(record, *f, parsed);
     if (expected)
         return engine::cat("set: ", object, ".", field, " needs ", *expected, ", got '", value,
