@@ -55,6 +55,13 @@ public:
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         return nullptr;
     }
+    // Component of type T on this object or, failing that, on its nearest ancestor with one.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (T* found = t->gameObject().getComponent<T>()) return found;
+        return nullptr;
+    }
     // First component of type T on this object or a descendant (inactive ones too).
     template <class T>
     T* getComponentInChildren() const {

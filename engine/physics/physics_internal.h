@@ -1,0 +1,78 @@
+#pragma once
+// Inside the physics module: world-space shapes and the tests between them. Not part of the
+// API (engine/physics/physics.h is).
+#include <array>
+#include <cstdint>
+
+#include "engine/core/math.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::physics_detail {
+
+// A world placement with scale: point' = m * point + t.
+struct Affine {
+    glm::mat3 m{1.0f};
+    Vec3 t{0.0f};
+};
+
+// World pose of an object as it stands now.
+Affine poseOf(const Transform& transform);
+
+// World pose of one object; the cache keeps the poses worked out since its last invalidate, so
+// the colliders of one animal share the animal's pose.
+class PoseCache {
+public:
+    void invalidate() { ++stamp_; }
+    Affine of(const Transform& transform);
+
+private:
+    struct Entry {
+        const Transform* key = nullptr;
+        uint32_t stamp = 0;
+        Affine pose;
+    };
+    std::array<Entry, 256> entries_{};
+    uint32_t stamp_ = 1;
+};
+
+// A collider placed in the world. Spheres and capsules are a core segment (a point for a
+// sphere) grown by a radius; a box is its own core.
+struct WorldShape {
+    Collider::Shape kind = Collider::Shape::Box;
+    Vec3 center{0.0f};
+    Vec3 axis[3] = {kRight, kUp, kForward};  // box: orthonormal axes
+    Vec3 half{0.0f};                         // box: half edge lengths
+    Vec3 a{0.0f}, b{0.0f};                   // sphere and capsule: core segment
+    float radius = 0.0f;                     // sphere and capsule
+};
+
+struct Aabb {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+};
+
+// Where two shapes touch, for a solid pair's report.
+struct Contact {
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f, 1.0f, 0.0f};  // unit, from the second shape toward the first
+};
+
+WorldShape shapeOf(const Collider& collider, const Affine& pose);
+Aabb boundsOf(const WorldShape& shape);
+WorldShape moved(const WorldShape& shape, Vec3 offset);
+
+// The two shapes overlap or touch (within kContactSlop); `contact` is filled when given.
+bool overlap(const WorldShape& a, const WorldShape& b, Contact* contact);
+// `a` moved by `motion` to where it stands now: the first fraction in [0, 1] of that motion
+// at which it touches `b` (which stands still), or a negative value when it never does.
+float sweep(const WorldShape& a, Vec3 motion, const WorldShape& b, Contact* contact);
+// Distance along the unit ray at which it enters the shape within maxDistance, or a negative
+// value (also when the ray starts inside). `normal` gets the surface normal there.
+float raycast(const WorldShape& shape, Vec3 origin, Vec3 direction, float maxDistance,
+              Vec3* normal);
+
+}  // namespace engine::physics_detail

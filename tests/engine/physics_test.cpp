@@ -1,0 +1,680 @@
+// Contacts and casts: which shapes touch, who hears about it and when, movers that sweep, and
+// rays, seen through a probe component that records what it is told.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/pool/pool.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every contact report its object hears; `then` runs after each one.
+struct Ear : Component {
+    std::vector<Collider*> triggers;
+    std::vector<Collision> collisions;
+    std::function<void(Collider& other)> then;
+    void onTriggerEnter(Collider& other) override {
+        triggers.push_back(&other);
+        if (then) then(other);
+    }
+    void onCollisionEnter(const Collision& collision) override {
+        collisions.push_back(collision);
+        if (then) then(*collision.collider);
+    }
+    size_t heard() const { return triggers.size() + collisions.size(); }
+};
+
+void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class PhysicsTest : public testing::Test {
+protected:
+    std::unique_ptr<Scene> world = std::make_unique<Scene>();
+    Scene& scene() { return *world; }
+    Physics& physics() { return world->system<Physics>(); }
+    // Starts again from an empty scene, for tables of cases.
+    void restart() { world = std::make_unique<Scene>(); }
+    void pass() { physics().step(Time::fixedDeltaTime); }
+
+    // An object at `at` with an Ear; a body unless `body` is false.
+    GameObject& thing(const char* name, Vec3 at, bool body = true, Transform* parent = nullptr) {
+        GameObject& object = scene().create(name, parent);
+        object.transform().setPosition(at);
+        if (body) object.addComponent<Rigidbody>();
+        object.addComponent<Ear>();
+        return object;
+    }
+    static BoxCollider& box(GameObject& object, Vec3 size = Vec3(1.0f)) {
+        auto& collider = object.addComponent<BoxCollider>();
+        collider.size = size;
+        return collider;
+    }
+    static SphereCollider& sphere(GameObject& object, float radius) {
+        auto& collider = object.addComponent<SphereCollider>();
+        collider.radius = radius;
+        return collider;
+    }
+    static CapsuleCollider& capsule(GameObject& object, float radius, float height,
+                                    CapsuleCollider::Axis axis) {
+        auto& collider = object.addComponent<CapsuleCollider>();
+        collider.radius = radius;
+        collider.height = height;
+        collider.axis = axis;
+        return collider;
+    }
+    static Ear& ear(GameObject& object) { return *object.getComponent<Ear>(); }
+};
+
+}  // namespace
+
+// [SECTION] which shapes touch
+
+TEST_F(PhysicsTest, EveryShapePairOverlapsExactly) {
+    using Axis = CapsuleCollider::Axis;
+    using Build = std::function<void(GameObject& mover, GameObject& still)>;
+    struct OverlapCase {
+        const char* name;
+        Build build;
+        bool touches;
+    };
+    auto at = [](GameObject& o, Vec3 p) { o.transform().setPosition(p); };
+    auto turn = [](GameObject& o, Vec3 degrees) { o.transform().setEulerAngles(degrees); };
+    // Two unit boxes turned 45 degrees about crossing axes, one above the other by `height`
+    // (their edges meet at 1.414), inside a frame turned off the world's axes.
+    auto edgeOverEdge = [](GameObject& lower, GameObject& upper, float height) {
+        GameObject& frame = lower.scene().create("frame");
+        frame.transform().setEulerAngles({20, 30, 10});
+        for (GameObject* o : {&lower, &upper}) o->transform().setParent(&frame.transform(), false);
+        lower.transform().setLocalEulerAngles({45, 0, 0});
+        upper.transform().setLocalEulerAngles({0, 0, 45});
+        upper.transform().setLocalPosition({0, height, 0});
+    };
+    const OverlapCase cases[] = {
+        // A unit box turned 45 degrees reaches 0.707 from its centre along x.
+        {"box-box turned, corner in",
+         [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.2f, 0, 0}), turn(s, {0, 45, 0}); },
+         true},
+        {"box-box turned, corner out",
+         [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.25f, 0, 0}), turn(s, {0, 45, 0}); },
+         false},
+        // Edge across edge in a turned frame: only an edge-by-edge axis can part them.
+        {"box-box edge over edge, apart",
+         [&](GameObject& m, GameObject& s) { box(m), box(s), edgeOverEdge(m, s, 1.42f); }, false},
+        {"box-box edge over edge, in",
+         [&](GameObject& m, GameObject& s) { box(m), box(s), edgeOverEdge(m, s, 1.40f); }, true},
+        {"box-box faces touching", [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.0f, 0, 0}); }, true},
+        {"box-box just apart", [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.001f, 0, 0}); }, false},
+        {"box-box edges touching", [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.0f, 1.0f, 0}); }, true},
+        // Near the corner the bounds overlap while the shapes do not.
+        {"box-sphere at the corner, apart",
+         [&](GameObject& m, GameObject& s) { box(m), sphere(s, 0.5f), at(s, {0.9f, 0.9f, 0}); }, false},
+        {"box-sphere at the corner, in",
+         [&](GameObject& m, GameObject& s) { box(m), sphere(s, 0.5f), at(s, {0.8f, 0.8f, 0}); }, true},
+        {"box-sphere touching a face",
+         [&](GameObject& m, GameObject& s) { box(m), sphere(s, 0.5f), at(s, {0, 1.0f, 0}); }, true},
+        {"box-sphere centre inside",
+         [&](GameObject& m, GameObject& s) { box(m, Vec3(4.0f)), sphere(s, 0.1f), at(s, {0.5f, 0, 0}); }, true},
+        {"box-capsule lying above",
+         [&](GameObject& m, GameObject& s) { box(m), capsule(s, 0.25f, 2.0f, Axis::X), at(s, {0, 0.7f, 0}); }, true},
+        {"box-capsule lying higher",
+         [&](GameObject& m, GameObject& s) { box(m), capsule(s, 0.25f, 2.0f, Axis::X), at(s, {0, 0.8f, 0}); }, false},
+        // Across the box's top edge, its middle within 0.09 of the edge and its ends far off.
+        {"box-capsule across an edge",
+         [&](GameObject& m, GameObject& s) {
+             box(m), capsule(s, 0.1f, 4.0f, Axis::Z), at(s, {0.5f + 0.06f, 0.5f + 0.06f, 0}); },
+         true},
+        {"box-capsule across an edge, apart",
+         [&](GameObject& m, GameObject& s) {
+             box(m), capsule(s, 0.1f, 4.0f, Axis::Z), at(s, {0.5f + 0.08f, 0.5f + 0.08f, 0}); },
+         false},
+        {"sphere-sphere touching",
+         [&](GameObject& m, GameObject& s) { sphere(m, 0.5f), sphere(s, 0.5f), at(s, {0, 0, 1.0f}); }, true},
+        {"sphere-sphere apart",
+         [&](GameObject& m, GameObject& s) { sphere(m, 0.5f), sphere(s, 0.5f), at(s, {0, 0, 1.01f}); }, false},
+        {"sphere-capsule at the side",
+         [&](GameObject& m, GameObject& s) {
+             sphere(m, 0.5f), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0.99f, 1.0f, 0}); },
+         true},
+        {"sphere-capsule past the cap",
+         [&](GameObject& m, GameObject& s) {
+             sphere(m, 0.5f), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0.9f, 1.9f, 0}); },
+         false},
+        {"capsule-capsule crossed",
+         [&](GameObject& m, GameObject& s) {
+             capsule(m, 0.5f, 3.0f, Axis::X), capsule(s, 0.5f, 3.0f, Axis::Z), at(s, {0, 0.99f, 0}); },
+         true},
+        {"capsule-capsule crossed, apart",
+         [&](GameObject& m, GameObject& s) {
+             capsule(m, 0.5f, 3.0f, Axis::X), capsule(s, 0.5f, 3.0f, Axis::Z), at(s, {0, 1.01f, 0}); },
+         false},
+        {"capsule-capsule end to end",
+         [&](GameObject& m, GameObject& s) {
+             capsule(m, 0.5f, 3.0f, Axis::Y), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0, 3.0f, 0}); },
+         true},
+        {"capsule-capsule side by side, apart",
+         [&](GameObject& m, GameObject& s) {
+             capsule(m, 0.5f, 3.0f, Axis::Y), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {1.01f, 0.5f, 0}); },
+         false},
+        // Scaled with its object: half-extent 1 along x reaches from 1.4 to 0.4.
+        {"box scaled with its object",
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s), at(s, {1.4f, 0, 0}), s.transform().setLocalScale({2, 1, 1}); },
+         true},
+        // Centre (0, 0, 2) of an object turned 90 degrees about y lands at x = 2.
+        {"box centre turned away",
+         [&](GameObject& m, GameObject& s) { box(m), box(s).center = {0, 0, 2}, turn(s, {0, 90, 0}); }, false},
+        {"box centre turned onto the other",
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s).center = {0, 0, 2}, at(s, {-1.5f, 0, 0}), turn(s, {0, 90, 0}); },
+         true},
+        {"sphere under a scaled parent",
+         [&](GameObject& m, GameObject& s) {
+             box(m), at(s, {0, 3, 0}), s.transform().setLocalScale(Vec3(3.0f));
+             GameObject& child = s.scene().create("ball", &s.transform());
+             child.transform().setLocalPosition({0, -0.8f, 0});  // world y 0.6, radius 0.3
+             sphere(child, 0.1f); },
+         true},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& mover = thing("mover", {0, 0, 0});
+        GameObject& still = thing("still", {0, 0, 0}, false);
+        c.build(mover, still);
+        pass();
+        EXPECT_EQ(ear(mover).collisions.size(), c.touches ? 1u : 0u);
+    }
+}
+
+TEST_F(PhysicsTest, BoundsFollowTheObjectsScaleAndTurn) {
+    GameObject& animal = thing("animal", {1, 0, 5});
+    BoxCollider& collider = box(animal, {1, 2, 4});
+    collider.center = {0, 1, 0};
+    animal.transform().setLocalScale(Vec3(2.0f));
+    animal.transform().setEulerAngles({0, 90, 0});
+    Bounds bounds = collider.bounds();
+    expectNear(bounds.center, {1, 2, 5});
+    expectNear(bounds.size(), {8, 4, 2});
+}
+
+// [SECTION] when and to whom contacts report
+
+TEST_F(PhysicsTest, EnterOnceWhileOverlappingAndAgainAfterParting) {
+    GameObject& mover = thing("mover", {0, 0, 0});
+    box(mover);
+    GameObject& wall = thing("wall", {0.8f, 0, 0}, false);
+    box(wall);
+    pass();
+    pass();
+    mover.transform().setPosition({0.1f, 0, 0});
+    pass();
+    EXPECT_EQ(ear(mover).collisions.size(), 1u) << "once, however long they stay together";
+    EXPECT_EQ(ear(wall).collisions.size(), 1u) << "both sides hear";
+    EXPECT_EQ(physics().touchingPairCount(), 1);
+    mover.transform().setPosition({-2, 0, 0});
+    pass();
+    EXPECT_EQ(physics().touchingPairCount(), 0);
+    mover.transform().setPosition({0, 0, 0});
+    pass();
+    EXPECT_EQ(ear(mover).collisions.size(), 2u) << "again after they parted";
+}
+
+TEST_F(PhysicsTest, SolidContactTellsEachSideTheOtherThePointAndItsNormal) {
+    GameObject& ball = thing("ball", {0, 0.95f, 0});
+    SphereCollider& ballShape = sphere(ball, 0.5f);
+    GameObject& floor = thing("floor", {0, 0, 0}, false);
+    BoxCollider& floorShape = box(floor);
+    pass();
+    ASSERT_EQ(ear(ball).collisions.size(), 1u);
+    ASSERT_EQ(ear(floor).collisions.size(), 1u);
+    const Collision& toBall = ear(ball).collisions[0];
+    EXPECT_EQ(toBall.collider, &floorShape);
+    expectNear(toBall.point, {0, 0.5f, 0});
+    expectNear(toBall.normal, {0, 1, 0});
+    const Collision& toFloor = ear(floor).collisions[0];
+    EXPECT_EQ(toFloor.collider, &ballShape);
+    expectNear(toFloor.normal, {0, -1, 0});
+}
+
+TEST_F(PhysicsTest, TriggerAndSolidPairsReportTheirOwnWay) {
+    struct PairCase {
+        const char* name;
+        bool firstBody, firstTrigger, secondBody, secondTrigger;
+        size_t triggers, collisions;  // heard by each side
+    };
+    const PairCase cases[] = {
+        {"body and scenery, solid", true, false, false, false, 0, 1},
+        {"body and scenery trigger", true, false, false, true, 1, 0},
+        {"body trigger and scenery", true, true, false, false, 1, 0},
+        {"two body triggers", true, true, true, true, 1, 0},
+        {"two bodies, solid", true, false, true, false, 0, 1},
+        {"scenery and scenery", false, false, false, false, 0, 0},
+        {"scenery and scenery trigger", false, false, false, true, 0, 0},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& first = thing("first", {0, 0, 0}, c.firstBody);
+        sphere(first, 0.5f).isTrigger = c.firstTrigger;
+        GameObject& second = thing("second", {0, 0, 0.5f}, c.secondBody);
+        sphere(second, 0.5f).isTrigger = c.secondTrigger;
+        pass();
+        for (GameObject* side : {&first, &second}) {
+            EXPECT_EQ(ear(*side).triggers.size(), c.triggers);
+            EXPECT_EQ(ear(*side).collisions.size(), c.collisions);
+        }
+    }
+}
+
+// An animal: a body at the root with a trigger volume, and parts that are bodies of their own.
+TEST_F(PhysicsTest, OneBodyNeverTouchesItselfAndItsObjectHearsItsColliders) {
+    GameObject& animal = thing("animal", {0, 0, 0});
+    box(animal, Vec3(3.0f)).isTrigger = true;
+    GameObject& head = thing("head", {0, 0.5f, 1}, true, &animal.transform());
+    sphere(head, 0.4f);
+    GameObject& leg = thing("leg", {0, -0.5f, 0.5f}, true, &animal.transform());
+    capsule(leg, 0.2f, 1.0f, CapsuleCollider::Axis::Y);
+    // A child collider without a body of its own belongs to the animal's body.
+    GameObject& tail = thing("tail", {0, 0, -1}, false, &animal.transform());
+    box(tail, Vec3(0.4f));
+    pass();
+    EXPECT_EQ(ear(animal).heard(), 0u) << "its own parts are no contacts";
+    EXPECT_EQ(ear(head).heard(), 0u);
+    EXPECT_EQ(ear(leg).heard(), 0u);
+
+    GameObject& spear = thing("spear", {0, 0, -1.1f});
+    box(spear, {0.1f, 0.1f, 0.4f});
+    pass();
+    // The spear meets the trigger volume and the tail; the animal hears both (the tail's as
+    // its body), the tail only its own.
+    EXPECT_EQ(ear(spear).triggers.size(), 1u);
+    EXPECT_EQ(ear(spear).collisions.size(), 1u);
+    EXPECT_EQ(ear(animal).triggers.size(), 1u);
+    EXPECT_EQ(ear(animal).collisions.size(), 1u);
+    EXPECT_EQ(ear(tail).collisions.size(), 1u);
+
+    spear.transform().setPosition({0, 0.5f, 1.3f});
+    pass();
+    EXPECT_EQ(ear(head).collisions.size(), 1u);
+    EXPECT_EQ(ear(animal).collisions.size(), 1u) << "a part with its own body keeps its contacts";
+    EXPECT_EQ(head.getComponent<SphereCollider>()->attachedRigidbody(),
+              head.getComponent<Rigidbody>());
+    EXPECT_EQ(tail.getComponent<BoxCollider>()->attachedRigidbody(),
+              animal.getComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, TheProjectileFindsTheAnimalFromThePartItTouched) {
+    struct Animal : Component {};
+    GameObject& animal = thing("animal", {0, 0, 0});
+    Animal& whole = animal.addComponent<Animal>();
+    GameObject& model = scene().create("model", &animal.transform());
+    GameObject& head = thing("head", {0, 0, 0}, true, &model.transform());
+    EXPECT_EQ(head.getComponentInParent<Animal>(), &whole);
+    EXPECT_EQ(animal.getComponentInParent<Animal>(), &whole) << "its own first";
+    EXPECT_EQ(head.getComponentInParent<Rigidbody>(), head.getComponent<Rigidbody>());
+    EXPECT_EQ(scene().create("stray").getComponentInParent<Animal>(), nullptr);
+}
+
+TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsTakePartInNothing) {
+    GameObject& mover = thing("mover", {0, 0, 0});
+    box(mover);
+    GameObject& off = thing("off", {0.5f, 0, 0}, false);
+    BoxCollider& offShape = box(off);
+    offShape.setEnabled(false);
+    GameObject& asleep = thing("asleep", {-0.5f, 0, 0}, false);
+    box(asleep);
+    asleep.setActive(false);
+    pass();
+    EXPECT_EQ(ear(mover).heard(), 0u);
+    EXPECT_EQ(physics().colliderCount(), 1);
+    // From either side a ray finds the mover, not the two that are off.
+    EXPECT_NEAR(physics().raycast({10, 0, 0}, {-1, 0, 0})->distance, 9.5f, 1e-4f);
+    EXPECT_NEAR(physics().raycast({-10, 0, 0}, {1, 0, 0})->distance, 9.5f, 1e-4f);
+    // Back while still overlapping: each reports its enter then.
+    offShape.setEnabled(true);
+    asleep.setActive(true);
+    pass();
+    EXPECT_EQ(ear(mover).collisions.size(), 2u);
+}
+
+TEST_F(PhysicsTest, ARigidbodySwitchedOffLeavesItsCollidersStatic) {
+    GameObject& crate = thing("crate", {0, 0, 0});
+    box(crate);
+    GameObject& wall = thing("wall", {0.5f, 0, 0}, false);
+    box(wall);
+    crate.getComponent<Rigidbody>()->setEnabled(false);
+    pass();
+    EXPECT_EQ(ear(crate).heard(), 0u) << "scenery with scenery";
+    crate.getComponent<Rigidbody>()->setEnabled(true);
+    pass();
+    EXPECT_EQ(ear(crate).heard(), 1u);
+}
+
+// [SECTION] callbacks that change the world
+
+// A spear (a body) meets a pooled target (scenery) and its first listener acts; a second
+// listener on the spear and the target's own listener hear only while both still take part.
+TEST_F(PhysicsTest, CallbacksMayRetireEitherSide) {
+    struct CallbackCase {
+        const char* name;
+        std::function<void(Scene&, GameObject& spear, GameObject& target)> act;
+        size_t laterHears, targetHears;
+    };
+    const CallbackCase cases[] = {
+        {"despawns the target", [](Scene& s, GameObject&, GameObject& t) { s.system<Pool>().despawn(t); }, 0, 0},
+        // Destroying waits for the end of the frame: the target still takes part till then.
+        {"destroys the target", [](Scene& s, GameObject&, GameObject& t) { s.destroy(t); }, 1, 1},
+        {"deactivates the target", [](Scene&, GameObject&, GameObject& t) { t.setActive(false); }, 0, 0},
+        {"despawns itself", [](Scene&, GameObject& s, GameObject&) { s.setActive(false); }, 0, 0},
+        {"disables its collider",
+         [](Scene&, GameObject& s, GameObject&) { s.getComponent<BoxCollider>()->setEnabled(false); }, 0, 0},
+        {"disables only its listener",
+         [](Scene&, GameObject& s, GameObject&) { s.getComponent<Ear>()->setEnabled(false); }, 1, 1},
+    };
+    for (const CallbackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        const Template& kind = scene().system<Pool>().add({"target", {}, Vec3(1.0f), [](GameObject& o) {
+                                                               o.addComponent<Ear>();
+                                                               o.addComponent<BoxCollider>();
+                                                           }});
+        GameObject& target = scene().system<Pool>().spawn(kind, {0, 0, 0}, Quat(1, 0, 0, 0));
+        GameObject& spear = thing("spear", {0, 0, 0.3f});
+        box(spear, Vec3(0.2f));
+        Ear& later = spear.addComponent<Ear>();
+        ear(spear).then = [&, act = c.act](Collider&) { act(scene(), spear, target); };
+        pass();
+        EXPECT_EQ(ear(spear).heard(), 1u);
+        EXPECT_EQ(later.heard(), c.laterHears);
+        EXPECT_EQ(ear(target).heard(), c.targetHears);
+        pass();
+        EXPECT_EQ(ear(spear).heard(), 1u) << "nothing new on the next pass";
+        scene().tick(0.0f);  // the end of a frame, where the destroyed go
+    }
+}
+
+TEST_F(PhysicsTest, AColliderAddedByACallbackWaitsForTheNextPass) {
+    GameObject& spear = thing("spear", {0, 0, 0});
+    box(spear);
+    GameObject& wall = thing("wall", {0.5f, 0, 0}, false);
+    box(wall);
+    GameObject* extra = nullptr;
+    ear(spear).then = [&](Collider&) {
+        if (extra) return;
+        extra = &thing("extra", {0, 0, 0}, false);
+        box(*extra);
+    };
+    pass();
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(ear(spear).heard(), 1u);
+    EXPECT_EQ(ear(*extra).heard(), 0u);
+    pass();
+    EXPECT_EQ(ear(spear).heard(), 2u);
+    EXPECT_EQ(ear(*extra).heard(), 1u);
+}
+
+TEST_F(PhysicsTest, ARespawnedAnimalReportsAgain) {
+    auto& pool = scene().system<Pool>();
+    const Template& kind = pool.add({"boar", {}, Vec3(1.0f), [](GameObject& o) {
+                                         o.addComponent<Rigidbody>();
+                                         o.addComponent<Ear>();
+                                         o.addComponent<SphereCollider>();
+                                     }});
+    GameObject& wall = thing("wall", {0, 0, 0}, false);
+    box(wall);
+    GameObject& boar = pool.spawn(kind, {0, 0, 0}, Quat(1, 0, 0, 0));
+    pass();
+    EXPECT_EQ(ear(boar).heard(), 1u);
+    pool.despawn(boar);
+    EXPECT_EQ(physics().touchingPairCount(), 0) << "a retired collider forgets its pairs";
+    EXPECT_EQ(&pool.spawn(kind, {0, 0, 0}, Quat(1, 0, 0, 0)), &boar);
+    pass();
+    EXPECT_EQ(ear(boar).heard(), 2u);
+}
+
+// [SECTION] continuous colliders
+
+TEST_F(PhysicsTest, AFastMoverNeverPassesThroughAThinPart) {
+    using Shape = std::function<void(GameObject& part)>;
+    struct SweepCase {
+        const char* name;
+        Shape shape;
+        bool sphereMover;
+    };
+    const SweepCase cases[] = {
+        {"thin box", [](GameObject& p) { box(p, {2, 2, 0.02f}); }, false},
+        {"small sphere", [](GameObject& p) { sphere(p, 0.03f); }, false},
+        {"thin capsule across", [](GameObject& p) { capsule(p, 0.01f, 3, CapsuleCollider::Axis::X); }, false},
+        {"turned thin box",
+         [](GameObject& p) { box(p, {2, 2, 0.02f}), p.transform().setEulerAngles({0, 30, 20}); }, false},
+        {"sphere mover, thin box", [](GameObject& p) { box(p, {2, 2, 0.02f}); }, true},
+        {"sphere mover, thin capsule",
+         [](GameObject& p) { capsule(p, 0.01f, 3, CapsuleCollider::Axis::Y); }, true},
+    };
+    for (bool continuous : {false, true}) {
+        for (const SweepCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (continuous ? ", continuous" : ", discrete"));
+            restart();
+            // A part at z = 5 and a spear that jumps from z = 4.4 to 5.6 between two passes.
+            GameObject& part = thing("part", {0, 0, 5}, false);
+            c.shape(part);
+            GameObject& spear = thing("spear", {0, 0, 4.4f});
+            Collider& shape = c.sphereMover ? static_cast<Collider&>(sphere(spear, 0.05f))
+                                            : box(spear, {0.05f, 0.05f, 0.3f});
+            shape.continuous = continuous;
+            pass();
+            spear.transform().setPosition({0, 0, 5.6f});
+            pass();
+            ASSERT_EQ(ear(spear).collisions.size(), continuous ? 1u : 0u);
+            if (!continuous) continue;
+            // Where it first touched: the near side of the part, facing the spear.
+            const Collision& hit = ear(spear).collisions[0];
+            EXPECT_LT(hit.point.z, 5.0f);
+            EXPECT_GT(hit.point.z, 4.9f);
+            EXPECT_LT(hit.normal.z, -0.5f);
+        }
+    }
+}
+
+TEST_F(PhysicsTest, TheFirstPartAlongThePathIsTouchedFirst) {
+    std::vector<std::string> order;
+    // Flying toward -z it meets "first" at 0.8 before "second" at 0.4, the reverse of the
+    // order along the axis.
+    GameObject& spear = thing("spear", {0, 0, 1.2f});
+    BoxCollider& tip = box(spear, Vec3(0.1f));
+    tip.continuous = true;
+    ear(spear).then = [&](Collider& other) { order.push_back(other.gameObject().name()); };
+    for (auto [name, z] : {std::pair{"second", 0.4f}, std::pair{"first", 0.8f}})
+        box(thing(name, {0, 0, z}), {1, 1, 0.02f});
+    pass();
+    spear.transform().setPosition({0, 0, 0});
+    pass();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+
+    // Back where it started, touching nothing; then a spear that sticks in the first part
+    // (its collider off) never hears of the second.
+    spear.transform().setPosition({0, 0, 1.2f});
+    pass();
+    pass();
+    order.clear();
+    ear(spear).then = [&](Collider& other) {
+        order.push_back(other.gameObject().name());
+        tip.setEnabled(false);
+    };
+    spear.transform().setPosition({0, 0, 0});
+    pass();
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(ear(*scene().find("second")).heard(), 1u) << "only from the first flight";
+}
+
+TEST_F(PhysicsTest, AMoverSweepsFromWhereItWasEnabledNotFromItsLastLife) {
+    auto& pool = scene().system<Pool>();
+    const Template& kind = pool.add({"spear", {}, Vec3(1.0f), [](GameObject& o) {
+                                         o.addComponent<Rigidbody>();
+                                         o.addComponent<Ear>();
+                                         o.addComponent<BoxCollider>().continuous = true;
+                                     }});
+    GameObject& part = thing("part", {0, 0, 0}, false);
+    box(part, {4, 4, 0.1f});
+    // Thrown and moved on in the same frame, before any pass.
+    GameObject& spear = pool.spawn(kind, {0, 0, -1}, Quat(1, 0, 0, 0));
+    spear.transform().setPosition({0, 0, 1});
+    pass();
+    EXPECT_EQ(ear(spear).heard(), 1u);
+    pool.despawn(spear);
+    pool.spawn(kind, {0, 0, -10}, Quat(1, 0, 0, 0));
+    pass();
+    EXPECT_EQ(ear(spear).heard(), 1u) << "no path from z = 1 to z = -10 through the part";
+}
+
+TEST_F(PhysicsTest, PassesRunInTheFixedStepsOfAFrame) {
+    GameObject& mover = thing("mover", {0, 0, 0});
+    box(mover);
+    GameObject& wall = thing("wall", {0.5f, 0, 0}, false);
+    box(wall);
+    scene().tick(Time::fixedDeltaTime);
+    EXPECT_EQ(ear(mover).heard(), 1u);
+}
+
+// [SECTION] casts
+
+TEST_F(PhysicsTest, CastsFindTheNearestHit) {
+    // Along +z from the origin: a trigger at 3, a box on layer 5 at 5, a sphere at 10, a
+    // standing capsule at 15 and a box very far off, all centred on the ray.
+    GameObject& volume = thing("volume", {0, 0, 3}, false);
+    BoxCollider& volumeShape = box(volume);
+    volumeShape.isTrigger = true;
+    GameObject& crate = thing("crate", {0, 0, 5}, false);
+    BoxCollider& crateShape = box(crate);
+    crate.setLayer(5);
+    SphereCollider& ballShape = sphere(thing("ball", {0, 0, 10}, false), 1.0f);
+    CapsuleCollider& poleShape = capsule(thing("pole", {0, 0, 15}, false), 0.5f, 4.0f, CapsuleCollider::Axis::Y);
+    BoxCollider& farShape = box(thing("far", {0, 0, 1e5f}, false));
+
+    struct CastCase {
+        const char* name;
+        Vec3 origin, direction;
+        float maxDistance;
+        uint32_t mask;
+        Triggers triggers;
+        Collider* expected;  // nullptr: no hit
+        float distance;
+        Vec3 normal;
+    };
+    const uint32_t notFive = kAllLayers & ~(1u << 5);
+    const Vec3 ahead{0, 0, 1}, facing{0, 0, -1};
+    const CastCase cases[] = {
+        {"nearest, triggers passed", {0, 0, 0}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &crateShape, 4.5f, facing},
+        {"triggers hit", {0, 0, 0}, ahead, kInfinity, kAllLayers, Triggers::Hit, &volumeShape, 2.5f, facing},
+        {"layer masked out", {0, 0, 0}, {0, 0, 2}, kInfinity, notFive, Triggers::Ignore, &ballShape, 9.0f, facing},
+        {"short of everything", {0, 0, 0}, ahead, 4.0f, kAllLayers, Triggers::Ignore, nullptr, 0, {}},
+        {"pointing away", {0, 0, 0}, facing, kInfinity, kAllLayers, Triggers::Hit, nullptr, 0, {}},
+        {"starting inside the crate", {0, 0, 5}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &ballShape, 4.0f, facing},
+        {"starting inside the ball", {0, 0, 10}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 4.5f, facing},
+        {"capsule side", {-5, 0.5f, 15}, {1, 0, 0}, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 4.5f, {-1, 0, 0}},
+        {"capsule cap", {0, 10, 15}, {0, -1, 0}, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 8.0f, {0, 1, 0}},
+        {"capsule cap, slanting", {0, 10, 15 + 0.3f}, {0, -1, 0}, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 8.1f, {0, 0.8f, 0.6f}},
+        {"unlimited length", {0, 0, 20}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &farShape, 1e5f - 20.5f, facing},
+        {"limited length", {0, 0, 20}, ahead, 1000.0f, kAllLayers, Triggers::Ignore, nullptr, 0, {}},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, kInfinity, kAllLayers, Triggers::Hit, nullptr, 0, {}},
+        {"not a number", {0, 0, std::nanf("")}, ahead, kInfinity, kAllLayers, Triggers::Hit, nullptr, 0, {}},
+    };
+    for (const CastCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = physics().raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider, c.expected);
+        float tolerance = c.distance * 1e-6f + 1e-4f;
+        EXPECT_NEAR(hit->distance, c.distance, tolerance);
+        expectNear(hit->point, c.origin + glm::normalize(c.direction) * c.distance, tolerance * 10);
+        expectNear(hit->normal, c.normal);
+    }
+}
+
+TEST_F(PhysicsTest, LinecastsStopAtTheirEnd) {
+    GameObject& brick = thing("brick", {0, 0, 5}, false);
+    BoxCollider& shape = box(brick);
+    brick.transform().setEulerAngles({0, 45, 0});
+    auto hit = physics().linecast({0, 0, 0}, {0, 0, 10});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, &shape);
+    EXPECT_NEAR(hit->distance, 5.0f - std::sqrt(0.5f), 1e-4f) << "the turned box's edge";
+    EXPECT_FALSE(physics().linecast({0, 0, 0}, {0, 0, 4}).has_value());
+    EXPECT_FALSE(physics().linecast({0, 0, 0}, {0, 0, 0}).has_value());
+    EXPECT_FALSE(physics().linecast({0, 0, 0}, {0, 0, 10}, ~1u).has_value()) << "layer 0 masked";
+}
+
+TEST_F(PhysicsTest, CastsSeeCollidersWhereTheyStoodAtTheLastPass) {
+    GameObject& crate = thing("crate", {0, 0, 5}, false);
+    box(crate);
+    EXPECT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}).has_value()) << "seen once enabled";
+    crate.transform().setPosition({10, 0, 5});
+    EXPECT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}).has_value());
+    pass();
+    EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}).has_value());
+}
+
+// [SECTION] forget and clear
+
+TEST_F(PhysicsTest, ForgetAndClearDropCollidersAndPairs) {
+    GameObject& mover = thing("mover", {0, 0, 0});
+    box(mover);
+    GameObject& wall = thing("wall", {0.5f, 0, 0}, false);
+    box(wall);
+    pass();
+    ASSERT_EQ(physics().touchingPairCount(), 1);
+    physics().forget(wall);
+    EXPECT_EQ(physics().touchingPairCount(), 0);
+    EXPECT_EQ(physics().colliderCount(), 1);
+    EXPECT_FALSE(physics().raycast({0.9f, 5, 0}, {0, -1, 0}).has_value());
+    pass();
+    EXPECT_EQ(ear(mover).heard(), 1u) << "a forgotten collider is in no pair";
+
+    physics().clear();
+    EXPECT_EQ(physics().colliderCount(), 0);
+    EXPECT_FALSE(physics().raycast({0, 5, 0}, {0, -1, 0}).has_value());
+    pass();
+    EXPECT_EQ(ear(mover).heard(), 1u);
+    // Switched off and on again, both take part again.
+    for (GameObject* object : {&mover, &wall}) {
+        object->setActive(false);
+        object->setActive(true);
+    }
+    pass();
+    EXPECT_EQ(ear(mover).heard(), 2u);
+}
+
+TEST_F(PhysicsTest, AReloadStartsFromNothing) {
+    Scene reloading([](Scene& s) {
+        GameObject& a = s.create("a");
+        a.addComponent<Rigidbody>();
+        a.addComponent<SphereCollider>();
+        s.create("b").addComponent<SphereCollider>();
+    });
+    reloading.build();
+    reloading.tick(Time::fixedDeltaTime);
+    Physics& here = reloading.system<Physics>();
+    EXPECT_EQ(here.colliderCount(), 2);
+    EXPECT_EQ(here.touchingPairCount(), 1);
+    reloading.requestReload();
+    reloading.tick(Time::fixedDeltaTime);
+    EXPECT_EQ(here.colliderCount(), 2) << "the rebuilt scene's own colliders";
+    EXPECT_EQ(here.touchingPairCount(), 0);
+    reloading.tick(Time::fixedDeltaTime);
+    EXPECT_EQ(here.touchingPairCount(), 1);
+}
