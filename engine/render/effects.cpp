@@ -50,21 +50,27 @@ void ParticleSystem::emit(int count) {
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
         Particle p;
         Vec3 direction;
+        float around = 6.2831853f * random01();
         if (shape == EmitShape::Cone) {
             float spread = glm::radians(coneAngle) * std::sqrt(random01());
-            float around = 6.2831853f * random01();
             direction = turn * Vec3(std::sin(spread) * std::cos(around), std::cos(spread),
                                     std::sin(spread) * std::sin(around));
+            p.position = origin + direction * shapeRadius * random01();
+        } else if (shape == EmitShape::Ring) {
+            Vec3 out{std::cos(around), 0.0f, std::sin(around)};
+            float lean = glm::radians(coneAngle);
+            direction = turn * (Vec3(0.0f, std::cos(lean), 0.0f) + out * std::sin(lean));
+            p.position = origin + turn * out * shapeRadius;
         } else {
             float y = random01() * 2.0f - 1.0f;
-            float around = 6.2831853f * random01();
             float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
             direction = {r * std::cos(around), y, r * std::sin(around)};
+            p.position = origin + direction * shapeRadius * random01();
         }
-        p.position = origin + direction * shapeRadius * random01();
         p.velocity = direction * glm::mix(speed.x, speed.y, random01());
         p.lifetime = std::max(0.01f, glm::mix(lifetime.x, lifetime.y, random01()));
         p.size = glm::mix(size.x, size.y, random01());
+        p.phase = random01();
         particles_.push_back(p);
     }
 }

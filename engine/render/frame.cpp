@@ -16,9 +16,14 @@ Vec4 rgba(Color c) {
 
 struct Gatherer {
     FrameData& out;
+    Vec2 screen{1.0f};
+    bool hasCamera = false;
+    Mat4 viewProjection{1.0f};
+    float nearClip = 0.0f;
     Vec3 eye{0.0f};
     Vec3 cameraRight{1.0f, 0.0f, 0.0f};
     Vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    Vec3 cameraForward{0.0f, 0.0f, 1.0f};
     bool lightFound = false;
     bool atmosphereFound = false;
 
@@ -29,8 +34,9 @@ struct Gatherer {
         for (int k : order) into.push_back({p[k], uv[k], shape, c[k]});
     }
 
-    // A camera-facing strip piece from a to b with its widths and colours at both ends.
-    void ribbon(Vec3 a, Vec3 b, float wa, float wb, Vec4 ca, Vec4 cb) {
+    // A camera-facing strip piece from a to b with its widths and colours at both ends;
+    // `shape` 0 is solid, 4 soft across its width.
+    void ribbon(Vec3 a, Vec3 b, float wa, float wb, Vec4 ca, Vec4 cb, float shape = 0.0f) {
         Vec3 along = b - a;
         Vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
         float length = glm::length(side);
@@ -39,7 +45,7 @@ struct Gatherer {
         Vec3 p[4] = {a - side * wa * 0.5f, b - side * wb * 0.5f, b + side * wb * 0.5f,
                      a + side * wa * 0.5f};
         Vec4 c[4] = {ca, cb, cb, ca};
-        quad(out.effects, p, c, 0.0f);
+        quad(out.effects, p, c, shape);
     }
 
     void line(const LineRenderer& l) {
@@ -89,21 +95,56 @@ struct Gatherer {
             Vec4 ca, cb;
             style(points[i].born, wa, ca);
             style(i + 1 < points.size() ? points[i + 1].born : now, wb, cb);
-            ribbon(a, b, wa, wb, ca, cb);
+            ribbon(a, b, wa, wb, ca, cb, 4.0f);  // a streak of light, soft at its sides
         }
     }
 
     void particles(const ParticleSystem& ps) {
+        float shape = 1.0f + float(ps.look);
         for (const auto& p : ps.particles()) {
             float age = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             float half = p.size * glm::mix(1.0f, ps.endSizeFactor, age) * 0.5f;
             Vec4 color = glm::mix(rgba(ps.startColor), rgba(ps.endColor), age);
-            Vec3 r = cameraRight * half, u = cameraUp * half;
+            // A spinning particle shows its turn as a width that comes and goes.
+            float turn = p.phase + p.age * ps.spin;
+            float width = ps.spin != 0.0f
+                              ? std::max(0.15f, std::abs(std::cos(turn * 6.2831853f)))
+                              : 1.0f;
+            Vec3 r = cameraRight * half * width, u = cameraUp * half;
             Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
                          p.position - r + u};
             Vec4 c[4] = {color, color, color, color};
-            quad(out.effects, q, c, 1.0f);
+            quad(out.effects, q, c, shape);
         }
+    }
+
+    // Screen point of a world point; false when it lies behind the near plane or far off the
+    // screen (by more than `margin` pixels).
+    bool project(Vec3 world, float margin, Vec2& pixel, float& depth) const {
+        depth = glm::dot(world - eye, cameraForward);
+        if (!hasCamera || depth <= nearClip) return false;
+        Vec4 clip = viewProjection * Vec4(world, 1.0f);
+        if (clip.w <= 1e-6f) return false;
+        pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
+        return pixel.x > -margin && pixel.y > -margin && pixel.x < screen.x + margin &&
+               pixel.y < screen.y + margin;
+    }
+
+    void label(const WorldLabel& l) {
+        if (l.text.empty()) return;
+        float scale = screen.y / kReferenceHeight;
+        // Wide enough for a long number whose centre is just off the screen.
+        ScreenLabel s{&l, Vec2(0.0f), 0.0f, scale};
+        if (project(l.transform().position(), l.size * scale * 4.0f, s.position, s.depth))
+            out.labels.push_back(s);
+    }
+
+    void bar(const WorldBar& b) {
+        float scale = screen.y / kReferenceHeight;
+        ScreenBar s{&b, Vec2(0.0f), 0.0f, scale};
+        if (project(b.transform().position(), std::max(b.size.x, b.size.y) * scale, s.position,
+                    s.depth))
+            out.bars.push_back(s);
     }
 
     void shadow(const BlobShadow& s, const Mat4& world) {
@@ -150,6 +191,12 @@ struct Gatherer {
                                       l.color.b * l.intensity, 1.0f};
                 }
                 break;
+            case Renderer::Kind::Label:
+                label(static_cast<const WorldLabel&>(r));
+                break;
+            case Renderer::Kind::Bar:
+                bar(static_cast<const WorldBar&>(r));
+                break;
             case Renderer::Kind::Environment:
                 if (!atmosphereFound) {
                     atmosphereFound = true;
@@ -167,6 +214,8 @@ void FrameData::clear() {
     opaque.clear();
     shadows.clear();
     effects.clear();
+    labels.clear();
+    bars.clear();
     atmosphere = Atmosphere{};
     lightDirection = glm::normalize(Vec3(0.3f, -0.8f, 0.5f));
     lightColor = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -175,20 +224,28 @@ void FrameData::clear() {
 void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
     out.clear();
     Gatherer g{out};
+    g.screen = glm::max(screen, Vec2(1.0f));
     if (const Camera* camera = Camera::main(scene)) {
         const Transform& t = camera->transform();
         out.hasCamera = true;
         out.view = camera->viewMatrix();
-        out.projection = camera->projectionMatrix(screen.x / std::max(screen.y, 1.0f));
+        out.projection = camera->projectionMatrix(g.screen.x / g.screen.y);
         out.cameraPosition = t.position();
+        g.hasCamera = true;
+        g.viewProjection = out.projection * out.view;
+        g.nearClip = camera->nearClip;
         g.eye = out.cameraPosition;
         g.cameraRight = t.right();
         g.cameraUp = t.up();
+        g.cameraForward = t.forward();
     }
     const RenderList* list = scene.findSystem<RenderList>();
     if (!list) return;
     float now = scene.time().time();
     for (const Renderer* r : list->renderers()) g.renderer(*r, now);
+    auto farFirst = [](const auto& a, const auto& b) { return a.depth > b.depth; };
+    std::sort(out.labels.begin(), out.labels.end(), farFirst);
+    std::sort(out.bars.begin(), out.bars.end(), farFirst);
 }
 
 }  // namespace engine

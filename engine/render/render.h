@@ -11,7 +11,10 @@
 //   Camera            perspective camera; screen points are pixels with (0, 0) bottom-left
 //   LineRenderer      a ribbon through points, solid or in dashes
 //   TrailRenderer     a ribbon that follows its object and fades
-//   ParticleSystem    CPU particles with play, stop, bursts and a continuous rate
+//   ParticleSystem    CPU particles with play, stop, bursts and a continuous rate; soft
+//                     spots, coins or stars
+//   WorldLabel        text at an object, drawn flat over the scene at a size in screen pixels
+//   WorldBar          a value bar at an object, drawn the same way
 //
 // Effects simulate in `update`, so the game sees the same isPlaying in every build. Nothing
 // here calls a graphics API: collectFrame gathers a FrameData that a backend draws.
@@ -93,7 +96,7 @@ private:
 // scene's RenderList, so a frame walks them without looking at any other component.
 class Renderer : public Component {
 public:
-    enum class Kind { Mesh, Shadow, Line, Trail, Particles, Light, Environment };
+    enum class Kind { Mesh, Shadow, Line, Trail, Particles, Light, Environment, Label, Bar };
     explicit Renderer(Kind kind) : kind_(kind) {}
     Kind kind() const { return kind_; }
 
@@ -260,7 +263,12 @@ struct Burst {
     int count = 10;
 };
 
-enum class EmitShape { Sphere, Cone };
+// Sphere: anywhere within shapeRadius, outward. Cone: within coneAngle of the up axis. Ring:
+// on the flat circle of shapeRadius around the up axis, upward, leaning out by coneAngle.
+enum class EmitShape { Sphere, Cone, Ring };
+// How one particle looks: a soft glowing spot, a coin (a disc with a rim and a glint) or a
+// four-pointed star with a glowing core.
+enum class ParticleLook { Soft, Disc, Star };
 
 class ParticleSystem : public Renderer {
 public:
@@ -284,6 +292,8 @@ public:
     float shapeRadius = 0.1f;  // metres
     float coneAngle = 25.0f;   // degrees around the object's up axis
     int maxParticles = 64;
+    ParticleLook look = ParticleLook::Soft;
+    float spin = 0.0f;  // turns per second; a turning particle narrows as it goes edge-on
 
     struct Particle {
         Vec3 position{0.0f};
@@ -291,6 +301,7 @@ public:
         float age = 0.0f;
         float lifetime = 1.0f;
         float size = 0.1f;
+        float phase = 0.0f;  // turns of its spin at birth
     };
 
     // Starts a cycle from the beginning (bursts fire again).
@@ -323,6 +334,38 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// World labels and bars: they stand at their object but are drawn flat over the scene, under
+// the interface, at a size in screen pixels, so a damage number or a health bar reads alike
+// near and far on a phone. Sizes are pixels of a screen kReferenceHeight tall; other screens
+// scale them by their height.
+
+inline constexpr float kReferenceHeight = 1920.0f;
+
+class WorldLabel : public Renderer {
+public:
+    WorldLabel() : Renderer(Kind::Label) {}
+    std::string text;
+    float size = 56.0f;  // font size, reference pixels
+    Color color;
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 5.0f;  // reference pixels; 0 draws none
+};
+
+class WorldBar : public Renderer {
+public:
+    WorldBar() : Renderer(Kind::Bar) {}
+    // 0 to 1 fills the track. Above 1 (a boss with extra health) the track stays full and the
+    // share above 1 is laid over it from the left in overColor, up to a second full bar.
+    float value = 1.0f;
+    Vec2 size{110.0f, 18.0f};  // reference pixels
+    Color trackColor{0.12f, 0.08f, 0.08f, 0.85f};
+    Color fillColor{0.4f, 0.85f, 0.3f, 1.0f};
+    Color overColor{1.0f, 0.8f, 0.2f, 1.0f};
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.9f};
+    float outlineWidth = 3.0f;  // reference pixels, inside the edge
+};
+
+// ---------------------------------------------------------------------------------------------
 // The frame pass
 
 struct DrawItem {
@@ -333,13 +376,30 @@ struct DrawItem {
     bool unlit = false;
 };
 
-// Unlit, blended vertex for effects in world space. `shape` 0: solid, 1: a soft round spot
-// whose `uv` runs from -1 to 1 across it.
+// Unlit, blended vertex for effects in world space. `shape` 0: solid; 1: a soft round spot,
+// 2: a coin, 3: a star, each with `uv` from -1 to 1 across it; 4: a ribbon that is soft across
+// its width (`uv.y` from -1 to 1).
 struct EffectVertex {
     Vec3 position{0.0f};
     Vec2 uv{0.0f};
     float shape = 0.0f;
     Vec4 color{1.0f};
+};
+
+// A world label or bar projected onto the screen: its centre in pixels ((0, 0) bottom-left),
+// its distance in front of the camera and the pixels per reference pixel of this screen. The
+// pointer is valid while the scene is unchanged, that is, until the frame is drawn.
+struct ScreenLabel {
+    const WorldLabel* label = nullptr;
+    Vec2 position{0.0f};
+    float depth = 0.0f;  // metres
+    float scale = 1.0f;
+};
+struct ScreenBar {
+    const WorldBar* bar = nullptr;
+    Vec2 position{0.0f};
+    float depth = 0.0f;  // metres
+    float scale = 1.0f;
 };
 
 struct FrameData {
@@ -353,6 +413,9 @@ struct FrameData {
     std::vector<DrawItem> opaque;
     std::vector<EffectVertex> shadows;  // triangles laid on the ground, drawn first
     std::vector<EffectVertex> effects;  // triangles of lines, trails and particles
+    // In front of the camera and near the screen; the farthest first, so near ones cover them.
+    std::vector<ScreenLabel> labels;
+    std::vector<ScreenBar> bars;
     void clear();
 };
 

@@ -84,34 +84,41 @@ struct Painter {
 
     void label(const UiPlacement& at, const Label& l) {
         if (l.text.empty() || !font.loaded()) return;
-        if (l.shadowColor.a > 0.0f) text(at, l, l.shadowOffset, l.shadowColor, l.shadowColor);
-        text(at, l, Vec2(0.0f), l.color, l.outlineColor);
+        TextStyle style{l.fontSize, l.align, l.outlineColor.a > 0.0f ? l.outlineWidth : 0.0f};
+        if (l.shadowColor.a > 0.0f)
+            text(at, l.text, style, l.shadowOffset, l.shadowColor, l.shadowColor);
+        text(at, l.text, style, Vec2(0.0f), l.color, l.outlineColor);
     }
 
+    struct TextStyle {
+        float fontSize = 56.0f;  // local units
+        TextAlign align = TextAlign::Center;
+        float outlineWidth = 0.0f;  // local units; 0 draws none
+    };
+
     // Lines centred on the rectangle as a block; each line aligned on its own.
-    void text(const UiPlacement& at, const Label& l, Vec2 shift, Color color, Color outline) {
-        const float k = l.fontSize / Font::glyphPixels;  // local units per atlas pixel
-        const float lineHeight = l.fontSize * 1.2f;
-        const float capHeight = l.fontSize * 0.73f;
-        std::string_view all = l.text;
+    void text(const UiPlacement& at, std::string_view all, const TextStyle& style, Vec2 shift,
+              Color color, Color outline) {
+        const float k = style.fontSize / Font::glyphPixels;  // local units per atlas pixel
+        const float lineHeight = style.fontSize * 1.2f;
+        const float capHeight = style.fontSize * 0.73f;
         int lines = 1 + int(std::count(all.begin(), all.end(), '\n'));
         Rect r = at.local;
         float baseline =
             r.center().y + (float(lines - 1) * lineHeight - capHeight) * 0.5f + shift.y;
         float pixels = glm::length(at.axisY);
         UiVertex base;
-        base.shape = {k * pixels, l.outlineColor.a > 0.0f ? l.outlineWidth * pixels : 0.0f, 0.0f,
-                      0.0f};
+        base.shape = {k * pixels, style.outlineWidth * pixels, 0.0f, 0.0f};
         base.color = rgba(color);
         base.outline = rgba(outline);
         base.fill = {1.0f, 1.0f, 0.0f, 0.0f};
         for (size_t start = 0; start <= all.size();) {
             size_t end = std::min(all.find('\n', start), all.size());
             std::string_view line = all.substr(start, end - start);
-            float width = font.measure(line, l.fontSize);
-            float pen = l.align == TextAlign::Left    ? r.min.x
-                        : l.align == TextAlign::Right ? r.max.x - width
-                                                      : r.center().x - width * 0.5f;
+            float width = font.measure(line, style.fontSize);
+            float pen = style.align == TextAlign::Left    ? r.min.x
+                        : style.align == TextAlign::Right ? r.max.x - width
+                                                          : r.center().x - width * 0.5f;
             pen += shift.x;
             for (size_t i = 0; i < line.size();) {
                 const Font::Glyph& g = font.glyph(nextCodePoint(line, i));
@@ -157,7 +164,32 @@ void findCanvases(const GameObject& object, std::vector<const Canvas*>& out) {
         findCanvases(child->gameObject(), out);
 }
 
+// Screen pixels as an element's own frame.
+UiPlacement screenPlacement(Rect rect) {
+    UiPlacement at;
+    at.local = rect;
+    at.onCanvas = true;
+    return at;
+}
+
 }  // namespace
+
+void appendScreenText(const Font& font, std::string_view text, Vec2 center, float pixelSize,
+                      Color color, Color outlineColor, float outlineWidth, UiDrawList& out) {
+    if (text.empty() || !font.loaded() || pixelSize <= 0.0f) return;
+    Painter painter{font, out};
+    Rect rect{center, center};
+    float outline = outlineColor.a > 0.0f ? outlineWidth : 0.0f;
+    painter.text(screenPlacement(rect), text, {pixelSize, TextAlign::Center, outline}, Vec2(0.0f),
+                 color, outlineColor);
+}
+
+void appendScreenRect(Rect rect, Color color, float cornerRadius, Color outlineColor,
+                      float outlineWidth, UiDrawList& out) {
+    static const Font noFont;  // shapes need no glyphs
+    Painter painter{noFont, out};
+    painter.shape(screenPlacement(rect), rect, color, cornerRadius, outlineColor, outlineWidth);
+}
 
 void buildUiDrawList(const Scene& scene, Vec2 screen, const Font& font, UiDrawList& out) {
     static std::vector<const Canvas*> canvases;  // kept between frames: drawing allocates nothing

@@ -223,5 +223,12 @@ std::string defaultFontPath();
 
 // Appends the triangles of every canvas of the scene, for a screen of `screen` pixels.
 void buildUiDrawList(const Scene& scene, Vec2 screen, const Font& font, UiDrawList& out);
+// Appends text centred on `center` (screen pixels) at a font size of `pixelSize` pixels, with
+// an outline `outlineWidth` pixels wide (none when 0 or transparent).
+void appendScreenText(const Font& font, std::string_view text, Vec2 center, float pixelSize,
+                      Color color, Color outlineColor, float outlineWidth, UiDrawList& out);
+// Appends a rounded rectangle in screen pixels, its outline inside the edge.
+void appendScreenRect(Rect rect, Color color, float cornerRadius, Color outlineColor,
+                      float outlineWidth, UiDrawList& out);
 
 }  // namespace engine

@@ -97,12 +97,31 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogAlpha;
 out vec4 fragColor;
+// Coverage and colour of the shapes: 0 solid, 1 soft spot, 2 coin, 3 star, 4 soft ribbon.
+vec4 shaped(vec3 rgb) {
+    float d = length(vUv);
+    if (vShape < 0.5) return vec4(rgb, 1.0);
+    if (vShape < 1.5) return vec4(rgb, 1.0 - smoothstep(0.35, 1.0, d));
+    if (vShape < 2.5) {
+        float rim = smoothstep(0.62, 0.7, d);
+        float glint = 1.0 - smoothstep(0.0, 0.32, length(vUv - vec2(-0.28, 0.3)));
+        vec3 face = mix(rgb, rgb * 0.68, rim);
+        return vec4(mix(face, vec3(1.0), glint * 0.55), 1.0 - smoothstep(0.86, 1.0, d));
+    }
+    if (vShape < 3.5) {
+        vec2 a = abs(vUv);
+        float star = 1.0 - smoothstep(0.75, 1.0, sqrt(a.x) + sqrt(a.y));
+        float core = 1.0 - smoothstep(0.0, 0.45, d);
+        return vec4(mix(rgb, vec3(1.0), core * 0.7), max(star, core));
+    }
+    return vec4(rgb, 1.0 - smoothstep(0.15, 1.0, abs(vUv.y)));
+}
 void main() {
-    float spot = 1.0 - smoothstep(0.35, 1.0, length(vUv));
-    float alpha = vColor.a * mix(1.0, spot, vShape);
+    vec4 look = shaped(vColor.rgb);
+    float alpha = vColor.a * look.a;
     float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uEye));
     // Shadows fade out in the fog; bright effects take on its colour.
-    vec3 rgb = mix(vColor.rgb, uFogColor, fog * (1.0 - uFogAlpha));
+    vec3 rgb = mix(look.rgb, uFogColor, fog * (1.0 - uFogAlpha));
     fragColor = vec4(rgb, alpha * (1.0 - fog * uFogAlpha));
 }
 )";
@@ -463,6 +482,34 @@ struct GlesRenderer::State {
         glDepthMask(GL_TRUE);
     }
 
+    // World labels and bars, flat over the scene and under the interface: their triangles
+    // go first into the interface's list, so one draw shows both in that order.
+    void buildOverlay() {
+        for (const ScreenBar& b : frameData.bars) bar(b);
+        for (const ScreenLabel& l : frameData.labels)
+            appendScreenText(font, l.label->text, l.position, l.label->size * l.scale,
+                             l.label->color, l.label->outlineColor,
+                             l.label->outlineWidth * l.scale, uiList);
+    }
+
+    void bar(const ScreenBar& b) {
+        const WorldBar& w = *b.bar;
+        Vec2 half = w.size * b.scale * 0.5f;
+        Rect track{b.position - half, b.position + half};
+        float edge = w.outlineWidth * b.scale;
+        appendScreenRect(track, w.trackColor, half.y, w.outlineColor, edge, uiList);
+        Rect inner{track.min + Vec2(edge), track.max - Vec2(edge)};
+        float radius = std::max(0.0f, half.y - edge);
+        float value = std::clamp(w.value, 0.0f, 2.0f);
+        Rect fill = inner;
+        fill.max.x = inner.min.x + inner.size().x * std::min(value, 1.0f);
+        if (value > 0.0f) appendScreenRect(fill, w.fillColor, radius, {}, 0.0f, uiList);
+        if (value <= 1.0f) return;
+        Rect over = inner;
+        over.max.x = inner.min.x + inner.size().x * (value - 1.0f);
+        appendScreenRect(over, w.overColor, radius, {}, 0.0f, uiList);
+    }
+
     void drawUi(glm::ivec2 size) {
         if (uiList.vertices.empty()) return;
         glUseProgram(ui.id);
@@ -544,6 +591,7 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     Vec2 screen(size);
     collectFrame(scene, screen, s.frameData);
     s.uiList.clear();
+    s.buildOverlay();
     buildUiDrawList(scene, screen, s.font, s.uiList);
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.target.msFbo);
