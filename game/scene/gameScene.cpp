@@ -40,7 +40,6 @@ using engine::Vec3;
 constexpr int kBoardColumns = 3;
 constexpr float kAreaSpacing = 3.0f;           // metres between area centres
 constexpr float kFirstRowZ = 38.5f;            // just behind the barrier line
-constexpr float kAnimalHalfLength = 1.1f;      // metres from a unit-scale animal's middle to its snout
 constexpr int kHunterKinds = 4;                // HERO_TYPE values
 constexpr int kHunterLevels = 5;
 constexpr float kHunterScale = 0.8f;           // five of them still share one deck
@@ -175,23 +174,20 @@ heroController& buildLeader(Scene& scene) {
     return leader.addComponent<heroController>();
 }
 
-// An animal as its template makes it: agent, animal component, crown and stun effect.
+// An animal as its template makes it: model, agent, animal component, crown and stun effect.
 void buildAnimal(GameObject& animal, const animalKind& kind) {
+    animalParts parts = dressAnimal(animal, kind.enemyType);
     auto& agent = animal.addComponent<engine::NavAgent>();
     agent.speed = kind.speed;
     agent.acceleration = kind.acceleration;
     // The snout, not the middle of the body, meets the palisade.
-    agent.stoppingDistance = kAnimalHalfLength * kind.scale;
+    agent.stoppingDistance = parts.snout * kind.scale;
     auto& controller = animal.addComponent<idleHuntMonsterController>();
     controller.enemyType = kind.enemyType;
     controller.startHealth = kind.startHealth;
     controller.baseDizzyTime = kind.baseDizzyTime;
-    Scene& scene = animal.scene();
-    controller.boosCrown = &child(scene, animal, "boosCrown", false);
-    controller.dizzyEffect = &child(scene, animal, "dizzyEffect", false);
-    dressAnimal(animal, kind.enemyType);
-    if (kind.enemyType == ENEMY_TYPE::BOAR || kind.enemyType == ENEMY_TYPE::BOAR_2)
-        child(scene, child(scene, animal, "Boar"), "CG");
+    controller.boosCrown = parts.boosCrown;
+    controller.dizzyEffect = parts.dizzyEffect;
 }
 
 // A hunter of one kind and level as its template makes it. Hunters face the field (-z).

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
 namespace game::looks {
 
 Color shade(Color c, float amount) {
@@ -57,6 +60,112 @@ Mesh lumpySphere(float radius, float roughness, uint32_t seed, int segments, int
     }
     engine::recomputeFlatNormals(m);
     return m;
+}
+
+namespace {
+
+// A face whose front is the side cross(b - a, c - a) points to, like the engine's own.
+void face(Mesh& m, Vec3 a, Vec3 b, Vec3 c) {
+    Vec3 n = glm::cross(b - a, c - a);
+    float length = glm::length(n);
+    if (length < 1e-9f) return;
+    n /= length;
+    auto base = uint32_t(m.vertices.size());
+    for (Vec3 p : {a, b, c}) m.vertices.push_back({p, n, engine::Vec4(1.0f)});
+    for (uint32_t k = 0; k < 3; ++k) m.indices.push_back(base + k);
+}
+
+}  // namespace
+
+Mesh starMesh(float radius, float depth) {
+    Mesh m;
+    Vec3 corner[10];
+    for (int i = 0; i < 10; ++i) {
+        float a = 1.5707963f + 6.2831853f * float(i) / 10.0f;
+        float r = i % 2 ? radius * 0.45f : radius;
+        corner[i] = {r * std::cos(a), r * std::sin(a), 0.0f};
+    }
+    Vec3 front{0, 0, depth * 0.5f}, back{0, 0, -depth * 0.5f};
+    for (int i = 0; i < 10; ++i) {
+        Vec3 p = corner[i], q = corner[(i + 1) % 10];
+        face(m, front, p + front, q + front);
+        face(m, back, q + back, p + back);
+        face(m, p + front, p + back, q + back);
+        face(m, p + front, q + back, q + front);
+    }
+    // Which way round the corners run decides the fronts: turn any face that looks inward.
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        engine::Vertex& v = m.vertices[m.indices[i]];
+        Vec3 middle = (v.position + m.vertices[m.indices[i + 1]].position +
+                       m.vertices[m.indices[i + 2]].position) /
+                      3.0f;
+        if (glm::dot(v.normal, middle) < 0.0f) {
+            std::swap(m.indices[i + 1], m.indices[i + 2]);
+            for (uint32_t k = 0; k < 3; ++k) m.vertices[m.indices[i + k]].normal *= -1.0f;
+        }
+    }
+    return m;
+}
+
+Mesh crownMesh(float radius) {
+    Mesh m;
+    Color gold = hex(0xFFC83A), deep = hex(0xE09A1E);
+    appendMesh(m, engine::makeFrustum(radius, radius * 1.08f, radius * 0.55f, 12), Mat4(1.0f),
+               gold);
+    appendMesh(m, engine::makeCylinder(radius * 1.1f, radius * 0.14f, 12), Mat4(1.0f), deep);
+    for (int i = 0; i < 5; ++i) {
+        float a = 6.2831853f * float(i) / 5.0f;
+        Vec3 rim{std::sin(a) * radius, radius * 0.5f, std::cos(a) * radius};
+        appendMesh(m, engine::makeCone(radius * 0.3f, radius * 0.7f, 5), place(rim), gold);
+        appendMesh(m, engine::makeSphere(radius * 0.12f, 6, 4),
+                   place(rim + Vec3(0, radius * 0.72f, 0)), hex(0xFFF3B0));
+        Color gem = i % 2 ? hex(0x2F7DE1) : hex(0xE23A4A);
+        appendMesh(m, engine::makeSphere(radius * 0.13f, 6, 4),
+                   place(Vec3(std::sin(a) * radius * 1.06f, radius * 0.28f,
+                              std::cos(a) * radius * 1.06f)),
+                   gem);
+    }
+    return m;
+}
+
+void limbMesh(Mesh& m, Vec3 from, Vec3 to, float radius, Color color, int segments) {
+    appendMesh(m, engine::makeCylinder(radius, 1.0f, segments), between(from, to), color);
+    appendMesh(m, engine::makeSphere(radius, segments, 4), place(to), color);
+}
+
+void eyesMesh(Mesh& m, Vec3 at, float size, float spread, Color iris) {
+    for (float x : {-1.0f, 1.0f}) {
+        Vec3 eye = at + Vec3(x * spread * 0.5f, 0.0f, 0.0f);
+        appendMesh(m, engine::makeSphere(size, 6, 4), place(eye), hex(0xFFFFFF));
+        appendMesh(m, engine::makeSphere(size * 0.62f, 6, 4), place(eye + Vec3(0, 0, size * 0.55f)),
+                   iris);
+        appendMesh(m, engine::makeSphere(size * 0.2f, 4, 3),
+                   place(eye + Vec3(size * 0.2f, size * 0.25f, size * 1.05f)), hex(0xFFFFFF));
+    }
+}
+
+engine::MaterialRef figureMaterial() {
+    static engine::MaterialRef material = engine::makeMaterial(Color{});
+    return material;
+}
+
+engine::MaterialRef glowMaterial() {
+    static engine::MaterialRef material = engine::makeMaterial(Color{}, true);
+    return material;
+}
+
+engine::GameObject& piece(engine::GameObject& parent, const char* name, Vec3 at,
+                          const engine::MeshRef& mesh, bool glow) {
+    engine::GameObject& made = marker(parent, name, at);
+    made.addComponent<engine::MeshRenderer>(mesh, glow ? glowMaterial() : figureMaterial());
+    return made;
+}
+
+engine::GameObject& marker(engine::GameObject& parent, const char* name, Vec3 at, bool active) {
+    engine::GameObject& made = parent.scene().create(name, &parent.transform());
+    made.transform().setLocalPosition(at);
+    made.setActive(active);
+    return made;
 }
 
 }  // namespace game::looks

@@ -1,9 +1,14 @@
 #pragma once
-// Shared by the looks: colours, a seeded random source and the shapes models are made of.
+// Shared by the looks: colours, a seeded random source, the shapes models are made of and
+// the pieces figures are put together from.
 #include <cstdint>
 
 #include "engine/core/math.h"
 #include "engine/render/render.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game::looks {
 
@@ -37,5 +42,24 @@ Mat4 place(Vec3 position, float yawDegrees = 0.0f, Vec3 scale = Vec3(1.0f));
 Mat4 between(Vec3 from, Vec3 to);
 // A sphere whose vertices moved by up to `roughness` of its radius: rocks, crowns, bushes.
 Mesh lumpySphere(float radius, float roughness, uint32_t seed, int segments = 7, int rings = 5);
+// A five-pointed star facing +z, `depth` thick.
+Mesh starMesh(float radius, float depth);
+// A king's crown of gold with gems, standing on y = 0, `radius` across its band.
+Mesh crownMesh(float radius);
+// A rod from `from` to `to` with a round end at `to`.
+void limbMesh(Mesh& m, Vec3 from, Vec3 to, float radius, Color color, int segments = 6);
+// Two eyes with a glint, `spread` apart at `at` (their middle), looking along +z.
+void eyesMesh(Mesh& m, Vec3 at, float size, float spread, Color iris = hex(0x1A1A1A));
+
+// White materials for meshes that carry their colours in their vertices; the glowing one
+// ignores the light.
+engine::MaterialRef figureMaterial();
+engine::MaterialRef glowMaterial();
+// A child of `parent` named `name` at `at` (parent space), drawing `mesh`.
+engine::GameObject& piece(engine::GameObject& parent, const char* name, Vec3 at,
+                          const engine::MeshRef& mesh, bool glow = false);
+// An empty child of `parent` named `name` at `at`.
+engine::GameObject& marker(engine::GameObject& parent, const char* name, Vec3 at,
+                           bool active = true);
 
 }  // namespace game::looks

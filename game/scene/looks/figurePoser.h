@@ -1,0 +1,109 @@
+#pragma once
+// Moves a figure's limbs from a pose kind and the time in it. Poses are made of a few curves per
+// limb, so each frame costs a few transform writes a limb and allocates nothing. The figure's
+// animation state machine sets the pose from outside every frame (setPose); a figure that
+// nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class MeshRenderer;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// Loops: Idle, Run, Walk, Strike (an animal at the wall), Cheer, Stunned; they read the seconds.
+// One-shots: Throw (wind-up, release at 40 %, follow-through) and Hurt (a flinch) read the
+// normalized time from 0 to 1; Dying reads the seconds, falls over and stays down.
+enum class poseKind : uint8_t { Idle, Run, Walk, Strike, Throw, Cheer, Hurt, Stunned, Dying };
+inline constexpr int kPoseKinds = 9;
+
+// The limbs a poser moves. A four-legged figure's front legs are its arms; Weapon is what the
+// hand holds.
+enum class limb : uint8_t {
+    Root,
+    Body,
+    Head,
+    ArmL,
+    ArmR,
+    LegL,
+    LegR,
+    Tail,
+    Trunk,
+    EarL,
+    EarR,
+    Weapon
+};
+inline constexpr int kLimbCount = 12;
+
+// How a hunter's throw looks: the spear overarm, the bow drawn, the crossbow aimed, the sword
+// swung down.
+enum class throwStyle : uint8_t { Overarm, Draw, Aim, Swing };
+
+// A figure's build and manner of moving.
+struct poseStyle {
+    bool fourLegged = false;
+    float stride = 0.5f;       // seconds of one running stride
+    float swing = 40.0f;       // degrees a leg swings in a run
+    float bob = 0.06f;         // metres the root rises in a run
+    float rootHeight = 0.9f;   // metres from the ground to the root at rest
+    float lyingHeight = 0.2f;  // metres from the ground to the root lying dead
+    float strikeLift = 1.0f;   // how high a four-legged figure rears in a strike
+    throwStyle weapon = throwStyle::Overarm;
+};
+
+// Seconds a one-shot pose takes at playback speed 1; the length of one loop of a loop.
+float poseLength(const poseStyle& style, poseKind kind);
+
+class figurePoser : public engine::Component {
+public:
+    // Takes `transform` as the limb, with its present local pose as the rest pose.
+    void bind(limb which, engine::Transform& transform);
+    // `follower` takes on the "_Color" that the game puts on `source`, so the whole figure
+    // tints when the game tints its body (up to 15 followers).
+    void tintWith(engine::MeshRenderer& source, engine::MeshRenderer& follower);
+    // The pose from outside, every frame: kind, seconds in it, normalized time in it.
+    void setPose(poseKind kind, float seconds, float normalized);
+    // Runs `kind` from its start on the poser's own clock (a figure nothing drives).
+    void play(poseKind kind);
+    poseKind kind() const { return kind_; }
+    float seconds() const { return seconds_; }
+    // The limb's transform, or nullptr when the figure has none.
+    engine::Transform* limbTransform(limb which) const { return limbs_[int(which)].transform; }
+
+    poseStyle style;
+    poseKind restKind = poseKind::Idle;  // played each time the figure is enabled
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    struct bound {
+        engine::Transform* transform = nullptr;
+        engine::Vec3 restPosition{0.0f};
+        engine::Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};  // applied last, on top of the rest pose
+        engine::Vec3 shift{0.0f};
+        engine::Quat fromTurn{1.0f, 0.0f, 0.0f, 0.0f};  // where a blend starts
+        engine::Vec3 fromShift{0.0f};
+    };
+    void begin(poseKind kind, float seconds);
+    void apply();
+    void mirrorTint();
+
+    bound limbs_[kLimbCount];
+    engine::MeshRenderer* tintSource_ = nullptr;
+    engine::MeshRenderer* tintFollowers_[15] = {};
+    int followerCount_ = 0;
+    bool tinted_ = false;
+    poseKind kind_ = poseKind::Idle;
+    float seconds_ = 0.0f;
+    float normalized_ = 0.0f;
+    float blendFrom_ = -1.0f;  // seconds of the pose when its blend began; -1: no blend
+    bool driven_ = false;      // set from outside: the own clock stands still
+};
+
+}  // namespace game

@@ -1,0 +1,360 @@
+// [SECTION] curves        keyframes and waves the poses are drawn with
+// [SECTION] two legs      hunters and the leader: arms and legs hang from shoulders and hips
+// [SECTION] four legs     the animals: front legs in the arm slots, the body as the root
+// [SECTION] evaluatePose
+//
+// Angles follow the engine: a positive x turn swings a hanging limb backward (and tips a
+// forward axis down), a positive z turn swings it toward +x, a positive y turn turns +z toward
+// +x. Figures face +z.
+#include "game/scene/looks/figure_poses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace game::looks {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kTau = 6.2831853f;
+
+// [SECTION] curves ----------------------------------------------------------------------------
+
+// Through (time, value) keys, easing in and out between each pair; flat beyond the ends.
+float keys(float u, std::initializer_list<Vec2> points) {
+    const Vec2* k = points.begin();
+    if (u <= k[0].x) return k[0].y;
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (u > k[i].x) continue;
+        float s = (u - k[i - 1].x) / std::max(k[i].x - k[i - 1].x, 1e-6f);
+        s = s * s * (3.0f - 2.0f * s);
+        return k[i - 1].y + (k[i].y - k[i - 1].y) * s;
+    }
+    return k[points.size() - 1].y;
+}
+
+// One wave of `period` seconds, shifted by `phase` of a turn.
+float wave(float t, float period, float phase = 0.0f) {
+    return std::sin(kTau * (t / period + phase));
+}
+
+float fraction(float x) {
+    return x - std::floor(x);
+}
+
+limbPose& at(limbPose (&out)[kLimbCount], limb which) {
+    return out[int(which)];
+}
+
+// Falls as things do: slow at first, then a small bounce as it lands. 0 to 1.
+float fall(float seconds, float duration) {
+    float u = std::clamp(seconds / duration, 0.0f, 1.0f);
+    float bounce = seconds > duration && seconds < duration * 1.35f
+                       ? 0.06f * std::sin(3.14159265f * (seconds - duration) / (duration * 0.35f))
+                       : 0.0f;
+    return u * u - bounce;
+}
+
+// [SECTION] two legs --------------------------------------------------------------------------
+
+void bipedIdle(float t, limbPose (&o)[kLimbCount]) {
+    float breath = wave(t, 3.0f);
+    at(o, limb::Body).turn.x = 1.5f * breath;
+    at(o, limb::Body).shift.y = 0.008f * breath;
+    at(o, limb::Head).turn = {-2.0f * breath, 6.0f * wave(t, 7.0f), 0.0f};
+    at(o, limb::ArmL).turn.z = -4.0f - 2.0f * breath;
+    at(o, limb::ArmR).turn.z = 4.0f + 2.0f * breath;
+}
+
+void bipedStride(const poseStyle& s, float t, float period, float swing, float lean,
+                 float bob, limbPose (&o)[kLimbCount]) {
+    float p = kTau * t / period;
+    at(o, limb::LegL).turn.x = -swing * std::sin(p);
+    at(o, limb::LegR).turn.x = swing * std::sin(p);
+    float armSwing = swing * 0.9f;
+    float armBend = -lean * 1.6f;  // a runner's arms reach forward
+    at(o, limb::ArmL).turn = {armBend + armSwing * std::sin(p), 0.0f, -6.0f};
+    at(o, limb::ArmR).turn = {armBend - armSwing * std::sin(p), 0.0f, 6.0f};
+    at(o, limb::Root).shift.y = bob * (0.5f + 0.5f * std::cos(2.0f * p));
+    at(o, limb::Body).turn = {lean, 8.0f * std::sin(p), 0.0f};
+    at(o, limb::Head).turn.x = -lean * 0.7f;
+    (void)s;
+}
+
+void throwOverarm(float u, limbPose (&o)[kLimbCount]) {
+    at(o, limb::ArmR).turn.x = keys(u, {{0, 0}, {0.3f, 150}, {0.4f, 215}, {0.55f, 300}, {1, 360}});
+    at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -80}, {0.4f, -80}, {0.6f, -20}, {1, 0}});
+    at(o, limb::ArmL).turn.x = keys(u, {{0, 0}, {0.3f, -75}, {0.45f, -30}, {0.6f, 10}, {1, 0}});
+    at(o, limb::Body).turn = {keys(u, {{0, 0}, {0.3f, -10}, {0.45f, 16}, {0.6f, 18}, {1, 0}}),
+                              keys(u, {{0, 0}, {0.3f, 28}, {0.45f, -12}, {0.6f, -15}, {1, 0}}),
+                              0.0f};
+    at(o, limb::Head).turn.x = keys(u, {{0, 0}, {0.3f, -8}, {0.5f, 6}, {1, 0}});
+    at(o, limb::LegL).turn.x = keys(u, {{0, 0}, {0.3f, -18}, {0.5f, -24}, {1, 0}});
+    at(o, limb::LegR).turn.x = keys(u, {{0, 0}, {0.3f, 10}, {0.5f, 16}, {1, 0}});
+    at(o, limb::Root).shift.y = keys(u, {{0, 0}, {0.3f, -0.05f}, {0.45f, 0}, {0.6f, -0.06f}, {1, 0}});
+}
+
+// The bow in the left hand: side-on, bow arm out to the target, string drawn to the chin.
+void throwDraw(float u, limbPose (&o)[kLimbCount]) {
+    float w = keys(u, {{0, 0}, {0.15f, 1}, {0.75f, 1}, {1, 0}});
+    at(o, limb::Body).turn.y = 55.0f * w;
+    at(o, limb::Head).turn.y = -50.0f * w;
+    at(o, limb::ArmL).turn = {-90.0f * w, -55.0f * w, 0.0f};
+    at(o, limb::Weapon).turn.x = 90.0f * w;  // the bow stays upright as the arm comes up
+    at(o, limb::ArmR).turn = {keys(u, {{0, 0}, {0.15f, -45}, {0.38f, -8}, {0.5f, 12}, {1, 0}}),
+                              0.0f,
+                              keys(u, {{0, 0}, {0.15f, -80}, {0.38f, -100}, {0.5f, -125}, {1, 0}})};
+    at(o, limb::LegL).turn.z = -8.0f * w;
+    at(o, limb::LegR).turn.z = 8.0f * w;
+}
+
+// The crossbow in the right hand, the left under it; a kick at the release.
+void throwAim(float u, limbPose (&o)[kLimbCount]) {
+    float w = keys(u, {{0, 0}, {0.2f, 1}, {0.75f, 1}, {1, 0}});
+    float kick = keys(u, {{0.4f, 0}, {0.45f, 1}, {0.62f, 0}});
+    at(o, limb::ArmR).turn.x = -85.0f * w - 18.0f * kick;
+    at(o, limb::Weapon).turn.x = 85.0f * w;
+    at(o, limb::ArmL).turn = {-78.0f * w - 14.0f * kick, 22.0f * w, 0.0f};
+    at(o, limb::Body).turn.x = -6.0f * kick;
+    at(o, limb::Head).turn.x = 6.0f * w;
+    at(o, limb::LegL).turn.x = -12.0f * w;
+    at(o, limb::LegR).turn.x = 8.0f * w;
+}
+
+// The sword raised over the head and brought down, the shield held out.
+void throwSwing(float u, limbPose (&o)[kLimbCount]) {
+    at(o, limb::ArmR).turn.x = keys(u, {{0, 0}, {0.3f, 170}, {0.45f, 300}, {0.6f, 320}, {1, 360}});
+    at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -40}, {0.45f, 0}, {1, 0}});
+    at(o, limb::ArmL).turn.x = keys(u, {{0, 0}, {0.3f, -50}, {0.6f, -30}, {1, 0}});
+    at(o, limb::Body).turn = {keys(u, {{0, 0}, {0.3f, -12}, {0.45f, 20}, {0.6f, 18}, {1, 0}}),
+                              keys(u, {{0, 0}, {0.3f, 15}, {0.45f, -10}, {1, 0}}), 0.0f};
+    at(o, limb::LegL).turn.x = keys(u, {{0, 0}, {0.3f, -16}, {0.5f, -24}, {1, 0}});
+    at(o, limb::LegR).turn.x = keys(u, {{0, 0}, {0.3f, 8}, {0.5f, 14}, {1, 0}});
+    at(o, limb::Root).shift.y = keys(u, {{0, 0}, {0.45f, -0.07f}, {1, 0}});
+}
+
+void bipedThrow(const poseStyle& s, float u, limbPose (&o)[kLimbCount]) {
+    switch (s.weapon) {
+        case throwStyle::Overarm: throwOverarm(u, o); break;
+        case throwStyle::Draw: throwDraw(u, o); break;
+        case throwStyle::Aim: throwAim(u, o); break;
+        case throwStyle::Swing: throwSwing(u, o); break;
+    }
+}
+
+// Arms up in a V, hopping; the weapon turned to point up with the arm.
+void bipedCheer(float t, float period, limbPose (&o)[kLimbCount]) {
+    float p = fraction(t / period);
+    float hop = std::sin(3.14159265f * p);
+    float pump = 15.0f * std::sin(kTau * p);
+    at(o, limb::Root).shift.y = 0.24f * hop;
+    at(o, limb::LegL).turn.x = -28.0f * hop;
+    at(o, limb::LegR).turn.x = -12.0f * hop;
+    at(o, limb::ArmL).turn.z = -150.0f + pump;
+    at(o, limb::ArmR).turn.z = 150.0f - pump;
+    at(o, limb::Weapon).turn.x = 180.0f;
+    at(o, limb::Body).turn.x = -6.0f * hop;
+    at(o, limb::Head).turn.x = -16.0f;
+}
+
+void bipedHurt(float u, limbPose (&o)[kLimbCount]) {
+    float e = keys(u, {{0, 0}, {0.15f, 1}, {1, 0}});
+    at(o, limb::Body).turn.x = -14.0f * e;
+    at(o, limb::Head).turn = {-22.0f * e, 0.0f, 8.0f * e};
+    at(o, limb::Root).shift.z = -0.12f * e;
+    at(o, limb::ArmL).turn = {-20.0f * e, 0.0f, -25.0f * e};
+    at(o, limb::ArmR).turn = {-20.0f * e, 0.0f, 25.0f * e};
+}
+
+void bipedStunned(float t, float period, limbPose (&o)[kLimbCount]) {
+    float p = kTau * t / period;
+    at(o, limb::Body).turn = {6.0f + 4.0f * std::cos(p), 0.0f, 10.0f * std::sin(p)};
+    at(o, limb::Head).turn = {10.0f + 6.0f * std::cos(2.0f * p), 12.0f * std::sin(p),
+                              -14.0f * std::sin(p + 0.6f)};
+    at(o, limb::ArmL).turn = {-10.0f, 0.0f, -10.0f + 8.0f * std::sin(p + 1.0f)};
+    at(o, limb::ArmR).turn = {-10.0f, 0.0f, 10.0f + 8.0f * std::sin(p + 2.0f)};
+    at(o, limb::Root).shift = {0.05f * std::sin(p), -0.04f, 0.0f};
+    at(o, limb::LegL).turn.z = -6.0f + 4.0f * std::sin(p);
+    at(o, limb::LegR).turn.z = 6.0f + 4.0f * std::sin(p);
+}
+
+// Falls on its back and stays there, arms flung out.
+void bipedDying(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+    float f = fall(t, duration);
+    at(o, limb::Root).turn.x = -88.0f * f;
+    at(o, limb::Root).shift = {0.0f, -(s.rootHeight - s.lyingHeight) * f, -0.35f * f};
+    at(o, limb::ArmL).turn = {-30.0f * f, 0.0f, -70.0f * f};
+    at(o, limb::ArmR).turn = {-20.0f * f, 0.0f, 75.0f * f};
+    at(o, limb::LegL).turn = {-20.0f * f, 0.0f, -12.0f * f};
+    at(o, limb::LegR).turn = {0.0f, 0.0f, 10.0f * f};
+    at(o, limb::Head).turn = {-15.0f * f, 25.0f * f, 0.0f};
+}
+
+// [SECTION] four legs -------------------------------------------------------------------------
+
+void quadIdle(float t, limbPose (&o)[kLimbCount]) {
+    float breath = wave(t, 2.4f);
+    at(o, limb::Root).shift.y = 0.01f * breath;
+    at(o, limb::Root).turn.x = 0.8f * breath;
+    at(o, limb::Head).turn = {4.0f * wave(t, 5.0f), 10.0f * wave(t, 7.3f), 0.0f};
+    at(o, limb::Tail).turn.y = 15.0f * wave(t, 1.8f);
+    at(o, limb::EarL).turn.y = -8.0f * wave(t, 2.0f);
+    at(o, limb::EarR).turn.y = 8.0f * wave(t, 2.0f, 0.3f);
+    at(o, limb::Trunk).turn = {8.0f * wave(t, 3.0f), 0.0f, 5.0f * wave(t, 4.2f)};
+}
+
+void quadWalk(float t, float period, limbPose (&o)[kLimbCount]) {
+    float p = kTau * t / period;
+    // Diagonal pairs step together.
+    at(o, limb::ArmL).turn.x = -18.0f * std::sin(p);
+    at(o, limb::LegR).turn.x = -18.0f * std::sin(p);
+    at(o, limb::ArmR).turn.x = 18.0f * std::sin(p);
+    at(o, limb::LegL).turn.x = 18.0f * std::sin(p);
+    at(o, limb::Root).shift.y = 0.02f * std::cos(2.0f * p);
+    at(o, limb::Root).turn.z = 2.0f * std::sin(p);
+    at(o, limb::Head).turn.x = 4.0f * std::cos(2.0f * p);
+    at(o, limb::Tail).turn.y = 12.0f * std::sin(p);
+    at(o, limb::Trunk).turn.x = 10.0f * std::sin(p);
+    at(o, limb::EarL).turn.y = -5.0f * std::sin(p);
+    at(o, limb::EarR).turn.y = 5.0f * std::sin(p);
+}
+
+// A bounding gallop: the front pair reaches while the hind pair pushes, the body rocks.
+void quadRun(const poseStyle& s, float t, limbPose (&o)[kLimbCount]) {
+    float p = kTau * t / s.stride;
+    at(o, limb::ArmL).turn.x = -s.swing * std::sin(p);
+    at(o, limb::ArmR).turn.x = -s.swing * std::sin(p - 0.5f);
+    at(o, limb::LegL).turn.x = s.swing * std::sin(p);
+    at(o, limb::LegR).turn.x = s.swing * std::sin(p - 0.5f);
+    at(o, limb::Root).turn.x = 5.0f * std::cos(p);
+    at(o, limb::Root).shift.y = s.bob * (0.5f + 0.5f * std::cos(2.0f * p));
+    at(o, limb::Head).turn.x = -4.0f * std::cos(p);
+    at(o, limb::Tail).turn = {10.0f + 8.0f * std::sin(2.0f * p), 6.0f * std::sin(p), 0.0f};
+    at(o, limb::EarL).turn.y = -20.0f + 10.0f * std::sin(2.0f * p);
+    at(o, limb::EarR).turn.y = 20.0f - 10.0f * std::sin(2.0f * p);
+    at(o, limb::Trunk).turn.x = -25.0f + 15.0f * std::sin(p);
+}
+
+// Rears up and slams down on whatever is in front: a butt, a bite or a swipe.
+void quadStrike(const poseStyle& s, float t, float period, limbPose (&o)[kLimbCount]) {
+    float u = fraction(t / period);
+    float rear = keys(u, {{0, 0}, {0.35f, 1}, {0.5f, -0.4f}, {0.65f, -0.3f}, {1, 0}});
+    float up = std::max(rear, 0.0f), down = std::min(rear, 0.0f);
+    float lift = s.strikeLift;
+    at(o, limb::Root).turn.x = -16.0f * lift * rear;
+    at(o, limb::Root).shift = {
+        0.0f, 0.1f * lift * up,
+        keys(u, {{0, 0}, {0.35f, -0.12f}, {0.5f, 0.3f}, {0.7f, 0.2f}, {1, 0}})};
+    at(o, limb::ArmL).turn.x = -55.0f * lift * up - 15.0f * down;
+    at(o, limb::ArmR).turn.x = -45.0f * lift * up - 20.0f * down;
+    at(o, limb::LegL).turn.x = 12.0f * up;
+    at(o, limb::LegR).turn.x = 12.0f * up;
+    at(o, limb::Head).turn = {keys(u, {{0, 0}, {0.35f, -15}, {0.5f, 30}, {0.65f, 25}, {1, 0}}),
+                              0.0f, 6.0f * std::sin(kTau * u)};
+    at(o, limb::Trunk).turn.x = keys(u, {{0, 0}, {0.35f, -80}, {0.5f, 10}, {1, 0}});
+    at(o, limb::Tail).turn.x = 20.0f + 15.0f * std::sin(2.0f * kTau * u);
+    at(o, limb::EarL).turn.y = -30.0f * up;
+    at(o, limb::EarR).turn.y = 30.0f * up;
+}
+
+void quadHurt(float u, limbPose (&o)[kLimbCount]) {
+    float e = keys(u, {{0, 0}, {0.12f, 1}, {1, 0}});
+    at(o, limb::Root).shift.z = -0.18f * e;
+    at(o, limb::Root).turn = {-6.0f * e, 0.0f, 5.0f * e * std::sin(u * 30.0f)};
+    at(o, limb::Head).turn = {-25.0f * e, 12.0f * e, 0.0f};
+    at(o, limb::Tail).turn.x = 35.0f * e;
+    at(o, limb::EarL).turn.y = -25.0f * e;
+    at(o, limb::EarR).turn.y = 25.0f * e;
+    at(o, limb::Trunk).turn.x = -40.0f * e;
+}
+
+void quadStunned(float t, float period, limbPose (&o)[kLimbCount]) {
+    float p = kTau * t / period;
+    at(o, limb::Root).turn.z = 7.0f * std::sin(p);
+    at(o, limb::Root).shift = {0.05f * std::sin(p), -0.06f, 0.0f};
+    at(o, limb::Head).turn = {12.0f, 15.0f * std::sin(0.5f * p), -12.0f * std::sin(p + 0.7f)};
+    at(o, limb::ArmL).turn.z = -6.0f + 3.0f * std::sin(p);
+    at(o, limb::ArmR).turn.z = 6.0f + 3.0f * std::sin(p);
+    at(o, limb::LegL).turn.z = -5.0f;
+    at(o, limb::LegR).turn.z = 5.0f;
+    at(o, limb::Tail).turn.x = -10.0f;
+    at(o, limb::Trunk).turn.x = 5.0f * std::sin(p);
+}
+
+// Rolls onto its left side, legs stiff, and stays there.
+void quadDying(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+    float f = fall(t, duration);
+    float drop = s.rootHeight - s.lyingHeight;
+    at(o, limb::Root).turn.z = 88.0f * f;
+    at(o, limb::Root).shift = {-0.3f * drop * f, -drop * f, 0.0f};
+    at(o, limb::ArmL).turn.x = -25.0f * f;
+    at(o, limb::ArmR).turn.x = -35.0f * f;
+    at(o, limb::LegL).turn.x = 20.0f * f;
+    at(o, limb::LegR).turn.x = 30.0f * f;
+    at(o, limb::Head).turn = {10.0f * f, 0.0f, 10.0f * f};
+    at(o, limb::Tail).turn.x = -5.0f * f;
+    at(o, limb::Trunk).turn.x = -30.0f * f;
+}
+
+}  // namespace
+}  // namespace game::looks
+
+namespace game {
+
+float poseLength(const poseStyle& style, poseKind kind) {
+    switch (kind) {
+        case poseKind::Idle: return 3.0f;
+        case poseKind::Run: return style.stride;
+        case poseKind::Walk: return style.stride * 1.8f;
+        case poseKind::Strike: return 0.9f;
+        case poseKind::Throw: return 0.9f;
+        case poseKind::Cheer: return 0.7f;
+        case poseKind::Hurt: return 0.4f;
+        case poseKind::Stunned: return style.fourLegged ? 1.6f : 1.4f;
+        case poseKind::Dying: return 0.7f;
+    }
+    return 1.0f;
+}
+
+}  // namespace game
+
+namespace game::looks {
+
+// [SECTION] evaluatePose ----------------------------------------------------------------------
+
+void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized,
+                  limbPose (&out)[kLimbCount]) {
+    for (limbPose& p : out) p = limbPose{};
+    float t = std::max(seconds, 0.0f);
+    float u = std::clamp(normalized, 0.0f, 1.0f);
+    float length = poseLength(style, kind);
+    if (style.fourLegged) {
+        switch (kind) {
+            case poseKind::Idle:
+            case poseKind::Cheer: quadIdle(t, out); break;
+            case poseKind::Run: quadRun(style, t, out); break;
+            case poseKind::Walk: quadWalk(t, length, out); break;
+            case poseKind::Strike: quadStrike(style, t, length, out); break;
+            case poseKind::Throw: quadStrike(style, u * length, length, out); break;
+            case poseKind::Hurt: quadHurt(u, out); break;
+            case poseKind::Stunned: quadStunned(t, length, out); break;
+            case poseKind::Dying: quadDying(style, t, length, out); break;
+        }
+        return;
+    }
+    switch (kind) {
+        case poseKind::Idle: bipedIdle(t, out); break;
+        case poseKind::Run: bipedStride(style, t, style.stride, style.swing, 12.0f, style.bob, out); break;
+        case poseKind::Walk: bipedStride(style, t, length, style.swing * 0.6f, 4.0f, style.bob * 0.35f, out); break;
+        case poseKind::Strike: bipedThrow(style, fraction(t / length), out); break;
+        case poseKind::Throw: bipedThrow(style, u, out); break;
+        case poseKind::Cheer: bipedCheer(t, length, out); break;
+        case poseKind::Hurt: bipedHurt(u, out); break;
+        case poseKind::Stunned: bipedStunned(t, length, out); break;
+        case poseKind::Dying: bipedDying(style, t, length, out); break;
+    }
+}
+
+}  // namespace game::looks

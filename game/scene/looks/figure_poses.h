@@ -1,0 +1,19 @@
+#pragma once
+// The pose library behind figurePoser: each pose kind as curves per limb. Internal to the looks.
+#include "game/scene/looks/figurePoser.h"
+
+namespace game::looks {
+
+// A limb's offset from its rest pose: Euler degrees on top of the rest rotation, and metres
+// added to the rest position in the parent's space.
+struct limbPose {
+    engine::Vec3 turn{0.0f};
+    engine::Vec3 shift{0.0f};
+};
+
+// The offsets of every limb for `kind` at `seconds` (loops, Dying) or `normalized` (Throw,
+// Hurt). Limbs a pose leaves alone stay at zero.
+void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized,
+                  limbPose (&out)[kLimbCount]);
+
+}  // namespace game::looks
