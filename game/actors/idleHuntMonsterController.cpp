@@ -1,20 +1,78 @@
 #include "game/actors/idleHuntMonsterController.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/anim/animator.h"
+#include "engine/behavior/behavior_trees.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/physics.h"
+#include "engine/pool/pool.h"
+#include "game/actors/Bullets.h"
+#include "game/core/gameSaveData.h"
+#include "game/core/idleHeroGameManager.h"
+#include "game/ui/UIController.h"
 
 namespace game {
+namespace {
+
+constexpr float kDeathSeconds = 3.0f;      // from the fall to the pool
+constexpr float kStunAcceleration = 1000.0f;
+constexpr float kNumberHeight = 1.2f;      // metres above the animal a damage number appears
+const engine::Vec3 kBoarCentre{0.0f, 0.8091245f, 0.0f};
+
+idleHeroGameManager& manager() { return *idleHeroGameManager::Instance; }
+
+// "{0:N2}": two decimals with digit grouping (1,234.50).
+std::string groupedTwoDecimals(float value) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.2f", double(value));
+    std::string text = digits;
+    size_t point = text.find('.');
+    size_t first = text[0] == '-' ? 1 : 0;
+    for (size_t i = point; i > first + 3; i -= 3) text.insert(i - 3, ",");
+    return text;
+}
+
+}  // namespace
+
+idleHuntMonsterController::idleHuntMonsterController() {
+    bindOperation("dizzyEnd", [this] { dizzyEnd(); });
+    bindOperation("deadOut", [this] { deadOut(); });
+}
 
 void idleHuntMonsterController::awake() {
     currentHealth = startHealth;
     oriScale = transform().localScale();
     navMeshAgent = gameObject().getComponent<engine::NavAgent>();
     if (navMeshAgent) oriSpeed = navMeshAgent->speed;
+    animator = gameObject().getComponent<engine::Animator>();
+}
+
+void idleHuntMonsterController::start() {
+    bodyParts.clear();
+    gameObject().getComponentsInChildren(bodyParts);
+    bodyHitPosList.clear();
+    for (engine::Rigidbody* part : bodyParts) {
+        const engine::GameObject& o = part->gameObject();
+        if (o.compareTag("animalsBody") || o.compareTag("animalsHead"))
+            bodyHitPosList.push_back(&part->transform());
+    }
+    if (_renderer) _Ori_propBlock = _renderer->properties;
+    if (navMeshAgent) oriAccelration = navMeshAgent->acceleration;
 }
 
 void idleHuntMonsterController::onEnable() {
     currentHealth = startHealth;
-    struckBarrier_ = false;
+    scene().system<engine::BehaviorTrees>().addTarget(gameObject(), *this);
+    if (!healthBar) return;
+    healthBar->gameObject().setActive(true);  // a reused animal shows its bar again
+    setBar(currentHealth / startHealth);
+    if (enemyType == ENEMY_TYPE::BOAR || enemyType == ENEMY_TYPE::BOAR_2)
+        if (engine::Transform* centre = transform().find("Boar/CG")) centre->setLocalPosition(kBoarCentre);
+    runStart();
 }
 
 void idleHuntMonsterController::onDisable() {
@@ -22,31 +80,199 @@ void idleHuntMonsterController::onDisable() {
     if (boosCrown) boosCrown->setActive(false);
     if (navMeshAgent) navMeshAgent->speed = oriSpeed;
     if (dizzyEffect) dizzyEffect->setActive(false);
+    if (isDizzy && currentHealth > 0.0f && navMeshAgent) navMeshAgent->stop();
+    isDamaged = false;
+    if (navMeshAgent && navMeshAgent->acceleration == kStunAcceleration)
+        navMeshAgent->acceleration = oriAccelration;
     cancelInvoke();
     isBoss = false;
+    clearStuckSpears();
+    runstop();
+    scene().system<engine::BehaviorTrees>().removeTarget(*this);
 }
 
-void idleHuntMonsterController::update() {
-    // Until the barrier's bricks have colliders and the attack clip its event, standing at
-    // the barrier line is the strike.
-    if (struckBarrier_ || !navMeshAgent || !navMeshAgent->atDestination()) return;
-    struckBarrier_ = true;
-    attackHero();
+void idleHuntMonsterController::clearStuckSpears() {
+    std::vector<Bullets*> stuck;
+    gameObject().getComponentsInChildren(stuck);
+    std::vector<engine::GameObject*>& listed = manager().spearList;
+    for (Bullets* spear : stuck) {
+        auto found = std::find(listed.begin(), listed.end(), &spear->gameObject());
+        if (found == listed.end()) continue;
+        listed.erase(found);
+        spear->transform().setParent(nullptr, true);
+        scene().system<engine::Pool>().despawn(spear->gameObject());
+    }
 }
+
+// ---- moving and animation switches --------------------------------------------------------
 
 void idleHuntMonsterController::startMoveToBarrior() {
-    idleHeroGameManager* manager = idleHeroGameManager::Instance;
-    if (!manager || !manager->mapCenter) return;
-    engine::Vec3 line = manager->mapCenter->transform().position();
+    const idleHeroGameManager& m = manager();
+    if (!m.mapCenter) return;
+    engine::Vec3 line = m.mapCenter->transform().position();
     currDestinationPos = {transform().position().x, line.y, line.z};
     if (navMeshAgent && gameObject().activeInHierarchy())
         navMeshAgent->setDestination(currDestinationPos);
 }
 
+void idleHuntMonsterController::setBools(bool running, bool walking, bool attacking, bool isDead) {
+    if (!animator) return;
+    animator->setBool("isRunning", running);
+    animator->setBool("isWalking", walking);
+    animator->setBool("isAttacking", attacking);
+    animator->setBool("isDead", isDead);
+}
+
+void idleHuntMonsterController::runStart() { setBools(true, false, false, false); }
+void idleHuntMonsterController::runstop() { setBools(false, false, false, false); }
+
+void idleHuntMonsterController::walkStart() {
+    if (!animator) return;
+    animator->setBool("isWalking", true);
+    animator->setBool("isRunning", false);
+    animator->setBool("isAttacking", false);
+}
+
+void idleHuntMonsterController::attackStart() {
+    if (!animator) return;
+    animator->setBool("isRunning", false);
+    animator->setBool("isWalking", false);
+    animator->setBool("isAttacking", true);
+}
+
+void idleHuntMonsterController::onTriggerEnter(engine::Collider& other) {
+    if (other.gameObject().compareTag("wallBrick")) attackStart();
+}
+
 void idleHuntMonsterController::attackHero() {
-    if (currentHealth <= 0.0f) return;
-    if (idleHeroGameManager* manager = idleHeroGameManager::Instance)
-        manager->showLevelResult(false);
+    if (currentHealth > 0.0f) findAtkHero();
+}
+
+void idleHuntMonsterController::findAtkHero() {
+    idleHeroGameManager& m = manager();
+    if (m.uiController) m.uiController->showScrach();
+    m.showLevelResult(false);
+}
+
+// ---- stun ---------------------------------------------------------------------------------
+
+void idleHuntMonsterController::stopAgent() {
+    if (navMeshAgent && navMeshAgent->hasPath()) {
+        navMeshAgent->resetPath();
+        navMeshAgent->stop();
+    }
+}
+
+void idleHuntMonsterController::dizzyStart() {
+    cancelInvoke("dizzyEnd");
+    if (animator) {
+        animator->setBool("isRunning", false);
+        animator->setBool("isWalking", false);
+        animator->setBool("isAttacking", false);
+    }
+    stopAgent();
+    if (dizzyEffect) dizzyEffect->setActive(true);
+    isDizzy = true;
+    float level = float(manager().gameStutasData->gameData.dizzyLevel);
+    invoke("dizzyEnd", baseDizzyTime * (level * 20.0f + 1000.0f) / 1000.0f);
+    if (navMeshAgent) navMeshAgent->acceleration = kStunAcceleration;
+}
+
+void idleHuntMonsterController::dizzyEnd() {
+    cancelInvoke("dizzyEnd");
+    if (dizzyEffect) dizzyEffect->setActive(false);
+    runStart();
+    if (currentHealth > 0.0f && navMeshAgent) {
+        navMeshAgent->resume();
+        navMeshAgent->setDestination(currDestinationPos);
+    }
+    if (_renderer) _renderer->setPropertyBlock(_Ori_propBlock);
+    if (navMeshAgent) navMeshAgent->acceleration = oriAccelration;
+}
+
+// ---- damage and death ---------------------------------------------------------------------
+
+void idleHuntMonsterController::Damage(float amount) {
+    if (currentHealth == 0.0f) return;  // already dead
+    currentHealth = std::max(currentHealth - amount, 0.0f);
+    idleHeroGameManager& m = manager();
+    if (!m.isFuryStart)
+        m.currentFuryValue = std::min(m.currentFuryValue + amount, m.baseFuryMaxValue);
+    if (currentHealth != 0.0f) {
+        if (animator) animator->play("hurt");
+    } else {
+        dead();
+    }
+    setBar(currentHealth / startHealth);
+    if (m.uiController) m.uiController->refreshGameStatusUI();
+}
+
+void idleHuntMonsterController::setBar(float fill) {
+    if (healthBar) healthBar->value = fill;
+}
+
+void idleHuntMonsterController::dead() {
+    if (animator) {
+        animator->setBool("isAttacking", false);
+        animator->setBool("isRunning", false);
+        animator->setBool("isDead", true);
+    }
+    if (healthBar) healthBar->gameObject().setActive(false);
+    invoke("deadOut", kDeathSeconds);
+    stopAgent();
+    idleHeroGameManager& m = manager();
+    engine::Pool& pool = scene().system<engine::Pool>();
+    if (m.rabbitConinBlastPrefab) {
+        const engine::Template& burst = *m.rabbitConinBlastPrefab;
+        engine::GameObject& coins = pool.spawn(burst, transform().position(), burst.rotation);
+        float half = 0.0f;
+        if (auto* box = gameObject().getComponent<engine::BoxCollider>()) half = box->bounds().extents.y;
+        coins.transform().translate({0.0f, half, 0.0f});
+        coins.transform().setLocalEulerAngles(engine::Vec3(0.0f));
+    }
+    std::erase(m.currMonsterList, this);
+    if (m.judgeAllMonsterDeath()) {
+        for (engine::GameObject* spear : m.spearList) {
+            spear->transform().setParent(nullptr, true);
+            pool.despawn(*spear);
+        }
+        m.spearList.clear();
+        m.showLevelResult(true);
+    }
+    if (isBoss && boosCrown) {
+        if (m.boosCrownEffectPrefab)
+            pool.spawn(*m.boosCrownEffectPrefab, boosCrown->transform().position(),
+                       boosCrown->transform().rotation());
+        boosCrown->setActive(false);
+    }
+}
+
+void idleHuntMonsterController::deadOut() { scene().system<engine::Pool>().despawn(gameObject()); }
+
+void idleHuntMonsterController::wolfSpecialDeathBugFix() {
+    if (animator) animator->setBool("isDead", false);
+    transform().setPosition({9999.0f, 9999.0f, 9999.0f});
+}
+
+void idleHuntMonsterController::damageEffectIntervalEnd() {
+    isDamaged = false;
+    if (_renderer) _renderer->setPropertyBlock(_Ori_propBlock);
+}
+
+void idleHuntMonsterController::ResetHealth() {
+    currentHealth = startHealth;
+    gameObject().setActive(true);
+}
+
+void idleHuntMonsterController::spawnTxtEffect(float num, float isHead) {
+    const idleHeroGameManager& m = manager();
+    const engine::Template* effect =
+        isHead > 1.0f ? m.monsterDmgCriticalTxtEffect : m.monsterDmgNormalTxtEffect;
+    if (!effect) return;
+    engine::GameObject& number = scene().system<engine::Pool>().spawn(
+        *effect, transform().position() + engine::Vec3(0.0f, kNumberHeight, 0.0f), effect->rotation);
+    if (auto* label = number.getComponentInChildren<engine::WorldLabel>())
+        label->text = groupedTwoDecimals(num);
 }
 
 }  // namespace game

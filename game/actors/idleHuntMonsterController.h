@@ -1,46 +1,93 @@
 #pragma once
-// One hunted animal of a wave: it runs along its own lane from its spawn point to the
-// barrier line and strikes there. Wounds and death come with the spears.
-#include "engine/schedule/behaviour.h"
+// One hunted animal of a wave. It runs along its own lane at the barrier on a navigation
+// agent, attacks when it touches a wall brick (its strike loses the battle), can be stunned,
+// takes the spears' damage, and on death bursts into coins, tells the manager and goes back
+// to the pool a few seconds later.
+#include <vector>
+
+#include "engine/behavior/damageable_target.h"
 #include "engine/core/math.h"
-#include "game/core/idleHeroGameManager.h"
+#include "engine/render/render.h"
+#include "engine/schedule/behaviour.h"
+#include "game/core/gameTypes.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class NavAgent;
+class Rigidbody;
+class Transform;
+class WorldBar;
 }  // namespace engine
 
 namespace game {
 
-class idleHuntMonsterController : public engine::Behaviour {
+class idleHuntMonsterController : public engine::Behaviour, public engine::DamageableTarget {
 public:
-    void awake() override;
-    void onEnable() override;
-    void onDisable() override;
-    void update() override;
+    idleHuntMonsterController();
 
     // Sends the agent along the animal's lane to the barrier line.
     void startMoveToBarrior();
-    // The strike at the barrier: the battle is lost unless the animal is dead.
-    void attackHero();
+    // A spear's hit; `amount` is applied unchanged, and fills the fury gauge outside fury.
+    void Damage(float amount) override;
     // Alive while it has health.
-    bool IsAlive() const { return currentHealth > 0.0f; }
+    bool IsAlive() const override { return currentHealth > 0.0f; }
+
+    // For the animation events and the scene.
+    // The strike: the scratch and the lost battle, unless the animal is dead.
+    void attackHero();
+    void findAtkHero();
+    void dizzyStart();
+    void walkStart();
+    void wolfSpecialDeathBugFix();
+    void damageEffectIntervalEnd();
+    void ResetHealth();
+    // Steps reached by delayed calls.
+    void runStart();
+    void runstop();
+    void attackStart();
+    void dizzyEnd();
+    void dead();
+    void deadOut();
+    // A floating damage number above the animal ("critical" when isHead > 1).
+    void spawnTxtEffect(float num, float isHead);
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onTriggerEnter(engine::Collider& other) override;
 
     ENEMY_TYPE enemyType = ENEMY_TYPE::BOAR;
     float startHealth = 1000000.0f;
+    engine::Animator* animator = nullptr;
     float baseDizzyTime = 0.0f;  // seconds
+    bool isDizzy = false;        // stunned once in this instance's life
+    bool isDamaged = false;
     bool isBoss = false;
     float currentHealth = 0.0f;
+    std::vector<engine::Rigidbody*> bodyParts;
+    std::vector<engine::Transform*> bodyHitPosList;  // the parts hunters aim at
     engine::NavAgent* navMeshAgent = nullptr;
     engine::GameObject* boosCrown = nullptr;
     engine::GameObject* dizzyEffect = nullptr;
+    engine::WorldBar* healthBar = nullptr;  // the bar over the animal
     engine::Vec3 oriScale{1.0f};
     float oriSpeed = 0.0f;
+    float oriAccelration = 0.0f;
+    engine::MeshRenderer* _renderer = nullptr;  // the body
     engine::Vec3 currDestinationPos{0.0f};
     engine::Vec3 oriBurnPos{0.0f};
 
 private:
-    bool struckBarrier_ = false;  // one strike per life
+    void setBools(bool running, bool walking, bool attacking, bool isDead);
+    void setBar(float fill);
+    void stopAgent();
+    // The spears stuck in this animal go back to the pool and leave the manager's list.
+    void clearStuckSpears();
+
+    engine::PropertyBlock _propBlock;
+    engine::PropertyBlock _Ori_propBlock;
 };
 
 }  // namespace game

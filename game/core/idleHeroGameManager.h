@@ -15,6 +15,7 @@
 
 namespace engine {
 class GameObject;
+class LeaderFollow;
 class SaveSerializer;
 struct Material;
 struct Template;
@@ -103,6 +104,8 @@ public:
     void allHuntsFuryStart();
     void countFury();
     void allHuntsFuryStop();
+    // Every hunter's own attack tree on, weapon in hand.
+    void allFollowHuntsAttack();
     void updateInkLevel();
 
     // Board.
@@ -225,6 +228,8 @@ private:
     void applyBossTreatment(idleHuntMonsterController& animal);
     // Plays the camera's flight animation; rewinds it to the board view.
     void playCameraFlight();
+    // The army tree's "Leader Follow" task with the board's hunters as its agents, or none.
+    engine::LeaderFollow* armyFormation();
     // Whether the current sub-level can be fought; tells the player about new lands.
     bool canStartBattle();
     void rewindCameraFlight();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/anim/animator.h"
+#include "engine/behavior/behavior_tree.h"
+#include "engine/behavior/leader_follow.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -81,11 +84,50 @@ void idleHeroGameManager::getNearestMonster() {
     }
 }
 
+engine::LeaderFollow* idleHeroGameManager::armyFormation() {
+    auto* tree = heroGrp ? heroGrp->getComponent<engine::BehaviorTree>() : nullptr;
+    auto* formation = tree ? tree->findTask<engine::LeaderFollow>("Leader Follow") : nullptr;
+    if (!formation) return nullptr;
+    // The army is whoever stands on the board now.
+    formation->agents.clear();
+    for (idleHuntHeroController* hunter : currHeroList)
+        formation->agents.push_back(&hunter->gameObject());
+    return formation;
+}
+
+namespace {
+
+// A hunter's fury look and pace: its aura and its animation speed.
+void setFury(engine::GameObject* hunter, bool on) {
+    if (!hunter) return;
+    if (engine::Transform* aura = hunter->transform().find("Stickman_01.c/furyEffect"))
+        aura->gameObject().setActive(on);
+    if (auto* animator = hunter->getComponent<engine::Animator>()) animator->speed = on ? 2.0f : 1.0f;
+}
+
+void setArmyFury(engine::LeaderFollow* formation, bool on) {
+    if (!formation) return;
+    setFury(formation->leader, on);
+    for (engine::GameObject* agent : formation->agents) setFury(agent, on);
+}
+
+}  // namespace
+
 void idleHeroGameManager::allHuntsFuryStart() {
+    setArmyFury(armyFormation(), true);
     invokeRepeating("countFury", 0.1f, 0.1f);
 }
 
-void idleHeroGameManager::allHuntsFuryStop() {}
+void idleHeroGameManager::allHuntsFuryStop() { setArmyFury(armyFormation(), false); }
+
+void idleHeroGameManager::allFollowHuntsAttack() {
+    engine::LeaderFollow* formation = armyFormation();
+    if (!formation || formation->agents.empty()) return;
+    for (engine::GameObject* agent : formation->agents) {
+        if (auto* tree = agent->getComponent<engine::BehaviorTree>()) tree->setEnabled(true);
+        if (auto* hunter = agent->getComponent<idleHuntHeroController>()) hunter->showSpear();
+    }
+}
 
 void idleHeroGameManager::countFury() {
     currentFuryValue += baseFuryMaxValue / (furyDurationTime / -0.1f);

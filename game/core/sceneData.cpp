@@ -186,6 +186,18 @@ void readAnimals(node animals, sceneData& out) {
     }
 }
 
+void readHunters(node hunters, sceneData& out) {
+    hunters.list(kHeroTypeCount, kHeroTypeCount);
+    for (size_t t = 0; t < kHeroTypeCount; ++t) {
+        node entry = hunters.at(t);
+        if (entry["heroType"].name(kHeroNames) != int(t))
+            entry["heroType"].fail(
+                engine::cat("must be ", kHeroNames[t], ": the table is in kind order"));
+        out.hunters.push_back({HERO_TYPE(t), entry["attackDistance"].number(0.0f),
+                               entry["attackAngle"].number(0.0f)});
+    }
+}
+
 void readLandscapes(node landscapes, sceneData& out) {
     for (size_t i = 0, n = landscapes.list(1); i < n; ++i) {
         node entry = landscapes.at(i);
@@ -229,6 +241,7 @@ sceneData readAll(node root) {
     readPlaces(root, out);
     readLandscapes(root["landscapes"], out);
     readAnimals(root["animals"], out);
+    readHunters(root["hunters"], out);
     if (out.landscapes.size() != out.levelConfigs.size())
         engine::logWarning("DATA", out.levelConfigs.size(), " levels but ", out.landscapes.size(),
                            " landscapes; levels without both are played as beyond the last");

@@ -23,6 +23,13 @@ struct animalKind {
     float scale = 1.0f;
 };
 
+// Numbers of one hunter kind's templates (every level alike).
+struct hunterKind {
+    HERO_TYPE heroType = HERO_TYPE::SPEAR;
+    float attackDistance = 0.0f;  // metres
+    float attackAngle = 0.0f;     // degrees off the hunter's forward axis
+};
+
 // The landscape of one level: its kind, and which variant of that kind it is.
 struct landscapeEntry {
     std::string name;
@@ -50,6 +57,7 @@ struct sceneData {
     engine::Vec3 mapCenter{0.0f};
     std::vector<landscapeEntry> landscapes;  // index level - 1
     std::vector<animalKind> animals;         // index ENEMY_TYPE
+    std::vector<hunterKind> hunters;         // index HERO_TYPE
 };
 
 // The data, or the reason it was refused.

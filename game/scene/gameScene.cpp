@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/behavior/behavior.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -14,6 +15,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
+#include "game/scene/battleTemplates.h"
 #include "game/scene/looks/looks.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
@@ -40,9 +42,6 @@ using engine::Vec3;
 constexpr int kBoardColumns = 3;
 constexpr float kAreaSpacing = 3.0f;           // metres between area centres
 constexpr float kFirstRowZ = 38.5f;            // just behind the barrier line
-constexpr int kHunterKinds = 4;                // HERO_TYPE values
-constexpr int kHunterLevels = 5;
-constexpr float kHunterScale = 0.8f;           // five of them still share one deck
 const Vec3 kLeaderStart{-3.68f, 0.0f, 33.8f};  // the tribe's edge, where a battle starts
 
 GameObject& child(Scene& scene, GameObject& parent, const std::string& name, bool active = true) {
@@ -65,6 +64,7 @@ UIController& buildInterface(Scene& scene) {
     ui.LevelUpdateSoon = &child(scene, canvas, "LevelUpdateSoon", false);
     ui.aimIcon = &child(scene, canvas, "aimIcon", false);
     ui.lowBloodEffect = &child(scene, canvas, "lowBloodEffect", false);
+    ui.scratchEffect = &child(scene, canvas, "scratchEffect", false);
     dressInterface(ui);
     return ui;
 }
@@ -139,6 +139,7 @@ std::vector<GameObject*> buildLandscapes(Scene& scene, const sceneData& data) {
         GameObject& wall = child(scene, landscape, "wallBuilding");
         wall.transform().setPosition({0.0f, 0.0f, data.mapCenter.z});
         child(scene, wall, "updateEffect", false);
+        buildWallBricks(wall);
         dressLandscape(landscape, data.landscapes[i].sceneType, data.landscapes[i].index);
         landscapes.push_back(&landscape);
     }
@@ -161,9 +162,11 @@ GameObject& buildCamera(Scene& scene, const sceneData& data, idleHeroGameManager
     return camera;
 }
 
+// The army group carries the army's tree: its "Leader Follow" task lists the board's hunters.
 GameObject& buildArmy(Scene& scene) {
     GameObject& army = scene.create("heroGrp");
     army.transform().setPosition({0.0f, 0.0f, kFirstRowZ});
+    army.addComponent<engine::BehaviorTree>().addTask<engine::LeaderFollow>("Leader Follow");
     return army;
 }
 
@@ -172,55 +175,6 @@ heroController& buildLeader(Scene& scene) {
     leader.transform().setPosition(kLeaderStart);
     dressLeader(leader);
     return leader.addComponent<heroController>();
-}
-
-// An animal as its template makes it: model, agent, animal component, crown and stun effect.
-void buildAnimal(GameObject& animal, const animalKind& kind) {
-    animalParts parts = dressAnimal(animal, kind.enemyType);
-    auto& agent = animal.addComponent<engine::NavAgent>();
-    agent.speed = kind.speed;
-    agent.acceleration = kind.acceleration;
-    // The snout, not the middle of the body, meets the palisade.
-    agent.stoppingDistance = parts.snout * kind.scale;
-    auto& controller = animal.addComponent<idleHuntMonsterController>();
-    controller.enemyType = kind.enemyType;
-    controller.startHealth = kind.startHealth;
-    controller.baseDizzyTime = kind.baseDizzyTime;
-    controller.boosCrown = parts.boosCrown;
-    controller.dizzyEffect = parts.dizzyEffect;
-}
-
-// A hunter of one kind and level as its template makes it. Hunters face the field (-z).
-std::vector<idleHeroGameManager::heroPrefabAttrib> registerHunterTemplates(Scene& scene) {
-    std::vector<idleHeroGameManager::heroPrefabAttrib> prefabs;
-    for (int kind = 0; kind < kHunterKinds; ++kind) {
-        idleHeroGameManager::heroPrefabAttrib attrib;
-        for (int level = 1; level <= kHunterLevels; ++level) {
-            engine::Template tmpl;
-            tmpl.name = engine::cat("hunter", kind, "_", level);
-            tmpl.rotation = engine::fromEuler({0.0f, 180.0f, 0.0f});
-            tmpl.scale = Vec3(kHunterScale);
-            tmpl.build = [kind, level](GameObject& hunter) {
-                hunter.addComponent<idleHuntHeroController>();
-                dressHunter(hunter, HERO_TYPE(kind), level);
-            };
-            attrib.heroPrefab.push_back(&scene.system<engine::Pool>().add(std::move(tmpl)));
-        }
-        prefabs.push_back(std::move(attrib));
-    }
-    return prefabs;
-}
-
-std::vector<const engine::Template*> registerAnimalTemplates(Scene& scene, const sceneData& data) {
-    std::vector<const engine::Template*> templates;
-    for (const animalKind& kind : data.animals) {
-        engine::Template tmpl;
-        tmpl.name = enemyTypeName(kind.enemyType);
-        tmpl.scale = Vec3(kind.scale);
-        tmpl.build = [kind](GameObject& animal) { buildAnimal(animal, kind); };
-        templates.push_back(&scene.system<engine::Pool>().add(std::move(tmpl)));
-    }
-    return templates;
 }
 
 void wireOperations(Scene& scene, idleHeroGameManager& m) {
@@ -233,6 +187,7 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("reviveHero", [&m] { m.reviveHero(); });
     scene.wire("startRefreshUI", [&m] { m.startRefreshUI(); });
     scene.wire("updateInkLevel", [&m] { m.updateInkLevel(); });
+    scene.wire("allFollowHuntsAttack", [&m] { m.allFollowHuntsAttack(); });
     UIController& ui = *m.uiController;
     scene.wire("clickFuryBtn", [&ui] { ui.clickFuryBtn(); });
     scene.wire("refreshFuryUI", [&ui] { ui.refreshFuryUI(); });
@@ -279,7 +234,8 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     applySceneData(manager, data);
     manager.sceneGrp = &buildBoard(scene, manager);
     manager.heroPosAttribs = buildStandingPlaces(scene, *manager.sceneGrp);
-    manager.heroPrefabs = registerHunterTemplates(scene);
+    registerEffectTemplates(scene, manager);
+    manager.heroPrefabs = registerHunterTemplates(scene, data);
     manager.monsterSpawenGrp = &buildSpawnPoints(scene, data);
     manager.mapCenter = &buildMapCenter(scene, data);
     manager.gameScenes = buildLandscapes(scene, data);

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
@@ -60,7 +61,7 @@ UIController::~UIController() {
 
 void UIController::start() {
     assert(canvasGrp && mainMunGrp && gamestateGrp && resultMenu && LevelUpdateSoon && aimIcon &&
-           lowBloodEffect && furyBtn && powerIcon &&
+           lowBloodEffect && scratchEffect && furyBtn && powerIcon &&
            "the scene builder sets every screen group before the game starts");
     Instance = this;
     isRaisingPower = false;
@@ -104,6 +105,13 @@ void UIController::refreshGameStatusUI() {
     if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m);
     if (mainMunGrp && mainMunGrp->activeInHierarchy() && LvelNum)
         LvelNum->text = engine::cat("Level ", data->gameLevel, "-", data->gameSubLevel);
+}
+
+void UIController::showScrach() {
+    if (!scratchEffect || scratchEffect->activeSelf()) return;
+    float r = scene().random().range(0.0f, 360.0f);
+    scratchEffect->setActive(true);
+    scratchEffect->transform().setLocalEulerAngles({0.0f, 0.0f, r});
 }
 
 void UIController::showBattleResultMenu(bool isSucceed) {

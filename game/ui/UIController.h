@@ -33,6 +33,8 @@ public:
     void refreshGameStatusUI();
     // The "new lands soon" notice, which hides itself after a few seconds.
     void showLevelUpdateSoon();
+    // The claw marks of a striking animal, at a random angle; one at a time.
+    void showScrach();
     // Result screen of a won (true) or lost battle.
     void showBattleResultMenu(bool isSucceed);
 
@@ -66,6 +68,7 @@ public:
 
     engine::GameObject* powerIcon = nullptr;  // charge meter icon: an image with a fill
     engine::GameObject* lowBloodEffect = nullptr;
+    engine::GameObject* scratchEffect = nullptr;  // hides itself after a moment
     engine::GameObject* resultMenu = nullptr;
     engine::GameObject* LevelUpdateSoon = nullptr;
     engine::GameObject* furyBtn = nullptr;  // holds "furyBar", "furyEffect" and "hand"

@@ -2,6 +2,8 @@
 // with a red centre between two orange zones and a sweeping marker), its result labels, its
 // instruction and reload cover; the fury button with its round gauge; the battle counters and
 // the leader's charge icon.
+#include <string>
+
 #include "engine/tween/tween_animation.h"
 #include "game/scene/looks/interface_kit.h"
 #include "game/scene/looks/looks.h"
@@ -135,6 +137,21 @@ void counter(ui& u, GameObject& battle, const char* name, const char* number, Ve
     pulse.autoPlay = false;
 }
 
+constexpr float kScratchSeconds = 0.9f;
+
+// Three red claw marks across the screen's middle; the overlay hides itself after a moment.
+void scratch(ui& u, GameObject& overlay) {
+    GameObject& marks = u.element(overlay, "marks", Vec2(0.5f), {900, 900});
+    for (int k = 0; k < 3; ++k) {
+        GameObject& mark = u.element(marks, "mark" + std::to_string(k), Vec2(0.5f), {60, 820},
+                                     {float(k - 1) * 150.0f, float(k - 1) * -30.0f});
+        mark.transform().setLocalEulerAngles({0, 0, 18});
+        u.panel(mark, hex(0xE0261A, 0.85f), 30.0f, hex(0x7A0E08, 0.9f), 8.0f, {0, 0, 0, 0})
+            .raycastTarget = false;
+    }
+    overlay.addComponent<stgEffectCommonTimer>().moveTime = kScratchSeconds;
+}
+
 }  // namespace
 
 void dressBattleInstruments(UIController& controller) {
@@ -142,6 +159,10 @@ void dressBattleInstruments(UIController& controller) {
     ui u{battle.scene()};
     timingMeter(u, battle);
     furyButton(u, battle);
+    if (controller.scratchEffect) {
+        u.filling(*controller.canvasGrp, controller.scratchEffect->name());
+        scratch(u, *controller.scratchEffect);
+    }
     counter(u, battle, "coinTxtGrp", "moneyNum", {0.0f, 1.0f}, {36, -250}, true);
     counter(u, battle, "diamondTxtGrp", "diamondNum", {1.0f, 1.0f}, {-36, -250}, false);
     if (controller.powerIcon) {

@@ -1,0 +1,126 @@
+#include "game/actors/Bullets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "engine/pool/pool.h"
+#include "engine/render/render.h"
+#include "game/actors/idleHuntMonsterController.h"
+#include "game/core/idleHeroGameManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kLowHumpSpeed = 2.94f;      // metres per second upward of a slow throw
+constexpr float kRemovalAfterLaunch = 10.0f;  // seconds a projectile that never hits lives
+constexpr float kRemovalAfterHit = 5.0f;     // seconds a stuck projectile stays
+// A launch at no speed or no distance would divide by zero; these floors keep the numbers
+// finite (a spear that cannot fly still lands in a moment).
+constexpr float kSlowestSpeed = 0.1f;   // metres per second
+constexpr float kShortestHalf = 1e-3f;  // seconds
+
+bool isAnimalPart(const engine::GameObject& o) {
+    return o.compareTag("animalsBody") || o.compareTag("animalsHead") ||
+           o.compareTag("animalShield");
+}
+
+void setTrail(engine::GameObject& projectile, bool on) {
+    if (engine::Transform* trail = projectile.transform().find("trail"))
+        if (auto* renderer = trail->gameObject().getComponent<engine::TrailRenderer>())
+            renderer->setEnabled(on);
+}
+
+void setCollider(engine::GameObject& projectile, bool on) {
+    if (auto* box = projectile.getComponent<engine::BoxCollider>()) box->setEnabled(on);
+}
+
+}  // namespace
+
+Bullets::Bullets() {
+    bindOperation("autoDisappear", [this] { autoDisappear(); });
+}
+
+void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transform* partTransform) {
+    time = 0.0f;
+    target = targetPos;
+    float d = glm::distance(transform().position(), targetPos);
+    targetTransform = partTransform;
+    attrib.currAttack = attack;
+    float h = std::max(d / std::max(speed, kSlowestSpeed) * 0.5f, kShortestHalf);
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    float minPitchPower = m ? m->baseMinPitchPower : 3.0f;
+    verticalSpeed = speed < minPitchPower ? kLowHumpSpeed : h * g;
+    if (glm::length(targetPos - transform().position()) > 1e-5f) transform().lookAt(targetPos);
+    angle = float(std::atan(double(verticalSpeed) / double(std::max(speed, kSlowestSpeed))) *
+                  57.29577951308232);
+    engine::Vec3 e = transform().eulerAngles();
+    transform().setEulerAngles({-angle, e.y, e.z});
+    angleSpeed = angle / h;
+    moveDirection = targetPos - transform().position();
+    flightTime_ = 2.0f * h;
+}
+
+void Bullets::update() {
+    if (isHited || isHitGround || isPitched) return;
+    float dt = scene().time().deltaTime();
+    engine::Vec3 aim = targetTransform ? targetTransform->position() : target;
+    moveDirection = aim - transform().position();
+    time += dt;
+    float t = time;
+    float left = glm::length(moveDirection);
+    // At the part the direction vanishes; the hump still carries the projectile on.
+    if (left > 1e-5f) transform().translate(moveDirection / left * speed * dt);
+    transform().translate(engine::Vec3(0.0f, 1.0f, 0.0f) * (verticalSpeed - g * t) * dt);
+    engine::Vec3 e = transform().eulerAngles();
+    transform().setEulerAngles({angleSpeed * t - angle, e.y, e.z});
+    // Aimed at a point with no part to strike, the flight ends where it was aimed.
+    if (!targetTransform && time >= flightTime_) autoDisappear();
+}
+
+void Bullets::onTriggerEnter(engine::Collider& other) { hit(other.gameObject()); }
+
+void Bullets::onCollisionEnter(const engine::Collision& collision) {
+    if (collision.collider) hit(collision.collider->gameObject());
+}
+
+void Bullets::hit(engine::GameObject& touched) {
+    if (!isAnimalPart(touched) || isPitched || isHited || isHitGround) return;
+    setTrail(gameObject(), false);
+    isHited = true;
+    cancelInvoke("autoDisappear");
+    invoke("autoDisappear", kRemovalAfterHit);
+    if (auto* animal = touched.getComponentInParent<idleHuntMonsterController>())
+        animal->Damage(attrib.currAttack);
+    transform().setParent(nullptr, true);
+    transform().setParent(&touched.transform(), true);
+    isPitched = true;
+    setCollider(gameObject(), false);
+}
+
+void Bullets::autoDisappear() {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!m) return;
+    auto listed = std::find(m->spearList.begin(), m->spearList.end(), &gameObject());
+    if (listed == m->spearList.end()) return;
+    m->spearList.erase(listed);
+    scene().system<engine::Pool>().despawn(gameObject());
+}
+
+void Bullets::onEnable() {
+    invoke("autoDisappear", kRemovalAfterLaunch);
+    isPitched = false;
+    setCollider(gameObject(), true);
+    setTrail(gameObject(), true);
+}
+
+void Bullets::onDisable() {
+    isHited = false;
+    isHitGround = false;
+    isPitched = false;
+    cancelInvoke("autoDisappear");
+}
+
+}  // namespace game
