@@ -123,11 +123,13 @@ bool Font::nextLine(std::string_view text, size_t& position, float pixelSize, fl
     const float k = pixelSize / glyphPixels;
     size_t space = std::string_view::npos;  // the last space a line may break at
     float width = 0.0f;
+    // Wrapped lines end at their last letter, so spaces never push an aligned line aside.
+    auto lineEnd = [&](size_t end) { return maxWidth > 0.0f ? trimmedEnd(text, start, end) : end; };
     for (size_t i = start; i < text.size();) {
         const size_t here = i;
         const uint32_t c = nextCodePoint(text, i);
         if (c == '\n') {
-            line = text.substr(start, here - start);
+            line = text.substr(start, lineEnd(here) - start);
             position = i;
             return true;
         }
@@ -139,13 +141,13 @@ bool Font::nextLine(std::string_view text, size_t& position, float pixelSize, fl
         if (maxWidth <= 0.0f || width <= maxWidth || here == start) continue;
         // Break before the word, or cut a word that alone is wider than the line.
         size_t end = space != std::string_view::npos ? space : here;
-        line = text.substr(start, trimmedEnd(text, start, end) - start);
+        line = text.substr(start, lineEnd(end) - start);
         position = end;
         while (position < text.size() && text[position] == ' ') ++position;
         if (position == text.size()) position = text.size() + 1;  // nothing but spaces left
         return true;
     }
-    line = text.substr(start);
+    line = text.substr(start, lineEnd(text.size()) - start);
     position = text.size() + 1;
     return true;
 }

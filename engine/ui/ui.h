@@ -399,8 +399,9 @@ public:
     // Width of `text` in pixels at `pixelSize`.
     float measure(std::string_view text, float pixelSize) const;
     // The next line of `text` from `position`, ending at a line break or, when `maxWidth` is
-    // above 0, before the word that would pass it (a word longer than the width is cut);
-    // moves `position` past it. False when no line is left. "a\n" is the lines "a" and "".
+    // above 0, before the word that would pass it (a word longer than the width is cut; the
+    // spaces a wrapped line ends with are left out); moves `position` past it. False when no
+    // line is left. "a\n" is the lines "a" and "".
     bool nextLine(std::string_view text, size_t& position, float pixelSize, float maxWidth,
                   std::string_view& line) const;
     float ascent() const { return ascent_; }    // atlas pixels above the baseline
