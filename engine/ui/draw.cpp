@@ -77,11 +77,14 @@ struct Painter {
     void quad(const UiPlacement& at, const Vec2 (&points)[4], const Vec2 (&uvs)[4],
               const UiVertex& base) {
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-        for (int k : order) {
-            UiVertex v = base;
-            v.position = at.toScreen(points[k]);
-            v.uv = uvs[k];
-            out.vertices.push_back(v);
+        Vec2 screen[4];
+        for (int i = 0; i < 4; ++i) screen[i] = at.toScreen(points[i]);
+        size_t first = out.vertices.size();
+        out.vertices.resize(first + 6, base);
+        for (int k = 0; k < 6; ++k) {
+            UiVertex& v = out.vertices[first + size_t(k)];
+            v.position = screen[order[k]];
+            v.uv = uvs[order[k]];
         }
         out.commands.back().count += 6;
     }
