@@ -169,10 +169,11 @@ float roundedBox(vec2 p, vec2 half_, float r) {
     vec2 q = abs(p) - half_ + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-// Fill over outline, both with coverage.
+// Fill inside an outline ring, both with coverage; a see-through fill shows what lies
+// behind it, not the outline's colour.
 vec4 layered(float fill, float edge) {
     float a = vColor.a * fill;
-    float b = vOutline.a * edge * (1.0 - a);
+    float b = vOutline.a * max(edge - fill, 0.0);
     float alpha = a + b;
     vec3 rgb = alpha > 0.0 ? (vColor.rgb * a + vOutline.rgb * b) / alpha : vColor.rgb;
     return vec4(rgb, alpha);
