@@ -1,7 +1,11 @@
-// The UI pass: walks every canvas and writes its images, bars and labels as triangles.
+// The UI pass: walks every canvas and writes its images, bars and labels as triangles, in
+// runs that carry the stencil they draw with; masks push their shape before their children
+// and pop it after.
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_internal.h"
@@ -9,30 +13,88 @@
 namespace engine {
 namespace {
 
+using Kind = UiDrawCommand::Kind;
+
 Vec4 rgba(Color c) {
     return {c.r, c.g, c.b, c.a};
+}
+
+Color tinted(Color c, Color tint) {
+    return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+}
+
+// What labels, bars and plain images inside `depth` masks draw with.
+UiStencil contentStencil(int depth) {
+    return depth > 0 ? maskedStencil(depth) : UiStencil{};
+}
+
+// A mask at `depth` (1 for the outermost) sets its own bit where its shape lies inside all
+// the masks around it; its pop clears that bit again.
+UiStencil pushStencil(int depth, bool showGraphic) {
+    UiStencil s;
+    s.compare = depth > 1 ? UiStencil::Compare::Equal : UiStencil::Compare::Always;
+    s.reference = uint8_t((1u << depth) - 1u);
+    s.readMask = uint8_t((1u << (depth - 1)) - 1u);
+    s.writeMask = uint8_t(1u << (depth - 1));
+    s.operation = UiStencil::Operation::Replace;
+    s.writeColor = showGraphic;
+    return s;
+}
+
+UiStencil popStencil(int depth) {
+    UiStencil s;
+    s.writeMask = uint8_t(1u << (depth - 1));
+    s.operation = UiStencil::Operation::Zero;
+    s.writeColor = false;
+    return s;
+}
+
+template <class T>
+const T* enabledComponent(const GameObject& object) {
+    const T* c = object.getComponent<T>();
+    return c && c->enabled() ? c : nullptr;
 }
 
 struct Painter {
     const Font& font;
     UiDrawList& out;
+    int depth = 0;  // masks around what is drawn now
 
-    // One quad of the element's frame; `corner(i)` gives local point i of (00, 10, 11, 01).
+    // Starts a run of triangles, or goes on with the last one when it draws alike.
+    void open(Kind kind, const UiStencil& stencil) {
+        if (!out.commands.empty()) {
+            UiDrawCommand& last = out.commands.back();
+            if (last.kind == Kind::Draw && kind == Kind::Draw && last.stencil == stencil) return;
+            if (last.kind == Kind::Draw && last.count == 0) {
+                last = {kind, uint32_t(out.vertices.size()), 0, stencil};
+                return;
+            }
+        }
+        out.commands.push_back({kind, uint32_t(out.vertices.size()), 0, stencil});
+    }
+
+    // One quad of the element's frame, corners in the order (00, 10, 11, 01).
     void quad(const UiPlacement& at, const Vec2 (&points)[4], const Vec2 (&uvs)[4],
               const UiVertex& base) {
         static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
-        for (int k : order) {
-            UiVertex v = base;
-            v.position = at.toScreen(points[k]);
-            v.uv = uvs[k];
-            out.vertices.push_back(v);
+        Vec2 screen[4];
+        for (int i = 0; i < 4; ++i) screen[i] = at.toScreen(points[i]);
+        size_t first = out.vertices.size();
+        out.vertices.resize(first + 6, base);
+        for (int k = 0; k < 6; ++k) {
+            UiVertex& v = out.vertices[first + size_t(k)];
+            v.position = screen[order[k]];
+            v.uv = uvs[order[k]];
         }
+        out.commands.back().count += 6;
     }
 
     // A rounded rectangle with anti-aliased edges; the quad reaches a pixel past the edge.
+    // Unseen shapes are left out unless `always` (a mask's shape clips even when unseen).
     void shape(const UiPlacement& at, Rect r, Color color, float radius, Color outline,
-               float outlineWidth, float mode = 0.0f, float fillAmount = 1.0f) {
-        if (color.a <= 0.0f && (outline.a <= 0.0f || outlineWidth <= 0.0f)) return;
+               float outlineWidth, float mode = 0.0f, float fillAmount = 1.0f,
+               bool always = false) {
+        if (!always && color.a <= 0.0f && (outline.a <= 0.0f || outlineWidth <= 0.0f)) return;
         Vec2 pixels{glm::length(at.axisX), glm::length(at.axisY)};
         if (pixels.x < 1e-6f || pixels.y < 1e-6f || r.size().x <= 0.0f || r.size().y <= 0.0f)
             return;
@@ -53,11 +115,11 @@ struct Painter {
         quad(at, points, uvs, base);
     }
 
-    void image(const UiPlacement& at, const Image& img) {
-        Rect r = at.local;
-        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
-        if (fill <= 0.0f) return;
-        float mode = 0.0f;
+    // The part of the image its fill leaves, and the shader mode that draws it.
+    static bool filled(const Image& img, Rect& r, float& mode, float& fill) {
+        fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        mode = 0.0f;
+        if (fill <= 0.0f) return false;
         // Linear fills shrink the shape, so a filling bar keeps its rounded ends.
         if (img.fillMethod == FillMethod::Horizontal)
             r.max.x = r.min.x + r.size().x * fill;
@@ -65,14 +127,59 @@ struct Painter {
             r.max.y = r.min.y + r.size().y * fill;
         else if (fill < 1.0f)
             mode = 2.0f;
-        if (img.shadowColor.a > 0.0f) {
-            Rect s{r.min + img.shadowOffset, r.max + img.shadowOffset};
-            shape(at, s, img.shadowColor, img.cornerRadius, {}, 0.0f, mode, fill);
+        return true;
+    }
+
+    void shadow(const UiPlacement& at, const Image& img, Rect r, float mode, float fill,
+                Color tint) {
+        if (img.shadowColor.a <= 0.0f) return;
+        Rect s{r.min + img.shadowOffset, r.max + img.shadowOffset};
+        shape(at, s, tinted(img.shadowColor, {1.0f, 1.0f, 1.0f, tint.a}), img.cornerRadius, {},
+              0.0f, mode, fill);
+    }
+
+    void image(const UiPlacement& at, const Image& img, Color tint) {
+        Rect r = at.local;
+        float mode = 0.0f, fill = 1.0f;
+        if (!filled(img, r, mode, fill)) return;
+        open(Kind::Draw, img.stencil(depth));
+        shadow(at, img, r, mode, fill, tint);
+        shape(at, r, tinted(img.color, tint), img.cornerRadius, tinted(img.outlineColor, tint),
+              img.outlineWidth, mode, fill);
+    }
+
+    // Draws the mask's shape into the stencil (and its graphic when shown); returns the
+    // command its pop repeats. An empty shape clips everything under it away.
+    size_t pushMask(const UiPlacement& at, const Mask& mask, const Image* img, Color tint) {
+        const int d = depth + 1;
+        const bool shown = mask.showMaskGraphic && img;
+        Rect r = at.local;
+        float mode = 0.0f, fill = 1.0f;
+        bool any = !img || filled(*img, r, mode, fill);
+        if (shown && any) {
+            open(Kind::Draw, contentStencil(depth));
+            shadow(at, *img, r, mode, fill, tint);
         }
-        shape(at, r, img.color, img.cornerRadius, img.outlineColor, img.outlineWidth, mode, fill);
+        open(Kind::PushMask, pushStencil(d, shown));
+        size_t index = out.commands.size() - 1;
+        if (!any) return index;
+        if (!img)
+            shape(at, r, Color{}, 0.0f, {}, 0.0f, 0.0f, 1.0f, true);
+        else
+            shape(at, r, tinted(img->color, tint), img->cornerRadius,
+                  tinted(img->outlineColor, tint), img->outlineWidth, mode, fill, true);
+        return index;
+    }
+
+    void popMask(size_t pushIndex) {
+        UiDrawCommand pop = out.commands[pushIndex];
+        pop.kind = Kind::PopMask;
+        pop.stencil = popStencil(depth + 1);
+        out.commands.push_back(pop);
     }
 
     void bar(const UiPlacement& at, const Bar& b) {
+        open(Kind::Draw, contentStencil(depth));
         Rect r = at.local;
         shape(at, r, b.trackColor, b.cornerRadius, {}, 0.0f);
         Rect inner{r.min + Vec2(b.padding), r.max - Vec2(b.padding)};
@@ -84,41 +191,50 @@ struct Painter {
 
     void label(const UiPlacement& at, const Label& l) {
         if (l.text.empty() || !font.loaded()) return;
-        TextStyle style{l.fontSize, l.align, l.outlineColor.a > 0.0f ? l.outlineWidth : 0.0f};
-        if (l.shadowColor.a > 0.0f)
-            text(at, l.text, style, l.shadowOffset, l.shadowColor, l.shadowColor);
-        text(at, l.text, style, Vec2(0.0f), l.color, l.outlineColor);
+        open(Kind::Draw, contentStencil(depth));
+        if (l.shadowColor.a > 0.0f) text(at, l, l.shadowOffset, l.shadowColor, l.shadowColor);
+        text(at, l, Vec2(0.0f), l.color, l.outlineColor);
     }
 
-    struct TextStyle {
-        float fontSize = 56.0f;  // local units
-        TextAlign align = TextAlign::Center;
-        float outlineWidth = 0.0f;  // local units; 0 draws none
-    };
+    static float lineHeight(const Label& l) { return l.fontSize * 1.2f; }
 
-    // Lines centred on the rectangle as a block; each line aligned on its own.
-    void text(const UiPlacement& at, std::string_view all, const TextStyle& style, Vec2 shift,
-              Color color, Color outline) {
-        const float k = style.fontSize / Font::glyphPixels;  // local units per atlas pixel
-        const float lineHeight = style.fontSize * 1.2f;
-        const float capHeight = style.fontSize * 0.73f;
-        int lines = 1 + int(std::count(all.begin(), all.end(), '\n'));
-        Rect r = at.local;
-        float baseline =
-            r.center().y + (float(lines - 1) * lineHeight - capHeight) * 0.5f + shift.y;
+    // Baseline of the first line: the block of lines sits at the top, middle or bottom of the
+    // rectangle; a line's caps are centred in its line height at the top and bottom.
+    static float firstBaseline(const Label& l, Rect r, int lines) {
+        const float line = lineHeight(l);
+        const float capHeight = l.fontSize * 0.73f;
+        const float block = float(lines - 1) * line;  // first baseline to last
+        switch (l.verticalAlign) {
+            case VerticalAlign::Top:
+                return r.max.y - (line + capHeight) * 0.5f;
+            case VerticalAlign::Bottom:
+                return r.min.y + (line - capHeight) * 0.5f + block;
+            case VerticalAlign::Middle:
+                break;
+        }
+        return r.center().y + (block - capHeight) * 0.5f;
+    }
+
+    void text(const UiPlacement& at, const Label& l, Vec2 shift, Color color, Color outline) {
+        const float k = l.fontSize / Font::glyphPixels;  // local units per atlas pixel
+        const Rect r = at.local;
+        const float width = l.wrap ? r.size().x : 0.0f;
+        std::string_view line;
+        int lines = 0;
+        for (size_t pos = 0; font.nextLine(l.text, pos, l.fontSize, width, line);) ++lines;
+        float baseline = firstBaseline(l, r, lines) + shift.y;
         float pixels = glm::length(at.axisY);
         UiVertex base;
-        base.shape = {k * pixels, style.outlineWidth * pixels, 0.0f, 0.0f};
+        base.shape = {k * pixels, l.outlineColor.a > 0.0f ? l.outlineWidth * pixels : 0.0f, 0.0f,
+                      0.0f};
         base.color = rgba(color);
         base.outline = rgba(outline);
         base.fill = {1.0f, 1.0f, 0.0f, 0.0f};
-        for (size_t start = 0; start <= all.size();) {
-            size_t end = std::min(all.find('\n', start), all.size());
-            std::string_view line = all.substr(start, end - start);
-            float width = font.measure(line, style.fontSize);
-            float pen = style.align == TextAlign::Left    ? r.min.x
-                        : style.align == TextAlign::Right ? r.max.x - width
-                                                          : r.center().x - width * 0.5f;
+        for (size_t pos = 0; font.nextLine(l.text, pos, l.fontSize, width, line);) {
+            float lineWidth = font.measure(line, l.fontSize);
+            float pen = l.align == TextAlign::Left    ? r.min.x
+                        : l.align == TextAlign::Right ? r.max.x - lineWidth
+                                                      : r.center().x - lineWidth * 0.5f;
             pen += shift.x;
             for (size_t i = 0; i < line.size();) {
                 const Font::Glyph& g = font.glyph(nextCodePoint(line, i));
@@ -132,16 +248,41 @@ struct Painter {
                 }
                 pen += g.advance * k;
             }
-            baseline -= lineHeight;
-            start = end + 1;
+            baseline -= lineHeight(l);
         }
     }
 
-    void element(const UiPlacement& at, const GameObject& object) {
+    // The mask of the object, when it clips: active, and not nested past the stencil's bits.
+    const Mask* clippingMask(const GameObject& object) {
+        const Mask* mask = enabledComponent<Mask>(object);
+        if (!mask || depth < kMaxMaskDepth) return mask;
+        if (!out.warnedDeepMask)
+            logWarning("UI", "[", object.name(), "] is a mask inside ", kMaxMaskDepth,
+                       " masks; it does not clip (nest fewer masks)");
+        out.warnedDeepMask = true;
+        return nullptr;
+    }
+
+    void element(UiPlacement at, const GameObject& object) {
+        Color tint;
+        if (const auto* control = enabledComponent<Selectable>(object)) {
+            tint = control->currentTint();
+            if (control->isPressed()) {
+                at.axisX *= control->pressedScale;
+                at.axisY *= control->pressedScale;
+            }
+        }
+        const Mask* mask = clippingMask(object);
+        const Image* maskImage = mask ? enabledComponent<Image>(object) : nullptr;
+        size_t push = 0;
+        if (mask) {
+            push = pushMask(at, *mask, maskImage, tint);
+            ++depth;
+        }
         for (const auto& c : object.components()) {
-            if (!c->enabled()) continue;
+            if (!c->enabled() || c.get() == maskImage) continue;
             if (auto* img = dynamic_cast<const Image*>(c.get()))
-                image(at, *img);
+                image(at, *img, tint);
             else if (auto* b = dynamic_cast<const Bar*>(c.get()))
                 bar(at, *b);
             else if (auto* l = dynamic_cast<const Label*>(c.get()))
@@ -150,6 +291,10 @@ struct Painter {
         for (const Transform* child : object.transform().children()) {
             const GameObject& o = child->gameObject();
             if (o.activeSelf()) element(childPlacement(at, o), o);
+        }
+        if (mask) {
+            --depth;
+            popMask(push);
         }
     }
 };
@@ -178,25 +323,31 @@ void appendScreenText(const Font& font, std::string_view text, Vec2 center, floa
                       Color color, Color outlineColor, float outlineWidth, UiDrawList& out) {
     if (text.empty() || !font.loaded() || pixelSize <= 0.0f) return;
     Painter painter{font, out};
-    Rect rect{center, center};
-    float outline = outlineColor.a > 0.0f ? outlineWidth : 0.0f;
-    painter.text(screenPlacement(rect), text, {pixelSize, TextAlign::Center, outline}, Vec2(0.0f),
-                 color, outlineColor);
+    Label style;  // only its look: the same lines as an interface label
+    style.text = std::string(text);
+    style.fontSize = pixelSize;
+    style.color = color;
+    style.outlineColor = outlineColor;
+    style.outlineWidth = outlineWidth;
+    painter.label(screenPlacement({center, center}), style);
 }
 
 void appendScreenRect(Rect rect, Color color, float cornerRadius, Color outlineColor,
                       float outlineWidth, UiDrawList& out) {
     static const Font noFont;  // shapes need no glyphs
     Painter painter{noFont, out};
+    painter.open(Kind::Draw, contentStencil(0));
     painter.shape(screenPlacement(rect), rect, color, cornerRadius, outlineColor, outlineWidth);
 }
 
 void buildUiDrawList(const Scene& scene, Vec2 screen, const Font& font, UiDrawList& out) {
-    static std::vector<const Canvas*> canvases;  // kept between frames: drawing allocates nothing
+    std::vector<const Canvas*>& canvases = out.canvases;
     canvases.clear();
     for (const GameObject* root : scene.roots()) findCanvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // An insertion sort: stable, and unlike std::stable_sort it never takes a buffer.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j - 1]->sortOrder > canvases[j]->sortOrder; --j)
+            std::swap(canvases[j - 1], canvases[j]);
     Painter painter{font, out};
     for (const Canvas* canvas : canvases) {
         const GameObject& root = canvas->gameObject();

@@ -1,4 +1,5 @@
-// Pointer presses to buttons: hit the topmost touchable image, click on release inside.
+// Pointer presses to buttons and toggles: hit the topmost touchable image that the raycast
+// filters let through, click on release over the same control.
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
@@ -7,8 +8,18 @@
 namespace engine {
 namespace {
 
-// Walks the elements in drawing order; the last touchable image under the point wins.
+// Whether every raycast filter on the object lets a touch at `point` through.
+bool filtersPass(const GameObject& object, const UiPlacement& at, Vec2 point) {
+    for (const auto& c : object.components())
+        if (const auto* filter = dynamic_cast<const RaycastFilter*>(c.get()))
+            if (!filter->raycastFilter(point, at)) return false;
+    return true;
+}
+
+// Walks the elements in drawing order; the last touchable image under the point wins. A
+// filter that turns the touch away turns it away from the whole subtree.
 void hit(const UiPlacement& at, const GameObject& object, Vec2 point, const GameObject*& top) {
+    if (!filtersPass(object, at, point)) return;
     const auto* image = object.getComponent<Image>();
     if (image && image->enabled() && image->raycastTarget && at.contains(point)) top = &object;
     for (const Transform* child : object.transform().children()) {
@@ -31,18 +42,22 @@ const GameObject* elementAt(const GameObject& canvasObject, Vec2 screen, Vec2 po
     return top;
 }
 
-Button* buttonAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
+Selectable* selectableAt(const GameObject& canvasObject, Vec2 screen, Vec2 point) {
     const GameObject* top = elementAt(canvasObject, screen, point);
     for (const Transform* t = top ? &top->transform() : nullptr;
          t && &t->gameObject() != &canvasObject; t = t->parent())
-        if (auto* button = t->gameObject().getComponent<Button>())
-            return button->isActiveAndEnabled() && button->interactable ? button : nullptr;
+        if (auto* control = t->gameObject().getComponent<Selectable>())
+            return control->isActiveAndEnabled() && control->interactable ? control : nullptr;
     return nullptr;
 }
 
 Vec2 UiEvents::screenSize() const {
     const Screen& s = scene().screen();
     return {float(s.width), float(s.height)};
+}
+
+Selectable* UiEvents::controlAt(Vec2 point) const {
+    return selectableAt(gameObject(), screenSize(), point);
 }
 
 bool UiEvents::isOverElement(Vec2 point) const {
@@ -59,37 +74,42 @@ void UiEvents::update() {
     const Input& input = scene().input();
     if (input.touchCount() > 0) {
         for (const Touch& t : input.touches()) {
-            if (t.phase == TouchPhase::Began && !pressed_) press(t.fingerId, t.position);
-            else if (t.fingerId != finger_) continue;
+            if (t.phase == TouchPhase::Began && !held_) press(t.fingerId, t.position);
+            else if (t.fingerId != finger_ || !held_) continue;
             else if (t.phase == TouchPhase::Ended) lift(t.position);
             else if (t.phase == TouchPhase::Canceled) release();
+            else move(t.position);
         }
         return;
     }
     if (input.mouseButtonDown()) press(kMouse, input.mousePosition());
+    else if (finger_ == kMouse && input.mouseButtonHeld()) move(input.mousePosition());
     if (input.mouseButtonUp() && finger_ == kMouse) lift(input.mousePosition());
 }
 
 void UiEvents::press(int finger, Vec2 point) {
     release();
-    pressed_ = buttonAt(gameObject(), screenSize(), point);
-    if (!pressed_) return;
+    held_ = controlAt(point);
+    if (!held_) return;
     finger_ = finger;
-    pressedScale_ = pressed_->transform().localScale();
-    pressed_->transform().setLocalScale(pressedScale_ * pressed_->pressedScale);
+    held_->pressed_ = true;
+}
+
+// Looks pressed only while the finger is over it (and it can still be clicked).
+void UiEvents::move(Vec2 point) {
+    held_->pressed_ = controlAt(point) == held_;
 }
 
 void UiEvents::lift(Vec2 point) {
-    Button* held = pressed_;
+    Selectable* held = held_;
     release();
-    // The click may hide the button or switch screens; nothing of ours is used after it.
-    if (held && buttonAt(gameObject(), screenSize(), point) == held && held->onClick)
-        held->onClick();
+    // The click may hide the control or switch screens; nothing of ours is used after it.
+    if (held && controlAt(point) == held) held->click();
 }
 
 void UiEvents::release() {
-    if (pressed_) pressed_->transform().setLocalScale(pressedScale_);
-    pressed_ = nullptr;
+    if (held_) held_->pressed_ = false;
+    held_ = nullptr;
     finger_ = kNoFinger;
 }
 

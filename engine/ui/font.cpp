@@ -106,4 +106,50 @@ float Font::measure(std::string_view text, float pixelSize) const {
     return width * pixelSize / glyphPixels;
 }
 
+namespace {
+
+// The end of `line` without the spaces it ends with.
+size_t trimmedEnd(std::string_view text, size_t start, size_t end) {
+    while (end > start && text[end - 1] == ' ') --end;
+    return end;
+}
+
+}  // namespace
+
+bool Font::nextLine(std::string_view text, size_t& position, float pixelSize, float maxWidth,
+                    std::string_view& line) const {
+    if (position > text.size()) return false;
+    const size_t start = position;
+    const float k = pixelSize / glyphPixels;
+    size_t space = std::string_view::npos;  // the last space a line may break at
+    float width = 0.0f;
+    // Wrapped lines end at their last letter, so spaces never push an aligned line aside.
+    auto lineEnd = [&](size_t end) { return maxWidth > 0.0f ? trimmedEnd(text, start, end) : end; };
+    for (size_t i = start; i < text.size();) {
+        const size_t here = i;
+        const uint32_t c = nextCodePoint(text, i);
+        if (c == '\n') {
+            line = text.substr(start, lineEnd(here) - start);
+            position = i;
+            return true;
+        }
+        width += glyph(c).advance * k;
+        if (c == ' ') {
+            if (here > start) space = here;
+            continue;  // spaces may hang past the edge: they are not drawn at a break
+        }
+        if (maxWidth <= 0.0f || width <= maxWidth || here == start) continue;
+        // Break before the word, or cut a word that alone is wider than the line.
+        size_t end = space != std::string_view::npos ? space : here;
+        line = text.substr(start, lineEnd(end) - start);
+        position = end;
+        while (position < text.size() && text[position] == ' ') ++position;
+        if (position == text.size()) position = text.size() + 1;  // nothing but spaces left
+        return true;
+    }
+    line = text.substr(start, lineEnd(text.size()) - start);
+    position = text.size() + 1;
+    return true;
+}
+
 }  // namespace engine

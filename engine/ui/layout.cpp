@@ -9,9 +9,23 @@
 
 namespace engine {
 
+Rect Canvas::safeRect(Vec2 screen) const {
+    // Insets from the platform may be negative or larger than the screen; neither may turn
+    // the canvas inside out.
+    Rect r{{std::max(safeArea.left, 0.0f), std::max(safeArea.bottom, 0.0f)},
+           {screen.x - std::max(safeArea.right, 0.0f), screen.y - std::max(safeArea.top, 0.0f)}};
+    r.min = glm::min(r.min, glm::max(screen, Vec2(0.0f)));
+    r.max = glm::max(r.max, r.min);
+    return r;
+}
+
 float Canvas::scaleFactor(Vec2 screen) const {
-    Vec2 ratio = screen / glm::max(referenceResolution, Vec2(1.0f));
+    Vec2 ratio = safeRect(screen).size() / glm::max(referenceResolution, Vec2(1.0f));
     return std::max(std::min(ratio.x, ratio.y), 1e-4f);
+}
+
+Vec2 Canvas::size(Vec2 screen) const {
+    return safeRect(screen).size() / scaleFactor(screen);
 }
 
 void RectTransform::place(Vec2 anchor, Vec2 size, Vec2 pivotPoint) {
@@ -51,6 +65,7 @@ UiPlacement canvasPlacement(const Canvas& canvas, Vec2 screen) {
     float scale = canvas.scaleFactor(screen);
     UiPlacement p;
     p.local = {Vec2(0.0f), canvas.size(screen)};
+    p.origin = canvas.safeRect(screen).min;
     p.axisX = {scale, 0.0f};
     p.axisY = {0.0f, scale};
     p.onCanvas = true;

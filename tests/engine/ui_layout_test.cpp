@@ -1,6 +1,8 @@
 // Where UI elements land on the screen: the canvas fit, anchors, pivots, nesting and turns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 
@@ -90,4 +92,48 @@ TEST_F(UiLayoutTest, TurnedAndScaledElementsHitWhereTheyAreDrawn) {
     expectNear(r.max, {550, 1160});
     EXPECT_TRUE(p.contains({540, 1100}));
     EXPECT_FALSE(p.contains({640, 960}));
+}
+
+TEST_F(UiLayoutTest, TheCanvasFitsAnyScreenShapeInsideItsSafeArea) {
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        Insets safe;
+        float scale;         // screen pixels per canvas unit
+        Vec2 topRight;       // screen point of the canvas's top-right corner
+        Vec2 bottomLeft;     // and of its bottom-left one
+    };
+    const Case cases[] = {
+        {"reference phone", {1080, 1920}, {}, 1.0f, {1080, 1920}, {0, 0}},
+        {"tall phone: fits the width", {1080, 2400}, {}, 1.0f, {1080, 2400}, {0, 0}},
+        {"tablet: fits the height", {1536, 2048}, {}, 2048.0f / 1920.0f, {1536, 2048}, {0, 0}},
+        {"landscape desktop", {1920, 1080}, {}, 1080.0f / 1920.0f, {1920, 1080}, {0, 0}},
+        {"a notch and a home bar", {1080, 2400}, {0, 0, 60, 120}, 1.0f, {1080, 2280}, {0, 60}},
+        {"side insets on a landscape phone", {2400, 1080}, {90, 90, 0, 0}, 1080.0f / 1920.0f,
+         {2310, 1080}, {90, 0}},
+        {"negative insets count as none", {1080, 1920}, {-50, -50, -50, -50}, 1.0f, {1080, 1920},
+         {0, 0}},
+    };
+    GameObject& full = element(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    for (const Case& c : cases) {
+        canvas.getComponent<Canvas>()->safeArea = c.safe;
+        EXPECT_NEAR(canvas.getComponent<Canvas>()->scaleFactor(c.screen), c.scale, 1e-4f) << c.what;
+        Rect r = placeUi(full, c.screen).screenBounds();
+        EXPECT_NEAR(r.max.x, c.topRight.x, 1e-2f) << c.what;
+        EXPECT_NEAR(r.max.y, c.topRight.y, 1e-2f) << c.what;
+        EXPECT_NEAR(r.min.x, c.bottomLeft.x, 1e-2f) << c.what;
+        EXPECT_NEAR(r.min.y, c.bottomLeft.y, 1e-2f) << c.what;
+    }
+}
+
+TEST_F(UiLayoutTest, InsetsLargerThanTheScreenLeaveAnEmptyCanvasNotABrokenOne) {
+    auto& c = *canvas.getComponent<Canvas>();
+    c.safeArea = {800, 800, 0, 0};
+    for (Vec2 screen : {Vec2(1080, 1920), Vec2(0, 0)}) {
+        Vec2 size = c.size(screen);
+        EXPECT_TRUE(std::isfinite(size.x) && std::isfinite(size.y));
+        EXPECT_EQ(size.x, 0.0f);
+        GameObject& e = element(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        EXPECT_FALSE(placeUi(e, screen).contains({540, 960}));
+    }
 }

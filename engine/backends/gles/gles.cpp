@@ -182,15 +182,17 @@ in vec4 vColor;
 in vec4 vOutline;
 in vec4 vFill;
 uniform sampler2D uAtlas;
+uniform float uMaskWrite;  // 1 while a mask writes the stencil: its shape's edge is hard
 out vec4 fragColor;
 float roundedBox(vec2 p, vec2 half_, float r) {
     vec2 q = abs(p) - half_ + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
-// Fill over outline, both with coverage.
+// Fill inside an outline ring, both with coverage; a see-through fill shows what lies
+// behind it, not the outline's colour.
 vec4 layered(float fill, float edge) {
     float a = vColor.a * fill;
-    float b = vOutline.a * edge * (1.0 - a);
+    float b = vOutline.a * max(edge - fill, 0.0);
     float alpha = a + b;
     vec3 rgb = alpha > 0.0 ? (vColor.rgb * a + vOutline.rgb * b) / alpha : vColor.rgb;
     return vec4(rgb, alpha);
@@ -211,6 +213,7 @@ void main() {
         float turn = atan(vUv.x, vUv.y) / 6.2831853;
         if (fract(turn + 1.0) > vFill.y) cover = 0.0;
     }
+    if (uMaskWrite > 0.5 && cover < 0.5) discard;
     if (vShape.w > 0.0) {
         float inner = clamp(0.5 - (d + vShape.w), 0.0, 1.0);
         fragColor = layered(inner, cover);
@@ -304,7 +307,8 @@ struct GpuMesh {
     long lastUsed = 0;
 };
 
-// Colour and depth at a fixed size, multisampled, with a plain copy to read and show.
+// Colour, depth and stencil (the UI's masks) at a fixed size, multisampled, with a plain copy
+// to read and show.
 struct Target {
     glm::ivec2 size{0};
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -327,12 +331,13 @@ struct Target {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
         glGenRenderbuffers(1, &msDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x,
                                          size.y);
         glGenFramebuffers(1, &msFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  msDepth);
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
@@ -515,6 +520,7 @@ struct GlesRenderer::State {
         glUseProgram(ui.id);
         glUniform2f(ui["uScreen"], float(size.x), float(size.y));
         glUniform1i(ui["uAtlas"], 0);
+        GLint maskWrite = ui["uMaskWrite"];
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas);
         ui2d.fill(uiList.vertices.data(), GLsizeiptr(uiList.vertices.size() * sizeof(UiVertex)));
@@ -522,10 +528,39 @@ struct GlesRenderer::State {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiList.vertices.size()));
+        // The masks start from an empty stencil, whatever the scene's passes left in it.
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        for (const UiDrawCommand& command : uiList.commands) {
+            if (command.count == 0) continue;
+            applyStencil(command.stencil);
+            glUniform1f(maskWrite, command.stencil.writeMask ? 1.0f : 0.0f);
+            glDrawArrays(GL_TRIANGLES, GLint(command.first), GLsizei(command.count));
+        }
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
+    }
+
+    static void applyStencil(const UiStencil& s) {
+        using Compare = UiStencil::Compare;
+        using Operation = UiStencil::Operation;
+        GLenum compare = s.compare == Compare::Equal      ? GL_EQUAL
+                         : s.compare == Compare::NotEqual ? GL_NOTEQUAL
+                                                          : GL_ALWAYS;
+        GLenum write = s.operation == Operation::Replace ? GL_REPLACE
+                       : s.operation == Operation::Zero  ? GL_ZERO
+                                                         : GL_KEEP;
+        glStencilFunc(compare, s.reference, s.readMask);
+        glStencilMask(s.writeMask);
+        glStencilOp(GL_KEEP, GL_KEEP, write);
+        GLboolean color = s.writeColor ? GL_TRUE : GL_FALSE;
+        glColorMask(color, color, color, color);
     }
 };
 
