@@ -92,8 +92,12 @@ void Bullets::hit(engine::GameObject& touched) {
     isHited = true;
     cancelInvoke("autoDisappear");
     invoke("autoDisappear", kRemovalAfterHit);
-    if (auto* animal = touched.getComponentInParent<idleHuntMonsterController>())
+    if (auto* animal = touched.getComponentInParent<idleHuntMonsterController>()) {
+        // The number a player sees for each hit; a head hit shows it bigger, for the same damage.
+        bool alive = animal->IsAlive();
         animal->Damage(attrib.currAttack);
+        if (alive) animal->spawnTxtEffect(attrib.currAttack, touched.compareTag("animalsHead") ? 2.0f : 1.0f);
+    }
     transform().setParent(nullptr, true);
     transform().setParent(&touched.transform(), true);
     isPitched = true;

@@ -15,7 +15,7 @@ namespace {
 
 using namespace looks;
 
-constexpr float kTrackWidth = 860.0f;  // canvas units
+constexpr float kTrackWidth = 700.0f;  // canvas units
 constexpr float kRedWidth = 150.0f;
 constexpr float kOrangeWidth = 150.0f;
 constexpr float kSweepSeconds = 0.85f;  // one pass from end to end
@@ -50,7 +50,7 @@ void resultLabel(ui& u, GameObject& meter, const char* name, const char* words, 
 
 void timingMeter(ui& u, GameObject& battle) {
     GameObject& meter =
-        u.element(battle, "powerGrp", {0.5f, 0.0f}, {kTrackWidth + 60, 150}, {0, 230}, {0.5f, 0.0f});
+        u.element(battle, "powerGrp", {0.5f, 0.0f}, {kTrackWidth + 60, 150}, {-110, 230}, {0.5f, 0.0f});
     GameObject& track = u.element(meter, "track", Vec2(0.5f), {kTrackWidth, 76});
     u.panel(track, hex(0x3A4E8C), 38.0f, hex(0xFFFFFF), 7.0f, hex(0x000000, 0.35f), {0, -10});
     meterZone(u, track, "orange1", -(kRedWidth + kOrangeWidth) * 0.5f, kOrangeWidth, hex(0xFF9E2C));
@@ -73,8 +73,8 @@ void timingMeter(ui& u, GameObject& battle) {
     resultLabel(u, meter, "PerfectInfor", "PERFECT!", hex(0xFF4B3E), 110.0f);
     resultLabel(u, meter, "GoodInfor", "GOOD", hex(0xFF9E2C), 96.0f);
     resultLabel(u, meter, "MissInfor", "MISS", hex(0x9AA3B5), 90.0f);
-    GameObject& des = u.element(meter, "Des", {0.5f, 1.0f}, {980, 90}, {0, 110}, {0.5f, 0.0f});
-    u.text(des, "txt", "Tap when the marker is on red!", 54.0f);
+    GameObject& des = u.element(meter, "Des", {0.5f, 1.0f}, {760, 90}, {0, 110}, {0.5f, 0.0f});
+    u.text(des, "txt", "Tap when the marker is on red!", 48.0f);
     GameObject& mask = u.element(meter, "powerIntervalMask", Vec2(0.5f), {kTrackWidth + 24, 96});
     u.panel(mask, hex(0x141022, 0.62f), 48.0f, {}, 0.0f, {0, 0, 0, 0});
     u.text(mask, "txt", "RELOADING", 46.0f, hex(0xFFFFFF, 0.9f));
@@ -82,7 +82,7 @@ void timingMeter(ui& u, GameObject& battle) {
 }
 
 void furyButton(ui& u, GameObject& battle) {
-    GameObject& button = u.element(battle, "furyBtn", {1.0f, 0.0f}, {210, 210}, {-150, 720});
+    GameObject& button = u.element(battle, "furyBtn", {1.0f, 0.0f}, {210, 210}, {-135, 330});
     u.panel(button, hex(0x2B2340, 0.85f), 105.0f, hex(0xFFFFFF), 7.0f);
     GameObject& glow = u.element(button, "furyEffect", Vec2(0.5f), {270, 270});
     u.panel(glow, hex(0xFF5A1F, 0.45f), 135.0f, hex(0xFFD23F, 0.9f), 10.0f, {0, 0, 0, 0})
