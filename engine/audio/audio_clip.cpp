@@ -1,0 +1,20 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sampleRate)
+    : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)) {
+    pcm_.reserve(samples.size());
+    for (float s : samples) {
+        // A NaN from a broken recipe must not become a full-scale crack.
+        float clipped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        pcm_.push_back(int16_t(std::lround(clipped * 32767.0f)));
+    }
+}
+
+float AudioClip::duration() const { return float(pcm_.size()) / float(sampleRate_); }
+
+}  // namespace engine
