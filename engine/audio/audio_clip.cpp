@@ -7,11 +7,12 @@ namespace engine {
 
 AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sampleRate)
     : name_(std::move(name)), sampleRate_(std::max(sampleRate, 1)) {
-    pcm_.reserve(samples.size());
-    for (float s : samples) {
+    pcm_.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float s = samples[i];
         // A NaN from a broken recipe must not become a full-scale crack.
         float clipped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-        pcm_.push_back(int16_t(std::lround(clipped * 32767.0f)));
+        pcm_[i] = int16_t(std::lround(clipped * 32767.0f));
     }
 }
 

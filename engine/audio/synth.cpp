@@ -1,6 +1,7 @@
 #include "engine/audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,27 @@ namespace engine::synth {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// One turn of a sine, looked up and interpolated: the library's sin is most of the cost of
+// a start-up's worth of tones, and the table's error (under 1e-6) is far below 16 bits.
+constexpr int kSineSize = 4096;
+
+const std::array<float, kSineSize + 1>& sineTable() {
+    static const std::array<float, kSineSize + 1> table = [] {
+        std::array<float, kSineSize + 1> t{};
+        for (int i = 0; i <= kSineSize; ++i) t[size_t(i)] = float(std::sin(kTwoPi * i / kSineSize));
+        return t;
+    }();
+    return table;
+}
+
+// sin(2 pi phase) for a phase from 0 to 1.
+double sineAt(const std::array<float, kSineSize + 1>& table, double phase) {
+    double x = phase * kSineSize;
+    int i = std::min(int(x), kSineSize - 1);
+    double f = x - double(i);
+    return table[size_t(i)] + (table[size_t(i) + 1] - table[size_t(i)]) * f;
+}
 
 // Smooths the step of a saw or square at a phase wrap, which would otherwise alias into a
 // harsh buzz (polynomial band-limited step).
@@ -23,20 +45,39 @@ double blep(double phase, double step) {
     return 0.0;
 }
 
-double wave(Wave kind, double phase, double step) {
-    switch (kind) {
-        case Wave::Sine:
-            return std::sin(kTwoPi * phase);
-        case Wave::Triangle:
-            return 1.0 - 4.0 * std::abs(phase - 0.5);
-        case Wave::Saw:
-            return 2.0 * phase - 1.0 - blep(phase, step);
-        case Wave::Square: {
-            double half = std::fmod(phase + 0.5, 1.0);
-            return (phase < 0.5 ? 1.0 : -1.0) + blep(phase, step) - blep(half, step);
-        }
+template <Wave kind>
+double wave(const std::array<float, kSineSize + 1>& table, double phase, double step) {
+    if constexpr (kind == Wave::Sine) return sineAt(table, phase);
+    if constexpr (kind == Wave::Triangle) return 1.0 - 4.0 * std::abs(phase - 0.5);
+    if constexpr (kind == Wave::Saw) return 2.0 * phase - 1.0 - blep(phase, step);
+    if constexpr (kind == Wave::Square) {
+        double half = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+        return (phase < 0.5 ? 1.0 : -1.0) + blep(phase, step) - blep(half, step);
     }
     return 0.0;
+}
+
+// One loop per wave, so the per-sample work has no branch on the kind.
+template <Wave kind>
+void oscillate(const Tone& t, Samples& out, double from, double ratio, int rate) {
+    const auto& table = sineTable();
+    const double perSample = 1.0 / double(rate);
+    const double vibratoStep = double(t.vibratoHz) * perSample;
+    const bool vibrate = t.vibratoHz > 0.0f && t.vibratoDepth != 0.0f;
+    double hz = from, phase = 0.0, vibrato = 0.0;
+    for (float& sample : out) {
+        double pitch = hz;
+        if (vibrate) {
+            pitch *= 1.0 + t.vibratoDepth * sineAt(table, vibrato);
+            vibrato += vibratoStep;
+            if (vibrato >= 1.0) vibrato -= 1.0;
+        }
+        double step = pitch * perSample;  // under half a turn: the pitch is clamped
+        sample = float(wave<kind>(table, phase, step));
+        phase += step;
+        if (phase >= 1.0) phase -= 1.0;
+        hz *= ratio;
+    }
 }
 
 double clampHz(double hz, int rate) { return std::clamp(hz, 10.0, 0.45 * double(rate)); }
@@ -54,16 +95,11 @@ Samples tone(const Tone& t, int rate) {
     double from = clampHz(t.fromHz, rate), to = clampHz(t.toHz, rate);
     // Per-sample pitch ratio of an exponential glide.
     double ratio = std::pow(to / from, 1.0 / double(out.size()));
-    double hz = from, phase = 0.0;
-    for (size_t i = 0; i < out.size(); ++i) {
-        double pitch = hz;
-        if (t.vibratoHz > 0.0f)
-            pitch *= 1.0 + t.vibratoDepth * std::sin(kTwoPi * t.vibratoHz * double(i) / rate);
-        double step = pitch / double(rate);
-        out[i] = float(wave(t.wave, phase, step));
-        phase += step;
-        phase -= std::floor(phase);
-        hz *= ratio;
+    switch (t.wave) {
+        case Wave::Sine: oscillate<Wave::Sine>(t, out, from, ratio, rate); break;
+        case Wave::Triangle: oscillate<Wave::Triangle>(t, out, from, ratio, rate); break;
+        case Wave::Square: oscillate<Wave::Square>(t, out, from, ratio, rate); break;
+        case Wave::Saw: oscillate<Wave::Saw>(t, out, from, ratio, rate); break;
     }
     return out;
 }
@@ -84,26 +120,20 @@ Samples noise(float seconds, uint32_t seed, int rate) {
 
 void shape(Samples& samples, const Envelope& e, int rate) {
     const size_t n = samples.size();
-    const double attack = std::max(0.0, double(e.attack)) * rate;
-    const double release = std::min(std::max(0.0, double(e.release)) * rate, double(n));
-    const double decay = std::max(1e-4, double(e.decay)) * rate;
+    if (n == 0) return;
+    const size_t attack = std::min(n, sampleCount(e.attack, rate));
+    const size_t release = std::min(n, sampleCount(e.release, rate));
     const double sustain = std::clamp(double(e.sustain), 0.0, 1.0);
     // The fall after the attack, one multiplication a sample.
-    const double fall = std::exp(-1.0 / decay);
+    const double fall = std::exp(-1.0 / (std::max(1e-4, double(e.decay)) * rate));
+    for (size_t i = 0; i < attack; ++i) samples[i] *= float(double(i) / double(attack));
     double fallen = 1.0;
-    for (size_t i = 0; i < n; ++i) {
-        double at = double(i);
-        double level;
-        if (at < attack) {
-            level = at / attack;
-        } else {
-            level = sustain + (1.0 - sustain) * fallen;
-            fallen *= fall;
-        }
-        double left = double(n - 1 - i);
-        if (left < release) level *= left / release;
-        samples[i] = float(samples[i] * level);
+    for (size_t i = attack; i < n; ++i) {
+        samples[i] *= float(sustain + (1.0 - sustain) * fallen);
+        fallen *= fall;
     }
+    // The release runs down to exactly 0 at the last sample.
+    for (size_t k = 0; k < release; ++k) samples[n - 1 - k] *= float(double(k) / double(release));
 }
 
 void filter(Samples& samples, const Filter& f, int rate) {
@@ -154,7 +184,10 @@ void mixLooped(Samples& into, const Samples& sound, size_t at, float gain) {
 
 float peak(const Samples& samples) {
     float top = 0.0f;
-    for (float s : samples) top = std::max(top, std::abs(s));
+    for (float s : samples) {
+        float magnitude = std::abs(s);
+        top = magnitude > top ? magnitude : top;
+    }
     return top;
 }
 
