@@ -12,7 +12,8 @@ AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sa
         float s = samples[i];
         // A NaN from a broken recipe must not become a full-scale crack.
         float clipped = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-        pcm_[i] = int16_t(std::lround(clipped * 32767.0f));
+        // Rounded to nearest by hand: a library call per sample would be most of the cost.
+        pcm_[i] = int16_t(clipped * 32767.0f + (clipped < 0.0f ? -0.5f : 0.5f));
     }
 }
 

@@ -4,6 +4,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -152,29 +155,48 @@ void OpenAlBackend::end(Voice voice) {
 void resumeOnGesture() {
     EM_ASM({
         var resume = function() {
-            if (typeof AL === 'undefined' || !AL.contexts) return;
+            if (typeof AL === "undefined" || !AL.contexts) return;
             for (var id in AL.contexts) {
                 var context = AL.contexts[id].audioCtx;
-                if (context && context.state !== 'running') context.resume();
+                if (context && context.state !== "running") context.resume();
             }
         };
-        ['pointerup', 'touchend', 'click', 'keydown'].forEach(function(name) {
+        // In parentheses: a bare comma would end the macro's argument.
+        (["pointerup", "touchend", "click", "keydown"]).forEach(function(name) {
             document.addEventListener(name, resume, true);
         });
     });
 }
+#else
+// Without a sound card or a sound server there is nothing to open, and trying only makes the
+// sound libraries print errors of their own (a build machine under Xvfb, a container).
+bool anySoundOutput() {
+    std::error_code unused;
+    auto exists = [&](const std::string& path) { return std::filesystem::exists(path, unused); };
+    if (exists("/dev/snd") || exists("/dev/dsp") || std::getenv("PULSE_SERVER")) return true;
+    const char* session = std::getenv("XDG_RUNTIME_DIR");
+    return session && (exists(std::string(session) + "/pulse/native") ||
+                       exists(std::string(session) + "/pipewire-0"));
+}
 #endif
+
+std::unique_ptr<AudioBackend> silence() {
+    logInfo("AUDIO", "no sound device can be opened; the game plays silently");
+    return std::make_unique<SilentBackend>();
+}
 
 }  // namespace
 
 std::unique_ptr<AudioBackend> openAudioDevice() {
+#ifndef __EMSCRIPTEN__
+    if (!anySoundOutput()) return silence();
+#endif
     ALCdevice* device = alcOpenDevice(nullptr);
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
-        logInfo("AUDIO", "no sound device can be opened; the game plays silently");
-        return std::make_unique<SilentBackend>();
+        return silence();
     }
 #ifdef __EMSCRIPTEN__
     resumeOnGesture();

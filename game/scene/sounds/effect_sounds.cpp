@@ -83,7 +83,7 @@ Samples win() {
     for (int i = 0; i < 3; ++i) put(s, marimba(hz(run[i]), 0.4f), 0.11f * float(i), 0.8f);
     put(s, marimba(hz("C6"), 0.7f), 0.33f, 1.0f);
     put(s, bell(hz("C6"), 0.8f), 0.33f, 0.4f);
-    for (const char* note : {"C4", "E4", "G4"}) put(s, horn(hz(note), 1.3f), 0.33f, 0.3f);
+    put(s, horn({hz("C4"), hz("E4"), hz("G4")}, 1.3f), 0.33f, 0.55f);
     put(s, drum(120.0f, 50.0f, 0.4f), 0.0f, 0.6f);
     put(s, drum(120.0f, 50.0f, 0.5f), 0.33f, 0.9f);
     put(s, bell(hz("G6"), 0.6f), 0.55f, 0.3f);
@@ -106,10 +106,7 @@ Samples loss() {
 Samples bossWarning() {
     Samples s;
     const float blasts[2][2] = {{0.0f, 0.55f}, {0.65f, 0.9f}};  // start, length
-    for (const auto& blast : blasts) {
-        put(s, horn(hz("A2"), blast[1]), blast[0], 0.8f);
-        put(s, horn(hz("E3"), blast[1]), blast[0], 0.45f);
-    }
+    for (const auto& blast : blasts) put(s, horn({hz("A2"), hz("E3")}, blast[1]), blast[0], 1.0f);
     for (float beat : {0.0f, 0.65f, 0.82f}) put(s, drum(100.0f, 40.0f, 0.45f), beat, 0.8f);
     return s;
 }
@@ -129,8 +126,7 @@ Samples battleStart() {
     Samples s;
     const float beats[3][2] = {{0.0f, 0.7f}, {0.3f, 0.7f}, {0.5f, 1.0f}};  // time, level
     for (const auto& beat : beats) put(s, drum(130.0f, 50.0f, 0.45f), beat[0], beat[1]);
-    put(s, horn(hz("C3"), 0.75f), 0.5f, 0.55f);
-    put(s, horn(hz("G3"), 0.75f), 0.5f, 0.35f);
+    put(s, horn({hz("C3"), hz("G3")}, 0.75f), 0.5f, 0.7f);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scene/sounds/sounds.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -52,11 +53,15 @@ template <class Piece>
 void soundBank::timed(Piece piece) {
     auto started = std::chrono::steady_clock::now();
     piece();
-    milliseconds_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    milliseconds_ += ms;
+    longestPiece_ = std::max(longestPiece_, ms);
+    ++pieces_;
     if (complete() && !reported_) {
         reported_ = true;
         engine::logInfo("AUDIO", "music and ", kSoundCount, " effects synthesised in ", milliseconds_,
-                        " ms, ", bytes() / 1024, " KiB");
+                        " ms (", pieces_, " pieces, the longest ", longestPiece_, " ms), ",
+                        bytes() / 1024, " KiB");
     }
 }
 
@@ -165,6 +170,8 @@ bool playSound(engine::Scene& scene, std::string_view name) {
 }
 
 engine::GameObject& buildSoundObjects(engine::Scene& scene) {
+    // The device opens now, at start-up, not in the middle of the first sound.
+    scene.system<engine::Audio>();
     engine::GameObject& music = scene.create(kMusicObject);
     auto& tune = music.addComponent<engine::AudioSource>();
     tune.loop = true;

@@ -56,8 +56,9 @@ public:
     std::shared_ptr<const engine::AudioClip> music();
     // Memory the clips made so far take.
     size_t bytes() const;
-    // Time spent synthesising so far, in milliseconds.
+    // Time spent synthesising so far, in milliseconds, and the longest piece of it.
     double milliseconds() const { return milliseconds_; }
+    double longestPiece() const { return longestPiece_; }
 
 private:
     // Runs one piece of the synthesis and counts its time.
@@ -70,6 +71,8 @@ private:
     std::shared_ptr<const engine::AudioClip> music_;
     std::array<std::shared_ptr<const engine::AudioClip>, kSoundCount> effects_;
     double milliseconds_ = 0.0;
+    double longestPiece_ = 0.0;  // milliseconds
+    int pieces_ = 0;
     bool tuneBarsDone_ = false;
     bool reported_ = false;  // the log line of a complete bank was written
 };

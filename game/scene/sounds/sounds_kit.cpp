@@ -125,14 +125,21 @@ Samples woodBlock(float pitch) {
     return finished(std::move(s));
 }
 
-Samples horn(float pitch, float seconds) {
+Samples horn(float pitch, float seconds) { return horn({pitch}, seconds); }
+
+Samples horn(std::initializer_list<float> pitches, float seconds) {
     Samples s(at(seconds), 0.0f);
-    // Two slightly detuned reeds make it broad; the filter opens as the player blows harder.
-    for (float detune : {1.0f, 1.006f}) {
-        Samples reed = tone({Wave::Saw, pitch * detune, pitch * detune, seconds, 5.0f, 0.006f}, kRate);
-        mix(s, reed, 0, 0.5f);
+    float lowest = 20000.0f;
+    // Two slightly detuned reeds a note make it broad; the filter opens as the player blows
+    // harder.
+    for (float pitch : pitches) {
+        lowest = std::min(lowest, pitch);
+        for (float detune : {1.0f, 1.006f}) {
+            Samples reed = tone({Wave::Saw, pitch * detune, pitch * detune, seconds, 5.0f, 0.006f}, kRate);
+            mix(s, reed, 0, 0.5f);
+        }
     }
-    filter(s, {Pass::Low, pitch * 3.0f, pitch * 7.0f, 1.1f}, kRate);
+    filter(s, {Pass::Low, lowest * 3.0f, lowest * 7.0f, 1.1f}, kRate);
     shape(s, {seconds * 0.18f, seconds * 0.5f, 0.75f, seconds * 0.25f}, kRate);
     return finished(std::move(s));
 }

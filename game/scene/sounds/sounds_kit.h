@@ -4,6 +4,7 @@
 // starts and ends in silence, at a peak near 1; the recipes mix them at their own levels.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/audio/synth.h"
 
@@ -32,8 +33,10 @@ Samples handDrum(float pitch, float seconds = 0.18f);
 Samples shaker(uint32_t seed, float seconds = 0.07f);
 // A hollow wooden click.
 Samples woodBlock(float pitch);
-// A brass-like horn note that swells and holds, with a slow vibrato.
+// Brass-like horns that swell and hold, with a slow vibrato: one note, or a chord blown
+// together (one filter and envelope for all of it).
 Samples horn(float pitch, float seconds);
+Samples horn(std::initializer_list<float> pitches, float seconds);
 // Air rushing past: noise through a band that glides from `fromHz` to `toHz`.
 Samples whoosh(float fromHz, float toHz, float seconds, uint32_t seed);
 // A dull blow: a short, low thump with a burst of muffled noise.
