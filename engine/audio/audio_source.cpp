@@ -48,6 +48,10 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
+void AudioSource::onApplicationPause(bool paused) {
+    if (Audio* audio = scene().findSystem<Audio>()) audio->holdForApplication(paused);
+}
+
 void AudioSource::onDisable() {
     if (Audio* audio = scene().findSystem<Audio>()) audio->stop(*this);
 }

@@ -28,6 +28,8 @@ public:
     void onEnable() override;
     // Everything the source plays stops.
     void onDisable() override;
+    // In the background the game is silent: every sound holds until it comes back.
+    void onApplicationPause(bool paused) override;
 
     std::shared_ptr<const AudioClip> clip;
     float volume = 1.0f;  // 0 to 1

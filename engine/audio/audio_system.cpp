@@ -29,7 +29,7 @@ void Audio::useBackend(AudioBackend& backend) {
 // The sound step
 
 void Audio::advance(float seconds) {
-    if (listenerPaused_ || seconds <= 0.0f) {
+    if (listenerPaused_ || applicationPaused_ || seconds <= 0.0f) {
         for (Voice& voice : voices_) syncVoice(voice);
         return;
     }
@@ -56,6 +56,12 @@ void stepAudio(Scene& scene) {
 
 void Audio::pauseListener(bool paused) {
     listenerPaused_ = paused;
+    for (Voice& voice : voices_) syncHold(voice);
+}
+
+void Audio::holdForApplication(bool paused) {
+    if (paused == applicationPaused_) return;  // every source passes the news on
+    applicationPaused_ = paused;
     for (Voice& voice : voices_) syncHold(voice);
 }
 
@@ -176,7 +182,7 @@ void Audio::syncVoice(Voice& voice) {
 }
 
 void Audio::syncHold(Voice& voice) {
-    bool held = voice.held || listenerPaused_;
+    bool held = voice.held || listenerPaused_ || applicationPaused_;
     if (!voice.handle || held == voice.deviceHeld) return;
     voice.deviceHeld = held;
     backend_->hold(voice.handle, held);

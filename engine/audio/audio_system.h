@@ -2,6 +2,7 @@
 // The scene's sound: every voice the sources play, the global listener and the sound step of
 // a frame. Voices count their own time (real seconds, in the frame's sound step), so a clip
 // ends, loops and holds alike on every backend, the silent one of headless runs included.
+// While the application is in the background (minimised, a hidden page) everything holds.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -58,6 +59,8 @@ private:
     };
 
     // What AudioSource asks for.
+    // The application went to the background (true) or came back: everything holds meanwhile.
+    void holdForApplication(bool paused);
     void play(AudioSource& source);
     void pause(AudioSource& source);
     void stop(AudioSource& source);
@@ -76,6 +79,7 @@ private:
     std::vector<Voice> voices_;
     float masterVolume_ = 1.0f;
     bool listenerPaused_ = false;
+    bool applicationPaused_ = false;
 };
 
 // The sound step of a frame: the scene's voices move on by the frame's real time. Nothing

@@ -58,7 +58,7 @@ struct AudioTest : ::testing::Test {
 // Play, pause, loop and stop on the voice's own clock
 
 struct TimingStep {
-    const char* action;  // play, pause, stop, listenerPause, listenerResume, loopOff, or "-"
+    const char* action;  // play, pause, stop, listenerPause, listenerResume, appPause, appResume, loopOff, or "-"
     float advance;       // seconds of the sound step after the action
     bool playing;        // isPlaying afterwards
     float time;          // time() afterwards
@@ -71,6 +71,8 @@ struct TimingCase {
 };
 
 void act(const std::string& action, AudioSource& source, Audio& audio) {
+    if (action == "appPause") source.scene().applicationPause(true);
+    if (action == "appResume") source.scene().applicationPause(false);
     if (action == "play") source.play();
     if (action == "pause") source.pause();
     if (action == "stop") source.stop();
@@ -99,6 +101,12 @@ const std::vector<TimingCase> kTimingCases = {
       {"listenerPause", 0.0f, true, 0.2f},
       {"pause", 0.0f, false, 0.2f},
       {"listenerResume", 0.3f, false, 0.2f}}},
+    {"the application in the background holds everything until it comes back", true,
+     {{"play", 0.3f, true, 0.3f},
+      {"appPause", 5.0f, true, 0.3f},
+      {"listenerPause", 0.0f, true, 0.3f},
+      {"appResume", 0.5f, true, 0.3f},
+      {"listenerResume", 0.2f, true, 0.5f}}},
     {"looping switched off ends the clip after this pass", true,
      {{"play", 0.75f, true, 0.75f}, {"loopOff", 0.2f, true, 0.95f}, {"-", 0.1f, false, 0.0f}}},
 };
@@ -137,6 +145,12 @@ TEST_F(AudioTest, TheDeviceHearsHoldsGainsAndEnds) {
     music.volume = 1.0f;
     audio.advance(0.1f);
     EXPECT_FLOAT_EQ(device.channels[0].gain, 0.5f);
+
+    scene.applicationPause(true);
+    EXPECT_TRUE(device.channels[0].held);
+    EXPECT_TRUE(device.channels[1].held);
+    scene.applicationPause(false);
+    EXPECT_FALSE(device.channels[0].held);
 
     audio.pauseListener(true);
     EXPECT_TRUE(device.channels[0].held);
