@@ -31,7 +31,9 @@ void BM_SynthesiseEffect(benchmark::State& state) {
     state.SetLabel(std::string(game::soundName(id)));
     state.counters["clipKiB"] = double(samples * sizeof(int16_t)) / 1024.0;
 }
-BENCHMARK(BM_SynthesiseEffect)->DenseRange(0, int(game::kSoundCount) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesiseEffect)
+    ->DenseRange(0, int(game::kSoundCount) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseBank(benchmark::State& state) {
     engine::setLogLevel(engine::LogLevel::Warning);

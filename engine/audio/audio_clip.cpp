@@ -17,6 +17,8 @@ AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sa
     }
 }
 
-float AudioClip::duration() const { return float(pcm_.size()) / float(sampleRate_); }
+float AudioClip::duration() const {
+    return float(pcm_.size()) / float(sampleRate_);
+}
 
 }  // namespace engine

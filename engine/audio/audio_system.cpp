@@ -18,7 +18,9 @@ AudioBackend& sharedAudioDevice() {
 
 Audio::Audio(Scene& scene) : System(scene), backend_(&sharedAudioDevice()) {}
 
-Audio::~Audio() { clear(); }
+Audio::~Audio() {
+    clear();
+}
 
 void Audio::useBackend(AudioBackend& backend) {
     clear();

@@ -53,8 +53,8 @@ private:
         float gain = 0.0f;         // last gain given to the backend
         bool loop = false;
         bool oneShot = false;
-        bool held = false;         // paused by its source
-        bool deviceHeld = false;   // what the backend was last told
+        bool held = false;        // paused by its source
+        bool deviceHeld = false;  // what the backend was last told
         AudioBackend::Voice handle = 0;
     };
 

@@ -110,7 +110,8 @@ AudioBackend::Voice OpenAlBackend::start(const std::shared_ptr<const AudioClip>&
     if (!buffer) return 0;
     int index = freeChannel();
     if (index < 0) {
-        if (!warnedFull_) logInfo("AUDIO", "more than ", kChannels, " sounds at once; the extra ones are silent");
+        if (!warnedFull_)
+            logInfo("AUDIO", "more than ", kChannels, " sounds at once; the extra ones are silent");
         warnedFull_ = true;
         return 0;
     }
@@ -153,12 +154,14 @@ void OpenAlBackend::end(Voice voice) {
 // Browsers start a page's audio suspended until the player touches it. Every touch, click or
 // key resumes a context that is not running (a phone may also suspend it later).
 void resumeOnGesture() {
+    // The macro's argument is JavaScript, not C++.
+    // clang-format off
     EM_ASM({
         var resume = function() {
-            if (typeof AL === "undefined" || !AL.contexts) return;
+            if (typeof AL == "undefined" || !AL.contexts) return;
             for (var id in AL.contexts) {
                 var context = AL.contexts[id].audioCtx;
-                if (context && context.state !== "running") context.resume();
+                if (context && context.state != "running") context.resume();
             }
         };
         // In parentheses: a bare comma would end the macro's argument.
@@ -166,6 +169,7 @@ void resumeOnGesture() {
             document.addEventListener(name, resume, true);
         });
     });
+    // clang-format on
 }
 #else
 // Without a sound card or a sound server there is nothing to open, and trying only makes the

@@ -3,6 +3,8 @@
 
 namespace engine {
 
-std::unique_ptr<AudioBackend> openAudioDevice() { return std::make_unique<SilentBackend>(); }
+std::unique_ptr<AudioBackend> openAudioDevice() {
+    return std::make_unique<SilentBackend>();
+}
 
 }  // namespace engine

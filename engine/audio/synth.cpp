@@ -80,7 +80,9 @@ void oscillate(const Tone& t, Samples& out, double from, double ratio, int rate)
     }
 }
 
-double clampHz(double hz, int rate) { return std::clamp(hz, 10.0, 0.45 * double(rate)); }
+double clampHz(double hz, int rate) {
+    return std::clamp(hz, 10.0, 0.45 * double(rate));
+}
 
 }  // namespace
 
@@ -96,10 +98,18 @@ Samples tone(const Tone& t, int rate) {
     // Per-sample pitch ratio of an exponential glide.
     double ratio = std::pow(to / from, 1.0 / double(out.size()));
     switch (t.wave) {
-        case Wave::Sine: oscillate<Wave::Sine>(t, out, from, ratio, rate); break;
-        case Wave::Triangle: oscillate<Wave::Triangle>(t, out, from, ratio, rate); break;
-        case Wave::Square: oscillate<Wave::Square>(t, out, from, ratio, rate); break;
-        case Wave::Saw: oscillate<Wave::Saw>(t, out, from, ratio, rate); break;
+        case Wave::Sine:
+            oscillate<Wave::Sine>(t, out, from, ratio, rate);
+            break;
+        case Wave::Triangle:
+            oscillate<Wave::Triangle>(t, out, from, ratio, rate);
+            break;
+        case Wave::Square:
+            oscillate<Wave::Square>(t, out, from, ratio, rate);
+            break;
+        case Wave::Saw:
+            oscillate<Wave::Saw>(t, out, from, ratio, rate);
+            break;
     }
     return out;
 }

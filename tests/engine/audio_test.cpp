@@ -58,7 +58,8 @@ struct AudioTest : ::testing::Test {
 // Play, pause, loop and stop on the voice's own clock
 
 struct TimingStep {
-    const char* action;  // play, pause, stop, listenerPause, listenerResume, appPause, appResume, loopOff, or "-"
+    const char* action;  // play, pause, stop, listenerPause, listenerResume, appPause, appResume,
+                         // loopOff, or "-"
     float advance;       // seconds of the sound step after the action
     bool playing;        // isPlaying afterwards
     float time;          // time() afterwards
@@ -82,32 +83,41 @@ void act(const std::string& action, AudioSource& source, Audio& audio) {
 }
 
 const std::vector<TimingCase> kTimingCases = {
-    {"a clip plays once and ends", false,
+    {"a clip plays once and ends",
+     false,
      {{"play", 0.5f, true, 0.5f}, {"-", 0.4f, true, 0.9f}, {"-", 0.2f, false, 0.0f}}},
-    {"a looping clip wraps to its start", true,
+    {"a looping clip wraps to its start",
+     true,
      {{"play", 0.75f, true, 0.75f}, {"-", 0.5f, true, 0.25f}, {"-", 3.0f, true, 0.25f}}},
-    {"pause holds and play goes on from there", false,
+    {"pause holds and play goes on from there",
+     false,
      {{"play", 0.3f, true, 0.3f}, {"pause", 0.5f, false, 0.3f}, {"play", 0.2f, true, 0.5f}}},
-    {"stop rewinds", false,
+    {"stop rewinds",
+     false,
      {{"play", 0.6f, true, 0.6f}, {"stop", 0.2f, false, 0.0f}, {"play", 0.1f, true, 0.1f}}},
-    {"play while playing starts again", false,
+    {"play while playing starts again",
+     false,
      {{"play", 0.6f, true, 0.6f}, {"play", 0.1f, true, 0.1f}}},
-    {"the listener's pause holds a source that still counts as playing", false,
+    {"the listener's pause holds a source that still counts as playing",
+     false,
      {{"play", 0.3f, true, 0.3f},
       {"listenerPause", 2.0f, true, 0.3f},
       {"listenerResume", 0.2f, true, 0.5f}}},
-    {"a source paused under the listener's pause stays paused after it", false,
+    {"a source paused under the listener's pause stays paused after it",
+     false,
      {{"play", 0.2f, true, 0.2f},
       {"listenerPause", 0.0f, true, 0.2f},
       {"pause", 0.0f, false, 0.2f},
       {"listenerResume", 0.3f, false, 0.2f}}},
-    {"the application in the background holds everything until it comes back", true,
+    {"the application in the background holds everything until it comes back",
+     true,
      {{"play", 0.3f, true, 0.3f},
       {"appPause", 5.0f, true, 0.3f},
       {"listenerPause", 0.0f, true, 0.3f},
       {"appResume", 0.5f, true, 0.3f},
       {"listenerResume", 0.2f, true, 0.5f}}},
-    {"looping switched off ends the clip after this pass", true,
+    {"looping switched off ends the clip after this pass",
+     true,
      {{"play", 0.75f, true, 0.75f}, {"loopOff", 0.2f, true, 0.95f}, {"-", 0.1f, false, 0.0f}}},
 };
 
@@ -216,7 +226,8 @@ TEST_F(AudioTest, PlayOnAwakePlaysAtEveryEnable) {
 TEST_F(AudioTest, SourcesOnRetiredObjectsStop) {
     Pool& pool = scene.system<Pool>();
     const Template& tmpl = pool.add({"crier", {}, Vec3(1.0f), [](GameObject& o) {
-                                         GameObject& voice = o.scene().create("voice", &o.transform());
+                                         GameObject& voice =
+                                             o.scene().create("voice", &o.transform());
                                          auto& source = voice.addComponent<AudioSource>();
                                          source.clip = secondClip();
                                          source.loop = true;
@@ -228,7 +239,8 @@ TEST_F(AudioTest, SourcesOnRetiredObjectsStop) {
     };
     const Case cases[] = {
         {"despawned", [](Scene&, Pool& p, GameObject& o) { p.despawn(o); }},
-        {"destroyed", [](Scene& s, Pool&, GameObject& o) {
+        {"destroyed",
+         [](Scene& s, Pool&, GameObject& o) {
              s.destroy(o);
              s.tick(0.0f);
          }},
@@ -300,8 +312,8 @@ TEST(AudioClipTest, SamplesAreClippedAndNonNumbersSilenced) {
 
 TEST(SynthTest, TonesHaveTheirLengthAndStayInRange) {
     const int rate = 22050;
-    for (synth::Wave wave : {synth::Wave::Sine, synth::Wave::Triangle, synth::Wave::Square,
-                             synth::Wave::Saw}) {
+    for (synth::Wave wave :
+         {synth::Wave::Sine, synth::Wave::Triangle, synth::Wave::Square, synth::Wave::Saw}) {
         SCOPED_TRACE(int(wave));
         synth::Samples s = synth::tone({wave, 110.0f, 3000.0f, 0.5f, 6.0f, 0.02f}, rate);
         EXPECT_EQ(s.size(), size_t(rate / 2));

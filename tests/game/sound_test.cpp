@@ -27,12 +27,10 @@ struct expectedLength {
 
 // Effects are short; the jingles that end a battle or announce one may take two seconds.
 const expectedLength kLengths[] = {
-    {sound::button, 0.05f, 0.15f},      {sound::spearThrow, 0.2f, 0.4f},
-    {sound::hit, 0.15f, 0.35f},         {sound::animalHurt, 0.2f, 0.4f},
-    {sound::animalDeath, 0.5f, 1.2f},   {sound::coin, 0.3f, 0.7f},
-    {sound::merge, 0.4f, 1.0f},         {sound::buy, 0.3f, 0.8f},
-    {sound::win, 1.2f, 2.5f},           {sound::loss, 1.2f, 2.5f},
-    {sound::bossWarning, 1.0f, 2.0f},   {sound::fury, 0.8f, 1.6f},
+    {sound::button, 0.05f, 0.15f},    {sound::spearThrow, 0.2f, 0.4f},  {sound::hit, 0.15f, 0.35f},
+    {sound::animalHurt, 0.2f, 0.4f},  {sound::animalDeath, 0.5f, 1.2f}, {sound::coin, 0.3f, 0.7f},
+    {sound::merge, 0.4f, 1.0f},       {sound::buy, 0.3f, 0.8f},         {sound::win, 1.2f, 2.5f},
+    {sound::loss, 1.2f, 2.5f},        {sound::bossWarning, 1.0f, 2.0f}, {sound::fury, 0.8f, 1.6f},
     {sound::battleStart, 0.8f, 1.6f},
 };
 
@@ -69,7 +67,8 @@ TEST(soundSynthesis, TheTuneIsOneSeamlessLoop) {
     EXPECT_GE(peak, 0.5f);
     // Across the seam the wave moves no more than it does from one sample to the next inside.
     float largestStep = 0.0f;
-    for (size_t i = 1; i < tune.size(); ++i) largestStep = std::max(largestStep, std::abs(tune[i] - tune[i - 1]));
+    for (size_t i = 1; i < tune.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(tune[i] - tune[i - 1]));
     EXPECT_LE(std::abs(tune.front() - tune.back()), largestStep);
     EXPECT_LT(std::abs(tune.front() - tune.back()), 0.05f);
 }
@@ -121,20 +120,21 @@ TEST(soundNames, NamesAndIdsGoBothWays) {
 // Writes down the names of the clips the device was asked to play.
 struct clipRecorder : engine::SilentBackend {
     std::vector<std::string> started;
-    Voice start(const std::shared_ptr<const engine::AudioClip>& clip, bool loop, float gain) override {
+    Voice start(const std::shared_ptr<const engine::AudioClip>& clip, bool loop,
+                float gain) override {
         started.push_back(clip->name());
         return SilentBackend::start(clip, loop, gain);
     }
-    int count(const std::string& name) const { return int(std::count(started.begin(), started.end(), name)); }
+    int count(const std::string& name) const {
+        return int(std::count(started.begin(), started.end(), name));
+    }
 };
 
 class gameSound : public gameFixture {
 public:
     clipRecorder device;
 
-    void SetUp() override {
-        setFirstWave({{ENEMY_TYPE::BOAR, 30.0f, false}});
-    }
+    void SetUp() override { setFirstWave({{ENEMY_TYPE::BOAR, 30.0f, false}}); }
     void begin() {
         start();
         audio().useBackend(device);

@@ -65,7 +65,8 @@ Samples merge() {
     put(s, marimba(hz("C5"), 0.5f), 0.0f, 0.5f);
     put(s, whoosh(400.0f, 3200.0f, 0.35f, 14), 0.0f, 0.22f);
     const char* notes[4] = {"C6", "E6", "G6", "C7"};
-    for (int i = 0; i < 4; ++i) put(s, bell(hz(notes[i]), 0.45f), 0.06f * float(i), 0.6f + 0.07f * float(i));
+    for (int i = 0; i < 4; ++i)
+        put(s, bell(hz(notes[i]), 0.45f), 0.06f * float(i), 0.6f + 0.07f * float(i));
     return s;
 }
 
@@ -116,7 +117,8 @@ Samples fury() {
     put(s, growl(120.0f, 380.0f, 0.8f, 0.04f), 0.0f, 0.55f);
     put(s, whoosh(300.0f, 4000.0f, 0.9f, 21), 0.0f, 0.45f);
     const float beats[5] = {0.0f, 0.25f, 0.45f, 0.6f, 0.7f};
-    for (int i = 0; i < 5; ++i) put(s, drum(110.0f + 15.0f * float(i), 50.0f, 0.3f), beats[i], 0.5f + 0.1f * float(i));
+    for (int i = 0; i < 5; ++i)
+        put(s, drum(110.0f + 15.0f * float(i), 50.0f, 0.3f), beats[i], 0.5f + 0.1f * float(i));
     put(s, bell(hz("C6"), 0.5f), 0.75f, 0.4f);
     put(s, bell(hz("G6"), 0.5f), 0.75f, 0.3f);
     return s;
@@ -137,19 +139,32 @@ struct recipe {
 
 recipe recipeOf(sound id) {
     switch (id) {
-        case sound::button: return {button, 0.45f};
-        case sound::spearThrow: return {spearThrow, 0.5f};
-        case sound::hit: return {hit, 0.7f};
-        case sound::animalHurt: return {animalHurt, 0.5f};
-        case sound::animalDeath: return {animalDeath, 0.6f};
-        case sound::coin: return {coin, 0.55f};
-        case sound::merge: return {merge, 0.6f};
-        case sound::buy: return {buy, 0.6f};
-        case sound::win: return {win, 0.8f};
-        case sound::loss: return {loss, 0.7f};
-        case sound::bossWarning: return {bossWarning, 0.8f};
-        case sound::fury: return {fury, 0.75f};
-        case sound::battleStart: return {battleStart, 0.8f};
+        case sound::button:
+            return {button, 0.45f};
+        case sound::spearThrow:
+            return {spearThrow, 0.5f};
+        case sound::hit:
+            return {hit, 0.7f};
+        case sound::animalHurt:
+            return {animalHurt, 0.5f};
+        case sound::animalDeath:
+            return {animalDeath, 0.6f};
+        case sound::coin:
+            return {coin, 0.55f};
+        case sound::merge:
+            return {merge, 0.6f};
+        case sound::buy:
+            return {buy, 0.6f};
+        case sound::win:
+            return {win, 0.8f};
+        case sound::loss:
+            return {loss, 0.7f};
+        case sound::bossWarning:
+            return {bossWarning, 0.8f};
+        case sound::fury:
+            return {fury, 0.75f};
+        case sound::battleStart:
+            return {battleStart, 0.8f};
     }
     return {button, 0.45f};
 }

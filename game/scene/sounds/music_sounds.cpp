@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/scene/sounds/sound_recipes.h"
@@ -19,12 +19,12 @@ namespace {
 using namespace engine::synth;
 
 constexpr int kBars = 16;
-constexpr int kSteps = 16;                                   // sixteenths a bar
+constexpr int kSteps = 16;                                       // sixteenths a bar
 constexpr double kStep = kTuneSeconds / double(kBars * kSteps);  // seconds a sixteenth
 constexpr double kSwing = 0.08;  // share of a sixteenth the off-beat ones come late
 
 struct chord {
-    const char* root;     // the bass's notes
+    const char* root;  // the bass's notes
     const char* fifth;
     const char* tones[3];  // the plucked pattern's notes
 };
@@ -38,15 +38,15 @@ const chord* const kChords[kBars] = {&kC,  &kF, &kC, &kG, &kC,  &kF, &kG, &kC,
 
 // The tune, an eighth a word ("." rests). Bars 1-8 call, bars 9-16 answer.
 const char* const kMelody[kBars] = {
-    "E5 . G5 . A5 G5 E5 .",   "F5 . A5 . C6 A5 F5 .", "E5 G5 . E5 D5 . C5 .",
-    "D5 . G5 . B4 . D5 .",    "E5 . G5 . A5 G5 E5 G5", "A5 . C6 . A5 G5 F5 .",
-    "G5 . D5 . G5 A5 B5 .",   "C6 . G5 . E5 . C5 .",  "A5 . . C6 . A5 G5 E5",
-    "F5 . . A5 . G5 F5 C5",   "E5 . . G5 . E5 D5 C5", "D5 . G4 . B4 . D5 .",
-    "A5 . . C6 . A5 G5 E5",   "F5 . A5 . C6 . A5 .",  "G5 . B5 . D6 . B5 .",
-    "G5 . . . D5 . B4 .",
+    "E5 . G5 . A5 G5 E5 .",  "F5 . A5 . C6 A5 F5 .", "E5 G5 . E5 D5 . C5 .", "D5 . G5 . B4 . D5 .",
+    "E5 . G5 . A5 G5 E5 G5", "A5 . C6 . A5 G5 F5 .", "G5 . D5 . G5 A5 B5 .", "C6 . G5 . E5 . C5 .",
+    "A5 . . C6 . A5 G5 E5",  "F5 . . A5 . G5 F5 C5", "E5 . . G5 . E5 D5 C5", "D5 . G4 . B4 . D5 .",
+    "A5 . . C6 . A5 G5 E5",  "F5 . A5 . C6 . A5 .",  "G5 . B5 . D6 . B5 .",  "G5 . . . D5 . B4 .",
 };
 
-bool answering(int bar) { return bar >= kBars / 2; }
+bool answering(int bar) {
+    return bar >= kBars / 2;
+}
 
 // Start of sixteenth `step` of `bar`, the off-beat ones swung a little late.
 size_t stepAt(int bar, int step) {
@@ -91,7 +91,9 @@ namespace {
 using band = tuneMaker::band;
 
 // A small fixed sequence of levels, so the shaker breathes the same way every run.
-float wobble(int n) { return 0.85f + 0.15f * float((n * 7919) % 13) / 12.0f; }
+float wobble(int n) {
+    return 0.85f + 0.15f * float((n * 7919) % 13) / 12.0f;
+}
 
 void addMelody(Samples& loop, band& b, int bar) {
     std::istringstream words(kMelody[bar]);
@@ -120,9 +122,10 @@ void addBass(Samples& loop, band& b, int bar) {
         bool fifth;
         float seconds;
     };
-    static const std::vector<hit> kCall = {{0, false, 0.4f}, {3, true, 0.25f}, {4, false, 0.25f}, {6, true, 0.25f}};
-    static const std::vector<hit> kAnswer = {{0, false, 0.4f}, {2, false, 0.25f}, {4, true, 0.25f},
-                                             {6, false, 0.25f}, {7, true, 0.2f}};
+    static const std::vector<hit> kCall = {
+        {0, false, 0.4f}, {3, true, 0.25f}, {4, false, 0.25f}, {6, true, 0.25f}};
+    static const std::vector<hit> kAnswer = {
+        {0, false, 0.4f}, {2, false, 0.25f}, {4, true, 0.25f}, {6, false, 0.25f}, {7, true, 0.2f}};
     const chord& c = *kChords[bar];
     for (const hit& h : answering(bar) ? kAnswer : kCall) {
         const char* note = h.fifth ? c.fifth : c.root;
@@ -139,7 +142,8 @@ void addDrums(Samples& loop, const band& b, int bar) {
     for (int step : {7, 15}) mixLooped(loop, b.high, stepAt(bar, step), 0.18f);
     // The last bar of each half rolls into the next.
     if (bar % 8 == 7)
-        for (int step : {9, 11, 13, 14, 15}) mixLooped(loop, step < 13 ? b.high : b.low, stepAt(bar, step), 0.3f);
+        for (int step : {9, 11, 13, 14, 15})
+            mixLooped(loop, step < 13 ? b.high : b.low, stepAt(bar, step), 0.3f);
 }
 
 void addShaker(Samples& loop, const band& b, int bar) {
@@ -153,7 +157,8 @@ void addClave(Samples& loop, const band& b, int bar) {
     if (!answering(bar)) return;
     // Three strokes, then two: the clave's two-bar figure.
     static const std::vector<int> kThree = {0, 6, 12}, kTwo = {4, 8};
-    for (int step : bar % 2 == 0 ? kThree : kTwo) mixLooped(loop, b.block, stepAt(bar, step), 0.28f);
+    for (int step : bar % 2 == 0 ? kThree : kTwo)
+        mixLooped(loop, b.block, stepAt(bar, step), 0.28f);
 }
 
 }  // namespace
@@ -181,6 +186,8 @@ Samples tuneMaker::finish() {
     return std::move(loop_);
 }
 
-Samples makeTune() { return tuneMaker().finish(); }
+Samples makeTune() {
+    return tuneMaker().finish();
+}
 
 }  // namespace game::soundKit

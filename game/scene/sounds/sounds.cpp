@@ -22,8 +22,8 @@ constexpr const char* kEffectsObject = "soundEffects";
 constexpr float kMusicVolume = 0.6f;  // under the effects, which tell the player something
 
 constexpr std::string_view kNames[kSoundCount] = {
-    "button", "throw", "hit", "animalHurt", "animalDeath", "coin", "merge",
-    "buy", "win", "loss", "bossWarning", "fury", "battleStart",
+    "button", "throw", "hit",  "animalHurt",  "animalDeath", "coin",        "merge",
+    "buy",    "win",   "loss", "bossWarning", "fury",        "battleStart",
 };
 
 std::shared_ptr<const engine::AudioClip> clipOf(std::string_view name, const soundKit::Samples& s) {
@@ -53,15 +53,17 @@ template <class Piece>
 void soundBank::timed(Piece piece) {
     auto started = std::chrono::steady_clock::now();
     piece();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     milliseconds_ += ms;
     longestPiece_ = std::max(longestPiece_, ms);
     ++pieces_;
     if (complete() && !reported_) {
         reported_ = true;
-        engine::logInfo("AUDIO", "music and ", kSoundCount, " effects synthesised in ", milliseconds_,
-                        " ms (", pieces_, " pieces, the longest ", longestPiece_, " ms), ",
-                        bytes() / 1024, " KiB");
+        engine::logInfo("AUDIO", "music and ", kSoundCount, " effects synthesised in ",
+                        milliseconds_, " ms (", pieces_, " pieces, the longest ", longestPiece_,
+                        " ms), ", bytes() / 1024, " KiB");
     }
 }
 

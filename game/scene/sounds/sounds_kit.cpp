@@ -60,7 +60,9 @@ float hz(const char* note) {
     return 440.0f * std::pow(2.0f, float(midi - 69) / 12.0f);
 }
 
-size_t at(float seconds) { return sampleCount(seconds, kRate); }
+size_t at(float seconds) {
+    return sampleCount(seconds, kRate);
+}
 
 Samples marimba(float pitch, float seconds) {
     Samples s(at(seconds), 0.0f);
@@ -98,7 +100,8 @@ Samples bass(float pitch, float seconds) {
 Samples drum(float fromHz, float toHz, float seconds) {
     Samples s(at(seconds), 0.0f);
     addPartial(s, Wave::Sine, fromHz, toHz, seconds, 1.0f, {0.002f, seconds * 0.3f, 0.0f, 0.05f});
-    addNoise(s, 0.05f, 11, {Pass::Band, 900.0f, 500.0f, 0.8f}, 0.35f, {0.001f, 0.012f, 0.0f, 0.01f});
+    addNoise(s, 0.05f, 11, {Pass::Band, 900.0f, 500.0f, 0.8f}, 0.35f,
+             {0.001f, 0.012f, 0.0f, 0.01f});
     return finished(std::move(s));
 }
 
@@ -106,7 +109,8 @@ Samples handDrum(float pitch, float seconds) {
     Samples s(at(seconds), 0.0f);
     addPartial(s, Wave::Sine, pitch * 1.3f, pitch, seconds, 1.0f, struck(0.06f, seconds));
     addPartial(s, Wave::Sine, pitch * 2.3f, pitch * 2.1f, seconds, 0.25f, struck(0.025f, seconds));
-    addNoise(s, 0.04f, 23, {Pass::Band, 2200.0f, 1800.0f, 1.2f}, 0.5f, {0.0005f, 0.01f, 0.0f, 0.01f});
+    addNoise(s, 0.04f, 23, {Pass::Band, 2200.0f, 1800.0f, 1.2f}, 0.5f,
+             {0.0005f, 0.01f, 0.0f, 0.01f});
     return finished(std::move(s));
 }
 
@@ -125,7 +129,9 @@ Samples woodBlock(float pitch) {
     return finished(std::move(s));
 }
 
-Samples horn(float pitch, float seconds) { return horn({pitch}, seconds); }
+Samples horn(float pitch, float seconds) {
+    return horn({pitch}, seconds);
+}
 
 Samples horn(std::initializer_list<float> pitches, float seconds) {
     Samples s(at(seconds), 0.0f);
@@ -135,7 +141,8 @@ Samples horn(std::initializer_list<float> pitches, float seconds) {
     for (float pitch : pitches) {
         lowest = std::min(lowest, pitch);
         for (float detune : {1.0f, 1.006f}) {
-            Samples reed = tone({Wave::Saw, pitch * detune, pitch * detune, seconds, 5.0f, 0.006f}, kRate);
+            Samples reed =
+                tone({Wave::Saw, pitch * detune, pitch * detune, seconds, 5.0f, 0.006f}, kRate);
             mix(s, reed, 0, 0.5f);
         }
     }
@@ -153,7 +160,8 @@ Samples whoosh(float fromHz, float toHz, float seconds, uint32_t seed) {
 
 Samples thump(float pitch, float seconds, uint32_t seed) {
     Samples s(at(seconds), 0.0f);
-    addPartial(s, Wave::Sine, pitch * 2.2f, pitch, seconds, 1.0f, {0.001f, seconds * 0.25f, 0.0f, 0.03f});
+    addPartial(s, Wave::Sine, pitch * 2.2f, pitch, seconds, 1.0f,
+               {0.001f, seconds * 0.25f, 0.0f, 0.03f});
     addNoise(s, seconds * 0.4f, seed, {Pass::Low, 1400.0f, 400.0f, 0.707f}, 0.6f,
              {0.0005f, seconds * 0.08f, 0.0f, 0.02f});
     return finished(std::move(s));
