@@ -1,6 +1,9 @@
-// Start-up cost of the synthesised sounds: the tune, each effect and the whole bank, with the
-// memory their clips take as counters.
+// Start-up cost of the synthesised sounds: the tune, each effect and the whole bank (made a
+// piece a frame in the game; longestPieceMs is the most one frame pays), with the memory
+// their clips take as counters.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -38,12 +41,15 @@ BENCHMARK(BM_SynthesiseEffect)
 void BM_SynthesiseBank(benchmark::State& state) {
     engine::setLogLevel(engine::LogLevel::Warning);
     size_t bytes = 0;
+    double longest = 1e9;  // the least disturbed run's longest piece
     for (auto _ : state) {
         game::soundBank bank = game::makeSounds();
         bytes = bank.bytes();
+        longest = std::min(longest, bank.longestPiece());
         benchmark::DoNotOptimize(bank.music().get());
     }
     state.counters["bankKiB"] = double(bytes) / 1024.0;
+    state.counters["longestPieceMs"] = longest;
 }
 BENCHMARK(BM_SynthesiseBank)->Unit(benchmark::kMillisecond);
 

@@ -56,8 +56,7 @@ public:
     std::shared_ptr<const engine::AudioClip> music();
     // Memory the clips made so far take.
     size_t bytes() const;
-    // Time spent synthesising so far, in milliseconds, and the longest piece of it.
-    double milliseconds() const { return milliseconds_; }
+    // The longest piece made so far, in milliseconds: what one frame may pay.
     double longestPiece() const { return longestPiece_; }
 
 private:
