@@ -41,7 +41,7 @@ void Audio::advance(float seconds) {
         double length = voice.clip->duration();
         if (voice.loop && length > 0.0) voice.position = std::fmod(voice.position, length);
     }
-    // Ended voices go after the loop: nothing above calls back into the game.
+    // Ended voices are dropped after the walk, so the walk never sees the list change.
     std::erase_if(voices_, [this](Voice& voice) {
         if (voice.loop || voice.position < voice.clip->duration()) return false;
         endVoice(voice);
