@@ -5,7 +5,7 @@ spearwood_packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libstb-dev
-  libglfw3-dev libx11-dev libegl-dev libgles-dev libgl1-mesa-dri
+  libglfw3-dev libx11-dev libegl-dev libgles-dev libgl1-mesa-dri libopenal-dev
   fonts-dejavu-core
   xvfb xauth
   emscripten nodejs

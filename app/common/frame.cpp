@@ -1,5 +1,6 @@
 #include "app/common/frame.h"
 
+#include "engine/audio/audio.h"
 #include "engine/backends/platform.h"
 #include "engine/driver/driver.h"
 
@@ -17,6 +18,7 @@ void runFrame(game::gameSession& session, frameMode mode) {
         delta = scene.time().realDeltaAt(engine::platformTime());
     }
     session.tickFrame(delta);
+    engine::stepAudio(scene);
     engine::drawFrame(scene, {scene.screen().width, scene.screen().height});
     engine::presentFrame(playing);
 }

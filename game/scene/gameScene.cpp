@@ -17,6 +17,7 @@
 #include "game/core/sceneData.h"
 #include "game/scene/battleTemplates.h"
 #include "game/scene/looks/looks.h"
+#include "game/scene/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
 
@@ -29,6 +30,7 @@
 //   camera        heroMainCamera with its flight to the fight position
 //   army, leader  heroGrp and the leader hero at the tribe's edge
 //   templates     the animal kinds the waves spawn
+//   sound         the music (bgmController) and the effects' source; buttons click
 //   wiring        the operations the scene's controls reach by name
 
 namespace game {
@@ -157,7 +159,10 @@ GameObject& buildCamera(Scene& scene, const sceneData& data, idleHeroGameManager
     flight.duration = data.camera.flightTime;
     flight.ease = engine::Ease::InOutSine;
     flight.autoPlay = false;
-    flight.onComplete = [&manager] { manager.finishedCameraFight(); };
+    flight.onComplete = [&manager, &scene] {
+        manager.finishedCameraFight();
+        playSound(scene, sound::battleStart);
+    };
     dressCamera(camera);
     return camera;
 }
@@ -182,7 +187,10 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("finishedCameraFight", [&m] { m.finishedCameraFight(); });
     scene.wire("nextLevel", [&m] { m.nextLevel(); });
     scene.wire("backToMenuLevel", [&m] { m.backToMenuLevel(); });
-    scene.wire("restartLevel", [&m] { m.restartLevel(); });
+    scene.wire("restartLevel", [&m, &scene] {
+        m.restartLevel();
+        playSound(scene, sound::battleStart);
+    });
     scene.wire("restartScene", [&m] { m.restartScene(); });
     scene.wire("reviveHero", [&m] { m.reviveHero(); });
     scene.wire("startRefreshUI", [&m] { m.startRefreshUI(); });
@@ -244,8 +252,10 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     // After the manager: the leader's start reads the save record the manager's start loads.
     manager.currHero = &buildLeader(scene);
     manager.monsterPrefabs = registerAnimalTemplates(scene, data);
+    manager.bgmController = &buildSoundObjects(scene);
     wireOperations(scene, manager);
     wireButtons(scene, ui);
+    addButtonSounds(*ui.canvasGrp);
 }
 
 }  // namespace game

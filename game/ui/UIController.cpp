@@ -2,12 +2,14 @@
 
 #include <cassert>
 
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/scene/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
 
 namespace game {
@@ -22,6 +24,16 @@ void show(engine::GameObject* group, bool shown) {
 gameSaveStatus* saved() {
     idleHeroGameManager* manager = idleHeroGameManager::Instance;
     return manager && manager->gameStutasData ? &manager->gameStutasData->gameData : nullptr;
+}
+
+// The background music's source (the manager's bgmController), or nullptr.
+engine::AudioSource* backgroundMusic() {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    return m && m->bgmController ? m->bgmController->getComponent<engine::AudioSource>() : nullptr;
+}
+
+void pauseMusic() {
+    if (engine::AudioSource* music = backgroundMusic()) music->pause();
 }
 
 engine::GameObject* below(engine::GameObject* group, const char* path) {
@@ -65,6 +77,7 @@ void UIController::start() {
            "the scene builder sets every screen group before the game starts");
     Instance = this;
     isRaisingPower = false;
+    pauseMusic();
     game_platform = "ANDROID";
 }
 
@@ -85,6 +98,7 @@ void UIController::showMainMenu() {
     show(gamestateGrp, false);  // leaving a battle midway must not leave its display up
     show(mainMunGrp, true);
     showCoinCounter(true);
+    pauseMusic();
     refreshGameStatusUI();
 }
 
@@ -92,6 +106,10 @@ void UIController::showFightStartMenu() {
     show(resultMenu, false);
     show(gamestateGrp, true);
     showCoinCounter(false);
+    const gameSaveStatus* data = saved();
+    engine::AudioSource* music = backgroundMusic();
+    if (music && data && !data->isMusicOn) music->pause();
+    else if (music && !music->isPlaying()) playMusic(*music);
     refreshGameStatusUI();
 }
 
@@ -120,6 +138,8 @@ void UIController::showBattleResultMenu(bool isSucceed) {
     show(gamestateGrp, false);
     show(below(resultMenu, "looseGrp"), false);
     show(below(resultMenu, "winGrp"), false);
+    pauseMusic();
+    playSound(scene(), isSucceed ? sound::win : sound::loss);
     const gameSaveStatus* data = saved();
     const idleHeroGameManager* m = idleHeroGameManager::Instance;
     if (!data || !m) return;
@@ -140,10 +160,18 @@ void UIController::showBattleResultMenu(bool isSucceed) {
 }
 
 void UIController::musicOptionClick(bool isOn) {
+    engine::AudioSource* music = backgroundMusic();
+    if (isOn && music) music->pause();
+    // On the menus the music stays paused: the next battle starts it. The battle display
+    // stands for the battle controls group, which the interface does not have yet.
+    bool inBattle = gamestateGrp && gamestateGrp->activeInHierarchy();
+    if (!isOn && music && !music->isPlaying() && inBattle) playMusic(*music);
     if (gameSaveStatus* data = saved()) data->isMusicOn = !isOn;
 }
 
 void UIController::soundEffectOptionClick(bool isOn) {
+    // The listener holds every sound, the music too.
+    scene().system<engine::Audio>().pauseListener(isOn);
     if (gameSaveStatus* data = saved()) data->isSoundOn = !isOn;
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+// The whole audio API: clips, the sources that play them, the scene's Audio system with the
+// global listener and the frame's sound step, the device backends and the synthesiser.
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/synth.h"
