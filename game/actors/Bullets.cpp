@@ -10,6 +10,7 @@
 #include "engine/render/render.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/scene/sounds/sounds.h"
 
 namespace game {
 namespace {
@@ -95,6 +96,7 @@ void Bullets::hit(engine::GameObject& touched) {
     if (auto* animal = touched.getComponentInParent<idleHuntMonsterController>()) {
         // The number a player sees for each hit; a head hit shows it bigger, for the same damage.
         bool alive = animal->IsAlive();
+        playSound(scene(), sound::hit);
         animal->Damage(attrib.currAttack);
         if (alive) animal->spawnTxtEffect(attrib.currAttack, touched.compareTag("animalsHead") ? 2.0f : 1.0f);
     }

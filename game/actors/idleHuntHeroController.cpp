@@ -11,6 +11,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
+#include "game/scene/sounds/sounds.h"
 
 namespace game {
 namespace {
@@ -108,6 +109,7 @@ void idleHuntHeroController::startShotSpear() {
     }
     float attack = m.currPowerMultiNum * row->Atk / float(heroLevel);
     flight->startSpearFly(hitPointPos, attack, part);
+    playSound(scene(), sound::spearThrow);
     setShown(handSpear, false);
     m.spearList.push_back(&thrown);
 }

@@ -14,6 +14,7 @@
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
+#include "game/scene/sounds/sounds.h"
 
 namespace game {
 namespace {
@@ -200,6 +201,7 @@ void idleHuntMonsterController::Damage(float amount) {
         m.currentFuryValue = std::min(m.currentFuryValue + amount, m.baseFuryMaxValue);
     if (currentHealth != 0.0f) {
         if (animator) animator->play("hurt");
+        playSound(scene(), sound::animalHurt);
     } else {
         dead();
     }
@@ -218,6 +220,7 @@ void idleHuntMonsterController::dead() {
         animator->setBool("isDead", true);
     }
     if (healthBar) healthBar->gameObject().setActive(false);
+    playSound(scene(), sound::animalDeath);
     invoke("deadOut", kDeathSeconds);
     stopAgent();
     idleHeroGameManager& m = manager();

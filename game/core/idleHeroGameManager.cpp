@@ -20,6 +20,7 @@
 #include "game/services/analyticsServices.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
+#include "game/scene/sounds/sounds.h"
 
 namespace game {
 namespace {
@@ -476,6 +477,7 @@ void idleHeroGameManager::applyBossTreatment(idleHuntMonsterController& animal) 
     engine::Transform* notice = uiController->gamestateGrp->transform().find("bossInfor");
     if (!notice) return;
     notice->gameObject().setActive(true);
+    playSound(scene(), sound::bossWarning);
     if (auto* text = notice->gameObject().getComponent<engine::TweenAnimation>()) text->restart();
 }
 

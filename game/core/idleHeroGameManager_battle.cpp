@@ -15,6 +15,7 @@
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
+#include "game/scene/sounds/sounds.h"
 
 namespace game {
 
@@ -115,6 +116,7 @@ void setArmyFury(engine::LeaderFollow* formation, bool on) {
 
 void idleHeroGameManager::allHuntsFuryStart() {
     setArmyFury(armyFormation(), true);
+    playSound(scene(), sound::fury);
     invokeRepeating("countFury", 0.1f, 0.1f);
 }
 

@@ -198,6 +198,16 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("allFollowHuntsAttack", [&m] { m.allFollowHuntsAttack(); });
     UIController& ui = *m.uiController;
     scene.wire("clickFuryBtn", [&ui] { ui.clickFuryBtn(); });
+    scene.wire("uiAddMoneyEffect", [&ui] { ui.uiAddMoneyEffect(); });
+    // The win's continue: the button goes at once, so however fast it is tapped the reward is
+    // paid and the next sub-level reached once.
+    scene.wire("continueAfterWin", [&ui, &m] {
+        engine::Transform* button = ui.resultMenu->transform().find("winGrp/continueButton");
+        if (!button || !button->gameObject().activeInHierarchy()) return;
+        button->gameObject().setActive(false);
+        ui.uiAddMoneyEffect();
+        m.nextLevel();
+    });
     scene.wire("refreshFuryUI", [&ui] { ui.refreshFuryUI(); });
 }
 
@@ -211,7 +221,7 @@ void wireButtons(Scene& scene, UIController& ui) {
     };
     static const control kControls[] = {
         {&UIController::mainMunGrp, "startGameBtn", "startCurrGame"},
-        {&UIController::resultMenu, "winGrp/continueButton", "nextLevel"},
+        {&UIController::resultMenu, "winGrp/continueButton", "continueAfterWin"},
         {&UIController::resultMenu, "looseGrp/retryButton", "restartLevel"},
         {&UIController::resultMenu, "looseGrp/menuButton", "backToMenuLevel"},
         {&UIController::gamestateGrp, "furyBtn", "clickFuryBtn"},

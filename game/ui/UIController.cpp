@@ -151,12 +151,23 @@ void UIController::showBattleResultMenu(bool isSucceed) {
     }
     if (isSucceed) {
         show(below(resultMenu, "winGrp"), true);
-        setText(resultMenu, "winGrp/moneyNum",
-                engine::cat("+", clampToInt(std::int64_t(m->baseCoinNum) +
-                                            20 * std::int64_t(data->gameLevel) - 20)));
+        currUIResultMoney =
+            clampToInt(std::int64_t(m->baseCoinNum) + 20 * std::int64_t(data->gameLevel) - 20);
+        resultPaid_ = false;
+        setText(resultMenu, "winGrp/moneyNum", engine::cat("+", currUIResultMoney));
+        show(below(resultMenu, "winGrp/continueButton"), true);
     } else {
         show(below(resultMenu, "looseGrp"), true);
     }
+}
+
+void UIController::uiAddMoneyEffect() {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!m || resultPaid_) return;  // a double tap on continue pays once
+    resultPaid_ = true;
+    m->gameAddMoney(currUIResultMoney, false);
+    playSound(scene(), sound::coin);
+    refreshGameStatusUI();
 }
 
 void UIController::musicOptionClick(bool isOn) {

@@ -37,6 +37,8 @@ public:
     void showScrach();
     // Result screen of a won (true) or lost battle.
     void showBattleResultMenu(bool isSucceed);
+    // Pays the shown win reward, once a result however often it is asked.
+    void uiAddMoneyEffect();
 
     // The battle's instruments (shot meter, reload, charge, fury gauge).
     // Freezes the meter, sets the manager's currPowerMultiNum by the zone the marker is in,
@@ -78,11 +80,13 @@ public:
     engine::GameObject* aimIcon = nullptr;
     engine::Label* LvelNum = nullptr;  // main menu level label
     bool isRaisingPower = false;
+    int currUIResultMoney = 0;  // coins of the last won battle, multiplier included
     std::string game_platform = "IOS";
 
 private:
     void showCoinCounter(bool shown);
 
+    bool resultPaid_ = true;       // the shown reward has been paid (or there is none)
     float powerAdd = 0.0f;         // leader throw speed added per charge step
     float powerInterval = 0.03f;  // seconds between charge steps
 };

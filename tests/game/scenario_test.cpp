@@ -150,3 +150,11 @@ TEST(driverHooks, SetChecksNamesAndValues) {
     EXPECT_EQ(state["manager"]["basePower"], 12.5);
     EXPECT_EQ(state["manager"]["maxMergeAreaNum"], 15);
 }
+
+TEST(scenario, LevelOneWonWithTapsAlone) {
+    playScripts({"win_by_taps.script"});
+}
+
+TEST(scenario, ABattleLeftAloneIsLostAtTheWall) {
+    playScripts({"lost_at_wall.script"});
+}
