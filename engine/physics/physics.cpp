@@ -30,7 +30,9 @@ struct Physics::Proxy {
     int rootIndex = -1;              // of the topmost one in bodies_
     uintptr_t chain = 0;             // the ancestors the bodies were found through
     uint32_t bodyEpoch = 0;          // bodies as they were then
-    uint32_t layer = 0;              // the object's at this pass; above 31 for none
+    uint32_t layer = 0;              // the object's when placed; above 31 for none
+    bool trigger = false;            // the collider's when placed
+    bool lost = false;               // placed at a non-finite place: takes part in nothing
 };
 
 // One collider as the sweep reads it: its extent on the sweep axis and on the other two.
@@ -78,16 +80,17 @@ bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// Slabs: whether the ray passes through the box within maxDistance.
-bool rayMeetsBox(Vec3 origin, Vec3 direction, const Aabb& box, float maxDistance) {
+// Slabs: whether the ray (its direction given as 1 / direction, per axis) passes through the
+// box within maxDistance.
+bool rayMeetsBox(Vec3 origin, Vec3 inverse, const Aabb& box, float maxDistance) {
     float enter = 0.0f, leave = maxDistance;
     for (int k = 0; k < 3; ++k) {
-        if (std::abs(direction[k]) < 1e-12f) {
+        if (std::isinf(inverse[k])) {  // parallel to this slab
             if (origin[k] < box.min[k] || origin[k] > box.max[k]) return false;
             continue;
         }
-        float t0 = (box.min[k] - origin[k]) / direction[k];
-        float t1 = (box.max[k] - origin[k]) / direction[k];
+        float t0 = (box.min[k] - origin[k]) * inverse[k];
+        float t1 = (box.max[k] - origin[k]) * inverse[k];
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         leave = std::min(leave, t1);
@@ -228,7 +231,17 @@ Vec3 Physics::place(Proxy& proxy) {
     physics_detail::Affine pose = poses_->of(proxy.collider->transform());
     physics_detail::shapeOf(*proxy.collider, pose, proxy.shape);
     Aabb box = physics_detail::boundsOf(proxy.shape);
-    proxy.box = {box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
+    bool lost = !finite(box.min) || !finite(box.max);
+    if (lost && !proxy.lost)
+        logWarning("PHYSICS", "[", proxy.collider->gameObject().name(),
+                   "] stands at a non-finite place; it takes part in nothing until it is back");
+    proxy.lost = lost;
+    // An empty box far beyond everything: the sweep and the casts pass it by.
+    proxy.box = lost ? Aabb{Vec3(kInfinity), Vec3(-kInfinity)}
+                     : Aabb{box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
+    int layer = proxy.collider->gameObject().layer();
+    proxy.layer = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
+    proxy.trigger = proxy.collider->isTrigger;
     return pose.t;
 }
 
@@ -244,12 +257,12 @@ void Physics::advance(Proxy& proxy) {
     Vec3 origin = place(proxy);
     if (!proxy.passed) proxy.start = proxy.shape.center + (proxy.enabledAt - origin);
     proxy.passed = true;
-    proxy.motion = proxy.collider->continuous ? proxy.shape.center - proxy.start : Vec3(0.0f);
+    // Back from a non-finite place, it starts afresh.
+    bool sweeps = proxy.collider->continuous && !proxy.lost && finite(proxy.start);
+    proxy.motion = sweeps ? proxy.shape.center - proxy.start : Vec3(0.0f);
     if (proxy.motion != Vec3(0.0f))
         proxy.box = merged(proxy.box, {proxy.box.min - proxy.motion, proxy.box.max - proxy.motion});
     proxy.start = proxy.shape.center;
-    int layer = proxy.collider->gameObject().layer();
-    proxy.layer = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
     findBody(proxy);
 }
 
@@ -275,16 +288,19 @@ void Physics::findBody(Proxy& proxy) {
 
 // Sweeps along the axis where the colliders spread most; it changes only for a clear gain.
 bool Physics::chooseAxis() {
-    if (order_.empty()) return false;
     Vec3 sum(0.0f), sum2(0.0f);
+    int placed = 0;
     for (int slot : order_) {
-        const Aabb& box = proxies_[size_t(slot)].box;
-        Vec3 center = (box.min + box.max) * 0.5f;
+        const Proxy& proxy = proxies_[size_t(slot)];
+        if (proxy.lost) continue;
+        Vec3 center = (proxy.box.min + proxy.box.max) * 0.5f;
         sum += center;
         sum2 += center * center;
+        ++placed;
     }
-    Vec3 mean = sum / float(order_.size());
-    Vec3 spread = sum2 / float(order_.size()) - mean * mean;
+    if (placed == 0) return false;
+    Vec3 mean = sum / float(placed);
+    Vec3 spread = sum2 / float(placed) - mean * mean;
     int widest =
         spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
     if (widest == axis_ || spread[widest] <= 1.5f * spread[axis_]) return false;
@@ -467,15 +483,15 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     if (!finite(origin) || !finite(direction) || length < 1e-12f || !(maxDistance >= 0.0f))
         return std::nullopt;
     Vec3 unit = direction / length;
+    Vec3 inverse(0.0f);
+    for (int k = 0; k < 3; ++k) inverse[k] = unit[k] == 0.0f ? kInfinity : 1.0f / unit[k];
     RaycastHit best;
     best.distance = maxDistance;
     for (int slot : order_) {
         const Proxy& proxy = proxies_[size_t(slot)];
-        const Collider& collider = *proxy.collider;
-        if (triggers == Triggers::Ignore && collider.isTrigger) continue;
-        int layer = collider.gameObject().layer();
-        if (layer < 0 || layer > 31 || !((layerMask >> layer) & 1u)) continue;
-        if (!rayMeetsBox(origin, unit, proxy.box, best.distance)) continue;
+        if (proxy.lost || (triggers == Triggers::Ignore && proxy.trigger)) continue;
+        if (proxy.layer > 31 || !((layerMask >> proxy.layer) & 1u)) continue;
+        if (!rayMeetsBox(origin, inverse, proxy.box, best.distance)) continue;
         Vec3 normal;
         float t = physics_detail::raycast(proxy.shape, origin, unit, best.distance, &normal);
         if (t < 0.0f || (best.collider && t >= best.distance)) continue;

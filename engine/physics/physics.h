@@ -27,8 +27,9 @@
 // never pass through a thin part between two passes. A pass delivers its reports in the order
 // the movers met them along those paths; pairs that simply overlap come first.
 //
-// Casts see every collider where it stood at the last pass, or, for one enabled since, where
-// it stood at the first cast after that. A ray that starts inside a collider does not hit it.
+// Casts see every collider as it stood at the last pass (place, shape, layer, trigger), or,
+// for one enabled since, as it stood at the first cast after that. A ray that starts inside
+// a collider does not hit it.
 #include <array>
 #include <cstdint>
 #include <limits>

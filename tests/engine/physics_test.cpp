@@ -439,6 +439,31 @@ TEST_F(PhysicsTest, ARigidbodySwitchedOffLeavesItsCollidersStatic) {
     EXPECT_EQ(ear(crate).heard(), 1u);
 }
 
+// A projectile launched with a zero speed lands at a non-finite place: it must not hide the
+// others' contacts, nor be hit by a cast, and it takes part again once it is back.
+TEST_F(PhysicsTest, AColliderAtANonFinitePlaceTakesPartInNothing) {
+    // In sweep order along z: the mover, the one that breaks, the wall.
+    GameObject& mover = thing("mover", {0, 0, 0});
+    box(mover);
+    GameObject& broken = thing("broken", {0, 0, 1.2f});
+    box(broken).continuous = true;
+    GameObject& wall = thing("wall", {0, 0, 3}, false);
+    box(wall);
+    pass();
+    float nan = std::nanf("");
+    broken.transform().setPosition({nan, nan, nan});
+    wall.transform().setPosition({0, 0, 0.6f});
+    pass();
+    EXPECT_EQ(ear(mover).heard(), 1u) << "the wall, though it came by the broken one";
+    EXPECT_EQ(ear(broken).heard(), 0u);
+    EXPECT_FALSE(physics().raycast({0, 0, -10}, {0, 0, -1}).has_value());
+    EXPECT_EQ(physics().raycast({0, 0, -10}, {0, 0, 1})->collider,
+              mover.getComponent<BoxCollider>());
+    broken.transform().setPosition({0, 0, 1.2f});
+    pass();
+    EXPECT_EQ(ear(broken).heard(), 1u) << "back, it meets the wall (and sweeps from nowhere)";
+}
+
 // [SECTION] callbacks that change the world
 
 // A spear (a body) meets a pooled target (scenery) and its first listener acts; a second
