@@ -40,6 +40,7 @@ struct Physics::Hot {
     float low = 0.0f, high = 0.0f;  // on the sweep axis
     float min1 = 0.0f, max1 = 0.0f, min2 = 0.0f, max2 = 0.0f;
     int slot = -1;
+    uint32_t layer = 0;  // above 31 for none
 };
 
 // The colliders of one topmost body, or one collider of the scenery: the sweep meets groups,
@@ -314,9 +315,10 @@ void Physics::gather(bool axisChanged) {
     hot_.clear();
     int one = (axis_ + 1) % 3, two = (axis_ + 2) % 3;
     for (int slot : order_) {
-        const Aabb& box = proxies_[size_t(slot)].box;
+        const Proxy& proxy = proxies_[size_t(slot)];
+        const Aabb& box = proxy.box;
         hot_.push_back({box.min[axis_], box.max[axis_], box.min[one], box.max[one], box.min[two],
-                        box.max[two], slot});
+                        box.max[two], slot, proxy.layer});
     }
     auto lower = [](const Hot& x, const Hot& y) { return x.low < y.low; };
     if (axisChanged) {
@@ -394,13 +396,11 @@ void Physics::findPairs() {
                 continue;
             for (int m = p.first; m < p.first + p.count; ++m) {
                 const Hot& x = hot_[size_t(members_[size_t(m)])];
-                uint32_t layer = proxies_[size_t(x.slot)].layer;
-                uint32_t touches = layer < 32 ? layerTouches_[layer] : kAllLayers;
+                uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
                 for (int n = q.first; n < q.first + q.count; ++n) {
                     const Hot& y = hot_[size_t(members_[size_t(n)])];
                     bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
-                    if (meet && (touches & layerBit(proxies_[size_t(y.slot)].layer)))
-                        testPair(x.slot, y.slot);
+                    if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
                 }
             }
         }

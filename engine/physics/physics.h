@@ -57,10 +57,10 @@ inline constexpr float kContactSlop = 1e-4f;         // metres: closer than this
 // World-space axis-aligned box.
 struct Bounds {
     Vec3 center{0.0f};
-    Vec3 extents{0.0f};  // half the size on each axis
-    Vec3 size() const { return extents * 2.0f; }
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
+    Vec3 extents{0.0f};                            // half the size on each axis
+    Vec3 size() const { return extents * 2.0f; }   // full edge lengths
+    Vec3 min() const { return center - extents; }  // lowest corner
+    Vec3 max() const { return center + extents; }  // highest corner
 };
 
 // A shape on its object, in the object's local space (moved, turned and scaled with it). The
@@ -72,6 +72,7 @@ public:
     bool isTrigger = false;   // reports onTriggerEnter instead of onCollisionEnter
     bool continuous = false;  // swept along its path between passes (fast small movers)
 
+    // Which of the three shapes it is.
     Shape shape() const { return shape_; }
     // World-space box around the shape as the object stands now.
     Bounds bounds() const;
@@ -122,7 +123,9 @@ public:
 // move together and report contacts (see the rules at the top). Kinematic: nothing moves it.
 class Rigidbody : public Component {
 public:
+    // Makes its object a body for the colliders on and under it.
     void onEnable() override;
+    // Leaves them static (or to a body further up).
     void onDisable() override;
 };
 

@@ -1,5 +1,13 @@
 // Contacts and casts: which shapes touch, who hears about it and when, movers that sweep, and
 // rays, seen through a probe component that records what it is told.
+//
+// [SECTION] index
+//   which shapes touch            every shape pair, turned and scaled; bounds
+//   when and to whom              enter once, trigger or solid, bodies, layers, switched off
+//   callbacks that change things  retiring either side, adding colliders
+//   continuous colliders          thin parts, first along the path, where a sweep starts
+//   casts                         nearest, masks, triggers, inside, unlimited, segments
+//   forget and clear
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -263,7 +271,7 @@ TEST_F(PhysicsTest, BoundsFollowTheObjectsScaleAndTurn) {
     expectNear(bounds.size(), {8, 4, 2});
 }
 
-// [SECTION] when and to whom contacts report
+// [SECTION] when and to whom
 
 TEST_F(PhysicsTest, EnterOnceWhileOverlappingAndAgainAfterParting) {
     GameObject& mover = thing("mover", {0, 0, 0});
@@ -464,7 +472,7 @@ TEST_F(PhysicsTest, AColliderAtANonFinitePlaceTakesPartInNothing) {
     EXPECT_EQ(ear(broken).heard(), 1u) << "back, it meets the wall (and sweeps from nowhere)";
 }
 
-// [SECTION] callbacks that change the world
+// [SECTION] callbacks that change things
 
 // A spear (a body) meets a pooled target (scenery) and its first listener acts; a second
 // listener on the spear and the target's own listener hear only while both still take part.
