@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -12,6 +13,7 @@
 #include "engine/behavior/behavior.h"
 #include "engine/core/core.h"
 #include "engine/persist/persist.h"
+#include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
 #include "engine/schedule/schedule.h"
 #include "engine/ui/ui.h"
@@ -330,6 +332,181 @@ void menuDrawList(benchmark::State& state) {
     state.counters["fontLoaded"] = menu.font.loaded() ? 1 : 0;
 }
 BENCHMARK(menuDrawList)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] physics at a full battle's load
+
+// Counts what a projectile is told.
+struct Hits : Component {
+    long count = 0;
+    void onCollisionEnter(const Collision&) override { ++count; }
+    void onTriggerEnter(Collider&) override { ++count; }
+};
+
+// The battlefield: ground, a wall of 24 bricks, 40 animals (a body with a trigger volume and a
+// box, and six parts that are bodies of their own: a box, a sphere, four capsules) and 200
+// continuous spear boxes flying back and forth through them at 0.8 m a pass. With `layered`,
+// the layers are set as the game would: an animal's own colliders (trigger volume and box)
+// touch only the wall, its parts only spears, and spears only parts and the wall.
+struct Battlefield {
+    static constexpr int kAnimals = 8, kSpears = 9, kGround = 10, kWall = 11, kParts = 12;
+    Scene scene;
+    Physics& physics = scene.system<Physics>();
+    std::vector<GameObject*> animals;
+    std::vector<GameObject*> spears;
+    std::vector<Vec3> spearVelocity;  // metres a pass
+    std::vector<Hits*> hits;
+
+    explicit Battlefield(bool layered) {
+        if (layered) {
+            for (int a : {kAnimals, kSpears, kGround, kWall, kParts})
+                for (int b : {kAnimals, kSpears, kGround, kWall, kParts})
+                    physics.setLayerCollision(a, b, false);
+            physics.setLayerCollision(kAnimals, kWall, true);
+            physics.setLayerCollision(kParts, kSpears, true);
+            physics.setLayerCollision(kSpears, kWall, true);
+        }
+        Random random(7);
+        GameObject& ground = scene.create("ground");
+        ground.setTag("ground");
+        ground.setLayer(kGround);
+        ground.transform().setPosition({0, -0.5f, 15});
+        ground.addComponent<BoxCollider>().size = {60, 1, 80};
+        for (int i = 0; i < 24; ++i) {
+            GameObject& brick = scene.create("brick");
+            brick.setTag("wallBrick");
+            brick.setLayer(kWall);
+            brick.transform().setPosition({-11.5f + float(i), 1.0f, 35.5f});
+            brick.addComponent<BoxCollider>().size = {1, 2, 0.5f};
+        }
+        for (int i = 0; i < 40; ++i) animals.push_back(&animal(random, i));
+        for (int i = 0; i < 200; ++i) spear(random);
+    }
+
+    GameObject& animal(Random& random, int index) {
+        GameObject& root = scene.create("animal");
+        root.setLayer(kAnimals);
+        float lane = -6.0f + 6.0f * float(index % 3);
+        root.transform().setPosition(
+            {lane + random.range(-1.5f, 1.5f), 0, random.range(0.0f, 30.0f)});
+        root.addComponent<Rigidbody>();
+        auto& volume = root.addComponent<BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {1.6f, 1.6f, 2.6f};
+        volume.center = {0, 0.8f, 0};
+        auto& hull = root.addComponent<BoxCollider>();
+        hull.size = {1.2f, 1.2f, 2.2f};
+        hull.center = {0, 0.8f, 0};
+        auto part = [&](const char* tag, Vec3 at) -> GameObject& {
+            GameObject& p = scene.create("part", &root.transform());
+            p.setTag(tag);
+            p.setLayer(kParts);
+            p.transform().setLocalPosition(at);
+            p.addComponent<Rigidbody>();
+            return p;
+        };
+        part("animalsBody", {0, 0.9f, 0}).addComponent<BoxCollider>().size = {0.9f, 0.7f, 1.6f};
+        part("animalsHead", {0, 1.1f, 1.0f}).addComponent<SphereCollider>().radius = 0.35f;
+        for (float x : {-0.3f, 0.3f}) {
+            for (float z : {-0.6f, 0.6f}) {
+                auto& leg = part("animalsBody", {x, 0.3f, z}).addComponent<CapsuleCollider>();
+                leg.radius = 0.1f;
+                leg.height = 0.6f;
+            }
+        }
+        return root;
+    }
+
+    void spear(Random& random) {
+        GameObject& s = scene.create("spear");
+        s.setLayer(kSpears);
+        s.transform().setPosition({random.range(-7.0f, 7.0f), random.range(0.3f, 2.0f),
+                                   random.range(-5.0f, 38.0f)});
+        s.addComponent<Rigidbody>();
+        auto& box = s.addComponent<BoxCollider>();
+        box.size = {0.1f, 0.1f, 0.8f};
+        box.continuous = true;
+        hits.push_back(&s.addComponent<Hits>());
+        spears.push_back(&s);
+        float along = random.range(0.0f, 1.0f) < 0.5f ? -0.8f : 0.8f;
+        spearVelocity.push_back({random.range(-0.05f, 0.05f), 0.0f, along});
+    }
+
+    // What the game does between two passes: animals walk at 3 m/s, spears fly, turning back
+    // at the ends of the field.
+    void moveOnePass() {
+        for (GameObject* a : animals) {
+            Vec3 at = a->transform().position() + Vec3(0, 0, 0.06f);
+            if (at.z > 33.0f) at.z = 0.0f;
+            a->transform().setPosition(at);
+        }
+        for (size_t i = 0; i < spears.size(); ++i) {
+            Vec3 at = spears[i]->transform().position() + spearVelocity[i];
+            if (at.z < -5.0f || at.z > 38.0f) spearVelocity[i] = -spearVelocity[i];
+            spears[i]->transform().setPosition(at);
+        }
+    }
+};
+
+// One contacts pass at full load; the moves between passes are not timed. Argument: layered.
+void physicsPassAtFullLoad(benchmark::State& state) {
+    Battlefield field(state.range(0) != 0);
+    for (int i = 0; i < 500; ++i) {  // warm: every buffer at its working size
+        field.moveOnePass();
+        field.physics.step(Time::fixedDeltaTime);
+    }
+    long allocated = 0, passes = 0, heard = 0;
+    for (Hits* h : field.hits) heard -= h->count;
+    for (auto _ : state) {
+        field.moveOnePass();
+        long before = allocations.load(std::memory_order_relaxed);
+        auto began = std::chrono::steady_clock::now();
+        field.physics.step(Time::fixedDeltaTime);
+        auto ended = std::chrono::steady_clock::now();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        ++passes;
+        state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
+    }
+    for (Hits* h : field.hits) heard += h->count;
+    state.counters["colliders"] = field.physics.colliderCount();
+    state.counters["allocationsPerPass"] = double(allocated) / double(passes);
+    state.counters["spearReportsPerPass"] = double(heard) / double(passes);
+    state.counters["touchingPairs"] = field.physics.touchingPairCount();
+}
+BENCHMARK(physicsPassAtFullLoad)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The aim marker's ray of unlimited length across the field, from behind and above the tribe.
+void aimRayAtFullLoad(benchmark::State& state) {
+    Battlefield field(true);
+    field.physics.step(Time::fixedDeltaTime);
+    Random random(3);
+    long hitCount = 0;
+    for (auto _ : state) {
+        Vec3 target{random.range(-7.0f, 7.0f), 0.5f, random.range(0.0f, 30.0f)};
+        Vec3 eye{0, 12, 45};
+        hitCount += field.physics.raycast(eye, target - eye).has_value() ? 1 : 0;
+    }
+    state.counters["hitShare"] = double(hitCount) / double(state.iterations());
+}
+BENCHMARK(aimRayAtFullLoad)->Unit(benchmark::kMicrosecond);
+
+// A predicted throwing arc: 40 short line casts along a ballistic path, as one fixed step of
+// the arc display makes.
+void arcOfLineCastsAtFullLoad(benchmark::State& state) {
+    Battlefield field(true);
+    field.physics.step(Time::fixedDeltaTime);
+    const Vec3 origin{-3.68f, 1.5f, 33.8f}, velocity{0.1f, 6.0f, -14.0f};
+    const float step = 3.0f / 40.0f;
+    for (auto _ : state) {
+        Vec3 from = origin;
+        for (int k = 1; k <= 40; ++k) {
+            float t = step * float(k);
+            Vec3 to = origin + velocity * t + 0.5f * t * t * field.physics.gravity;
+            if (field.physics.linecast(from, to)) break;
+            from = to;
+        }
+    }
+}
+BENCHMARK(arcOfLineCastsAtFullLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Collider::onEnable() { scene().system<Physics>().add(*this); }
+void Collider::onEnable() {
+    scene().system<Physics>().add(*this);
+}
 
 void Collider::onDisable() {
     if (Physics* physics = scene().findSystem<Physics>()) physics->remove(*this);
@@ -18,8 +20,9 @@ Collider::~Collider() {
 }
 
 Bounds Collider::bounds() const {
-    physics_detail::Aabb box =
-        physics_detail::boundsOf(physics_detail::shapeOf(*this, physics_detail::poseOf(transform())));
+    physics_detail::WorldShape shape;
+    physics_detail::shapeOf(*this, physics_detail::poseOf(transform()), shape);
+    physics_detail::Aabb box = physics_detail::boundsOf(shape);
     return {(box.min + box.max) * 0.5f, (box.max - box.min) * 0.5f};
 }
 
@@ -33,7 +36,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Rigidbody::onEnable() { scene().system<Physics>().addBody(*this); }
+void Rigidbody::onEnable() {
+    scene().system<Physics>().addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (Physics* physics = scene().findSystem<Physics>()) physics->removeBody(*this);

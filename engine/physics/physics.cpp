@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_internal.h"
 
@@ -19,15 +20,37 @@ struct Physics::Proxy {
     Collider* collider = nullptr;  // null: a free slot
     uint32_t generation = 0;       // bumped whenever the slot is taken or freed
     physics_detail::WorldShape shape;
-    Aabb box;               // around the shape, and around its path when it sweeps
-    Vec3 start{0.0f};       // the shape's centre at the last pass, where this pass's path starts
-    Vec3 motion{0.0f};      // of that centre over this pass, for a continuous collider
-    Vec3 enabledAt{0.0f};   // the object's origin when the collider joined
-    bool passed = false;    // has been through a pass since it joined
+    Aabb box;              // around the shape, and around its path when it sweeps
+    Vec3 start{0.0f};      // the shape's centre at the last pass, where this pass's path starts
+    Vec3 motion{0.0f};     // of that centre over this pass, for a continuous collider
+    Vec3 enabledAt{0.0f};  // the object's origin when the collider joined
+    bool passed = false;   // has been through a pass since it joined
     GameObject* body = nullptr;      // object of the nearest enabled Rigidbody
     GameObject* rootBody = nullptr;  // object of the topmost one
+    int rootIndex = -1;              // of the topmost one in bodies_
     uintptr_t chain = 0;             // the ancestors the bodies were found through
     uint32_t bodyEpoch = 0;          // bodies as they were then
+    uint32_t layer = 0;              // the object's when placed; above 31 for none
+    bool trigger = false;            // the collider's when placed
+    bool lost = false;               // placed at a non-finite place: takes part in nothing
+};
+
+// One collider as the sweep reads it: its extent on the sweep axis and on the other two.
+struct Physics::Hot {
+    float low = 0.0f, high = 0.0f;  // on the sweep axis
+    float min1 = 0.0f, max1 = 0.0f, min2 = 0.0f, max2 = 0.0f;
+    int slot = -1;
+    uint32_t layer = 0;  // above 31 for none
+};
+
+// The colliders of one topmost body, or one collider of the scenery: the sweep meets groups,
+// then the colliders inside two groups that meet.
+struct Physics::Group {
+    Hot extent;                // around all of them; `slot` unused
+    uint32_t layers = 0;       // bits of their layers
+    uint32_t touches = 0;      // the layers any of them may touch
+    int first = 0, count = 0;  // in members_
+    bool body = false;
 };
 
 struct Physics::Report {
@@ -50,25 +73,25 @@ bool keyHolds(uint64_t key, int slot) {
     return uint32_t(key >> 32) == uint32_t(slot) || uint32_t(key) == uint32_t(slot);
 }
 
-Aabb merged(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
-
-bool boxesMeet(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y &&
-           b.min.y <= a.max.y && a.min.z <= b.max.z && b.min.z <= a.max.z;
+Aabb merged(const Aabb& a, const Aabb& b) {
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-// Slabs: whether the ray passes through the box within maxDistance.
-bool rayMeetsBox(Vec3 origin, Vec3 direction, const Aabb& box, float maxDistance) {
+// Slabs: whether the ray (its direction given as 1 / direction, per axis) passes through the
+// box within maxDistance.
+bool rayMeetsBox(Vec3 origin, Vec3 inverse, const Aabb& box, float maxDistance) {
     float enter = 0.0f, leave = maxDistance;
     for (int k = 0; k < 3; ++k) {
-        if (std::abs(direction[k]) < 1e-12f) {
+        if (std::isinf(inverse[k])) {  // parallel to this slab
             if (origin[k] < box.min[k] || origin[k] > box.max[k]) return false;
             continue;
         }
-        float t0 = (box.min[k] - origin[k]) / direction[k];
-        float t1 = (box.max[k] - origin[k]) / direction[k];
+        float t0 = (box.min[k] - origin[k]) * inverse[k];
+        float t1 = (box.max[k] - origin[k]) * inverse[k];
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         leave = std::min(leave, t1);
@@ -85,7 +108,26 @@ Physics::Physics(Scene& scene)
 // Colliders leave on their own when they go, before the scene drops its systems.
 Physics::~Physics() = default;
 
-int Physics::colliderCount() const { return int(order_.size()); }
+int Physics::colliderCount() const {
+    return int(order_.size());
+}
+
+void Physics::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        logWarning("PHYSICS", "layers ", a, " and ", b, " are not both in 0..31; nothing changed");
+        return;
+    }
+    auto set = [collide](uint32_t& row, int bit) {
+        row = collide ? row | 1u << bit : row & ~(1u << bit);
+    };
+    set(layerTouches_[a], b);
+    set(layerTouches_[b], a);
+}
+
+bool Physics::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (layerTouches_[a] >> b) & 1u;
+}
 
 // [SECTION] slots
 
@@ -171,7 +213,8 @@ void Physics::step(float /*deltaTime*/) {
     poses_->invalidate();
     unplaced_.clear();
     for (int slot : order_) advance(proxies_[size_t(slot)]);
-    chooseAxis();
+    gather(chooseAxis());
+    group();
     overlapping_.clear();
     reports_.clear();
     findPairs();
@@ -187,9 +230,19 @@ void Physics::step(float /*deltaTime*/) {
 // Puts the collider where its object stands now.
 Vec3 Physics::place(Proxy& proxy) {
     physics_detail::Affine pose = poses_->of(proxy.collider->transform());
-    proxy.shape = physics_detail::shapeOf(*proxy.collider, pose);
+    physics_detail::shapeOf(*proxy.collider, pose, proxy.shape);
     Aabb box = physics_detail::boundsOf(proxy.shape);
-    proxy.box = {box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
+    bool lost = !finite(box.min) || !finite(box.max);
+    if (lost && !proxy.lost)
+        logWarning("PHYSICS", "[", proxy.collider->gameObject().name(),
+                   "] stands at a non-finite place; it takes part in nothing until it is back");
+    proxy.lost = lost;
+    // An empty box far beyond everything: the sweep and the casts pass it by.
+    proxy.box = lost ? Aabb{Vec3(kInfinity), Vec3(-kInfinity)}
+                     : Aabb{box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
+    int layer = proxy.collider->gameObject().layer();
+    proxy.layer = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
+    proxy.trigger = proxy.collider->isTrigger;
     return pose.t;
 }
 
@@ -205,11 +258,11 @@ void Physics::advance(Proxy& proxy) {
     Vec3 origin = place(proxy);
     if (!proxy.passed) proxy.start = proxy.shape.center + (proxy.enabledAt - origin);
     proxy.passed = true;
-    proxy.motion = proxy.collider->continuous ? proxy.shape.center - proxy.start : Vec3(0.0f);
-    if (proxy.motion != Vec3(0.0f)) {
-        Aabb from = physics_detail::boundsOf(physics_detail::moved(proxy.shape, -proxy.motion));
-        proxy.box = merged(proxy.box, {from.min - Vec3(kContactSlop), from.max + Vec3(kContactSlop)});
-    }
+    // Back from a non-finite place, it starts afresh.
+    bool sweeps = proxy.collider->continuous && !proxy.lost && finite(proxy.start);
+    proxy.motion = sweeps ? proxy.shape.center - proxy.start : Vec3(0.0f);
+    if (proxy.motion != Vec3(0.0f))
+        proxy.box = merged(proxy.box, {proxy.box.min - proxy.motion, proxy.box.max - proxy.motion});
     proxy.start = proxy.shape.center;
     findBody(proxy);
 }
@@ -223,54 +276,133 @@ void Physics::findBody(Proxy& proxy) {
     proxy.chain = chain;
     proxy.bodyEpoch = bodyEpoch_;
     proxy.body = proxy.rootBody = nullptr;
+    proxy.rootIndex = -1;
     for (const Transform* t = &proxy.collider->transform(); t; t = t->parent()) {
         GameObject* object = &t->gameObject();
-        if (!std::binary_search(bodies_.begin(), bodies_.end(), object)) continue;
+        auto at = std::lower_bound(bodies_.begin(), bodies_.end(), object);
+        if (at == bodies_.end() || *at != object) continue;
         if (!proxy.body) proxy.body = object;
         proxy.rootBody = object;
+        proxy.rootIndex = int(at - bodies_.begin());
     }
 }
 
-// Sweeps along the axis where the colliders spread most; it changes only for a clear gain,
-// and the order kept from the last pass is nearly sorted, so insertion sort is quick.
-void Physics::chooseAxis() {
-    if (order_.empty()) return;
+// Sweeps along the axis where the colliders spread most; it changes only for a clear gain.
+bool Physics::chooseAxis() {
     Vec3 sum(0.0f), sum2(0.0f);
+    int placed = 0;
     for (int slot : order_) {
-        const Aabb& box = proxies_[size_t(slot)].box;
-        Vec3 center = (box.min + box.max) * 0.5f;
+        const Proxy& proxy = proxies_[size_t(slot)];
+        if (proxy.lost) continue;
+        Vec3 center = (proxy.box.min + proxy.box.max) * 0.5f;
         sum += center;
         sum2 += center * center;
+        ++placed;
     }
-    Vec3 spread = sum2 / float(order_.size()) - (sum / float(order_.size())) * (sum / float(order_.size()));
-    int widest = spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
-    auto low = [this](int slot) { return proxies_[size_t(slot)].box.min[axis_]; };
-    if (widest != axis_ && spread[widest] > 1.5f * spread[axis_]) {
-        axis_ = widest;
-        std::sort(order_.begin(), order_.end(), [&](int x, int y) { return low(x) < low(y); });
-        return;
+    if (placed == 0) return false;
+    Vec3 mean = sum / float(placed);
+    Vec3 spread = sum2 / float(placed) - mean * mean;
+    int widest =
+        spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
+    if (widest == axis_ || spread[widest] <= 1.5f * spread[axis_]) return false;
+    axis_ = widest;
+    return true;
+}
+
+// What the sweep reads of each collider, side by side in axis order. The order kept from the
+// last pass is nearly sorted, so insertion sort is quick unless the axis changed.
+void Physics::gather(bool axisChanged) {
+    hot_.clear();
+    int one = (axis_ + 1) % 3, two = (axis_ + 2) % 3;
+    for (int slot : order_) {
+        const Proxy& proxy = proxies_[size_t(slot)];
+        const Aabb& box = proxy.box;
+        hot_.push_back({box.min[axis_], box.max[axis_], box.min[one], box.max[one], box.min[two],
+                        box.max[two], slot, proxy.layer});
     }
-    for (size_t i = 1; i < order_.size(); ++i) {
-        int slot = order_[i];
-        float value = low(slot);
-        size_t j = i;
-        for (; j > 0 && low(order_[j - 1]) > value; --j) order_[j] = order_[j - 1];
-        order_[j] = slot;
+    auto lower = [](const Hot& x, const Hot& y) { return x.low < y.low; };
+    if (axisChanged) {
+        std::sort(hot_.begin(), hot_.end(), lower);
+    } else {
+        for (size_t i = 1; i < hot_.size(); ++i) {
+            Hot moving = hot_[i];
+            size_t j = i;
+            for (; j > 0 && lower(moving, hot_[j - 1]); --j) hot_[j] = hot_[j - 1];
+            hot_[j] = moving;
+        }
+    }
+    for (size_t i = 0; i < hot_.size(); ++i) order_[i] = hot_[i].slot;
+}
+
+namespace {
+
+bool extentsMeet(const auto& p, const auto& q) {
+    return (q.min1 <= p.max1) & (p.min1 <= q.max1) & (q.min2 <= p.max2) & (p.min2 <= q.max2);
+}
+
+uint32_t layerBit(uint32_t layer) {
+    return layer < 32 ? 1u << layer : kAllLayers;
+}
+
+}  // namespace
+
+// Gathers the colliders into groups, in the order of their lowest member; as the colliders
+// come in axis order, that is the groups' axis order too.
+void Physics::group() {
+    groups_.clear();
+    groupOfBody_.assign(bodies_.size(), -1);
+    groupOf_.resize(hot_.size());
+    for (size_t h = 0; h < hot_.size(); ++h) {
+        const Proxy& proxy = proxies_[size_t(hot_[h].slot)];
+        int g = proxy.rootIndex >= 0 ? groupOfBody_[size_t(proxy.rootIndex)] : -1;
+        if (g < 0) {
+            g = int(groups_.size());
+            groups_.push_back({hot_[h], 0, 0, 0, 0, proxy.body != nullptr});
+            if (proxy.rootIndex >= 0) groupOfBody_[size_t(proxy.rootIndex)] = g;
+        }
+        Group& group = groups_[size_t(g)];
+        Hot& e = group.extent;
+        const Hot& c = hot_[h];
+        e.high = std::max(e.high, c.high);
+        e.min1 = std::min(e.min1, c.min1), e.max1 = std::max(e.max1, c.max1);
+        e.min2 = std::min(e.min2, c.min2), e.max2 = std::max(e.max2, c.max2);
+        group.layers |= layerBit(proxy.layer);
+        group.touches |= proxy.layer < 32 ? layerTouches_[proxy.layer] : kAllLayers;
+        ++group.count;
+        groupOf_[h] = g;
+    }
+    int next = 0;
+    for (Group& group : groups_) {
+        group.first = next;
+        next += group.count;
+        group.count = 0;  // counts again as the members go in
+    }
+    members_.resize(hot_.size());
+    for (size_t h = 0; h < hot_.size(); ++h) {
+        Group& group = groups_[size_t(groupOf_[h])];
+        members_[size_t(group.first + group.count++)] = int(h);
     }
 }
 
+// Sort and sweep over the groups; inside two groups whose bounds meet, every pair of colliders
+// whose bounds meet and whose layers may touch is tested.
 void Physics::findPairs() {
-    const size_t count = order_.size();
+    const size_t count = groups_.size();
     for (size_t i = 0; i < count; ++i) {
-        const Proxy& p = proxies_[size_t(order_[i])];
-        float reach = p.box.max[axis_];
-        for (size_t j = i + 1; j < count; ++j) {
-            const Proxy& q = proxies_[size_t(order_[j])];
-            if (q.box.min[axis_] > reach) break;
-            if (!p.body && !q.body) continue;                      // scenery with scenery
-            if (p.rootBody && p.rootBody == q.rootBody) continue;  // one body
-            if (!boxesMeet(p.box, q.box)) continue;
-            testPair(order_[i], order_[j]);
+        const Group& p = groups_[i];
+        for (size_t j = i + 1; j < count && groups_[j].extent.low <= p.extent.high; ++j) {
+            const Group& q = groups_[j];
+            if (!(p.body || q.body) || !(p.touches & q.layers) || !extentsMeet(p.extent, q.extent))
+                continue;
+            for (int m = p.first; m < p.first + p.count; ++m) {
+                const Hot& x = hot_[size_t(members_[size_t(m)])];
+                uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
+                for (int n = q.first; n < q.first + q.count; ++n) {
+                    const Hot& y = hot_[size_t(members_[size_t(n)])];
+                    bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
+                    if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
+                }
+            }
         }
     }
 }
@@ -288,9 +420,13 @@ void Physics::testPair(int first, int second) {
     bool known = std::binary_search(touching_.begin(), touching_.end(), key);
     bool trigger = p->collider->isTrigger || q->collider->isTrigger;
     Contact contact;
-    // The other side is taken where it stands now; only the motion between the two counts.
-    float time = physics_detail::sweep(p->shape, p->motion - q->motion, q->shape,
-                                       known || trigger ? nullptr : &contact);
+    // A pair that touched at the last pass and still does needs no sweep: no report, no time.
+    // Otherwise the other side is taken where it stands now, and only the motion between the
+    // two counts.
+    float time = known && physics_detail::overlap(p->shape, q->shape, nullptr)
+                     ? 0.0f
+                     : physics_detail::sweep(p->shape, p->motion - q->motion, q->shape,
+                                             known || trigger ? nullptr : &contact);
     if (time < 0.0f) return;
     overlapping_.push_back(key);
     if (known) return;
@@ -347,15 +483,15 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     if (!finite(origin) || !finite(direction) || length < 1e-12f || !(maxDistance >= 0.0f))
         return std::nullopt;
     Vec3 unit = direction / length;
+    Vec3 inverse(0.0f);
+    for (int k = 0; k < 3; ++k) inverse[k] = unit[k] == 0.0f ? kInfinity : 1.0f / unit[k];
     RaycastHit best;
     best.distance = maxDistance;
     for (int slot : order_) {
         const Proxy& proxy = proxies_[size_t(slot)];
-        const Collider& collider = *proxy.collider;
-        if (triggers == Triggers::Ignore && collider.isTrigger) continue;
-        int layer = collider.gameObject().layer();
-        if (layer < 0 || layer > 31 || !((layerMask >> layer) & 1u)) continue;
-        if (!rayMeetsBox(origin, unit, proxy.box, best.distance)) continue;
+        if (proxy.lost || (triggers == Triggers::Ignore && proxy.trigger)) continue;
+        if (proxy.layer > 31 || !((layerMask >> proxy.layer) & 1u)) continue;
+        if (!rayMeetsBox(origin, inverse, proxy.box, best.distance)) continue;
         Vec3 normal;
         float t = physics_detail::raycast(proxy.shape, origin, unit, best.distance, &normal);
         if (t < 0.0f || (best.collider && t >= best.distance)) continue;

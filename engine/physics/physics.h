@@ -8,7 +8,8 @@
 //   - both are enabled and their objects active,
 //   - at least one of them belongs to a Rigidbody (static scenery never touches scenery), and
 //   - they do not share their topmost Rigidbody: the colliders of one body, and those of the
-//     bodies nested under it (an animal's parts under the animal), never touch each other.
+//     bodies nested under it (an animal's parts under the animal), never touch each other,
+//   - their objects' layers may touch (Physics::setLayerCollision; all may at first).
 // A trigger pair (either collider is a trigger) reports onTriggerEnter(other) to both sides;
 // a solid pair reports onCollisionEnter(collision) to both sides. Each reports once, at the
 // first pass in which the two overlap after a pass in which they did not; touching counts
@@ -26,8 +27,10 @@
 // never pass through a thin part between two passes. A pass delivers its reports in the order
 // the movers met them along those paths; pairs that simply overlap come first.
 //
-// Casts see every collider where it stood at the last pass, or, for one enabled since, where
-// it stood at the first cast after that. A ray that starts inside a collider does not hit it.
+// Casts see every collider as it stood at the last pass (place, shape, layer, trigger), or,
+// for one enabled since, as it stood at the first cast after that. A ray that starts inside
+// a collider does not hit it.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -49,15 +52,15 @@ class PoseCache;
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;  // layer masks: bit n is layer n (0..31)
-inline constexpr float kContactSlop = 1e-4f;          // metres: closer than this is touching
+inline constexpr float kContactSlop = 1e-4f;         // metres: closer than this is touching
 
 // World-space axis-aligned box.
 struct Bounds {
     Vec3 center{0.0f};
-    Vec3 extents{0.0f};  // half the size on each axis
-    Vec3 size() const { return extents * 2.0f; }
-    Vec3 min() const { return center - extents; }
-    Vec3 max() const { return center + extents; }
+    Vec3 extents{0.0f};                            // half the size on each axis
+    Vec3 size() const { return extents * 2.0f; }   // full edge lengths
+    Vec3 min() const { return center - extents; }  // lowest corner
+    Vec3 max() const { return center + extents; }  // highest corner
 };
 
 // A shape on its object, in the object's local space (moved, turned and scaled with it). The
@@ -69,6 +72,7 @@ public:
     bool isTrigger = false;   // reports onTriggerEnter instead of onCollisionEnter
     bool continuous = false;  // swept along its path between passes (fast small movers)
 
+    // Which of the three shapes it is.
     Shape shape() const { return shape_; }
     // World-space box around the shape as the object stands now.
     Bounds bounds() const;
@@ -119,7 +123,9 @@ public:
 // move together and report contacts (see the rules at the top). Kinematic: nothing moves it.
 class Rigidbody : public Component {
 public:
+    // Makes its object a body for the colliders on and under it.
     void onEnable() override;
+    // Leaves them static (or to a body further up).
     void onDisable() override;
 };
 
@@ -158,6 +164,11 @@ public:
     std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, uint32_t layerMask = kAllLayers,
                                        Triggers triggers = Triggers::Ignore);
 
+    // Whether colliders on layers a and b (0..31) may touch; every pair may until told. Casts
+    // go by their own layer masks. The setting outlives clear, as gravity does.
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
     // Colliders taking part now (enabled, on active objects).
     int colliderCount() const;
     // Pairs that overlapped at the last pass and reported (or would have) their enter.
@@ -175,6 +186,8 @@ private:
     friend class Collider;
     friend class Rigidbody;
     struct Proxy;
+    struct Hot;
+    struct Group;
     struct Report;
 
     // The components join and leave as they are enabled and disabled.
@@ -187,7 +200,9 @@ private:
     void placeUnplaced();
     void advance(Proxy& proxy);
     void findBody(Proxy& proxy);
-    void chooseAxis();
+    bool chooseAxis();
+    void gather(bool axisChanged);
+    void group();
     void findPairs();
     void testPair(int first, int second);
     void deliver(const Report& report);
@@ -195,15 +210,26 @@ private:
     void tell(const Report& report, Collider& self, GameObject* body, Hook hook);
     bool alive(int slot, uint32_t generation) const;
 
-    std::vector<Proxy> proxies_;           // slots; a free slot has no collider
+    std::vector<Proxy> proxies_;  // slots; a free slot has no collider
     std::vector<int> freeSlots_;
-    std::vector<int> order_;               // live slots sorted on the sweep axis
-    std::vector<int> unplaced_;            // joined since the last pass, not placed yet
-    std::vector<GameObject*> bodies_;      // objects with an enabled Rigidbody, sorted
-    std::vector<uint64_t> touching_;       // pairs overlapping at the last pass, sorted
-    std::vector<uint64_t> overlapping_;    // pairs found by this pass
-    std::vector<Report> reports_;          // this pass's enters, delivered after detection
+    std::vector<int> order_;             // live slots sorted on the sweep axis
+    std::vector<int> unplaced_;          // joined since the last pass, not placed yet
+    std::vector<Hot> hot_;               // what this pass's sweep reads, in axis order
+    std::vector<Group> groups_;          // this pass's, in axis order
+    std::vector<int> groupOf_;           // group of each of hot_
+    std::vector<int> groupOfBody_;       // group of each of bodies_, or -1
+    std::vector<int> members_;           // indices into hot_, grouped
+    std::vector<GameObject*> bodies_;    // objects with an enabled Rigidbody, sorted
+    std::vector<uint64_t> touching_;     // pairs overlapping at the last pass, sorted
+    std::vector<uint64_t> overlapping_;  // pairs found by this pass
+    std::vector<Report> reports_;        // this pass's enters, delivered after detection
     std::unique_ptr<physics_detail::PoseCache> poses_;
+    // Row a: the layers that layer a touches.
+    std::array<uint32_t, 32> layerTouches_ = [] {
+        std::array<uint32_t, 32> rows;
+        rows.fill(kAllLayers);
+        return rows;
+    }();
     uint32_t bodyEpoch_ = 1;  // bumped whenever a body comes or goes
     int axis_ = 2;            // sweep axis (0 x, 1 y, 2 z)
 };

@@ -35,7 +35,7 @@ private:
         uint32_t stamp = 0;
         Affine pose;
     };
-    std::array<Entry, 256> entries_{};
+    std::array<Entry, 256> entries_{};  // a power of two: slots are masked
     uint32_t stamp_ = 1;
 };
 
@@ -61,7 +61,8 @@ struct Contact {
     Vec3 normal{0.0f, 1.0f, 0.0f};  // unit, from the second shape toward the first
 };
 
-WorldShape shapeOf(const Collider& collider, const Affine& pose);
+// Places the collider at `pose` into `shape`.
+void shapeOf(const Collider& collider, const Affine& pose, WorldShape& shape);
 Aabb boundsOf(const WorldShape& shape);
 WorldShape moved(const WorldShape& shape, Vec3 offset);
 

@@ -20,9 +20,15 @@ namespace {
 constexpr float kTiny = 1e-12f;
 constexpr int kMaxAdvances = 32;  // conservative advancement converges in a handful
 
-float length2(Vec3 v) { return glm::dot(v, v); }
-bool isRound(const WorldShape& s) { return s.kind != Collider::Shape::Box; }
-float marginOf(const WorldShape& s) { return isRound(s) ? s.radius : 0.0f; }
+float length2(Vec3 v) {
+    return glm::dot(v, v);
+}
+bool isRound(const WorldShape& s) {
+    return s.kind != Collider::Shape::Box;
+}
+float marginOf(const WorldShape& s) {
+    return isRound(s) ? s.radius : 0.0f;
+}
 
 }  // namespace
 
@@ -47,7 +53,7 @@ Affine poseOf(const Transform& transform) {
 
 Affine PoseCache::of(const Transform& transform) {
     auto address = reinterpret_cast<uintptr_t>(&transform);
-    size_t slot = size_t((address >> 4) ^ (address >> 12)) % entries_.size();
+    size_t slot = size_t((address >> 4) ^ (address >> 12)) & (entries_.size() - 1);
     if (entries_[slot].key == &transform && entries_[slot].stamp == stamp_)
         return entries_[slot].pose;
     Affine pose = localPose(transform);
@@ -68,8 +74,19 @@ Vec3 perpendicular(Vec3 unit) {
     return glm::normalize(glm::cross(unit, other));
 }
 
-// A box stays a box under a sheared parent: its axes are made orthonormal again.
-void orthonormalAxes(const glm::mat3& m, Vec3 scale, Vec3 axis[3]) {
+// The axes of a placed box: the pose's columns made unit, and made orthonormal again where a
+// sheared parent bent them (or a zero scale flattened one).
+void boxAxes(const glm::mat3& m, Vec3 scale, Vec3 axis[3]) {
+    bool flat = scale.x <= kTiny || scale.y <= kTiny || scale.z <= kTiny;
+    if (!flat) {
+        Vec3 inverse = 1.0f / scale;
+        Vec3 x = m[0] * inverse.x, y = m[1] * inverse.y, z = m[2] * inverse.z;
+        float skew = std::abs(glm::dot(x, y)) + std::abs(glm::dot(x, z)) + std::abs(glm::dot(y, z));
+        if (skew < 1e-4f) {
+            axis[0] = x, axis[1] = y, axis[2] = z;
+            return;
+        }
+    }
     Vec3 x = scale.x > kTiny ? m[0] / scale.x : kRight;
     Vec3 y = m[1] - glm::dot(m[1], x) * x;
     y = length2(y) > 1e-12f ? glm::normalize(y) : perpendicular(x);
@@ -96,22 +113,21 @@ Vec3 clampToBox(const WorldShape& box, Vec3 point) {
 Vec3 boxSupport(const WorldShape& box, Vec3 direction) {
     Vec3 corner = box.center;
     for (int k = 0; k < 3; ++k)
-        corner += box.axis[k] * (glm::dot(box.axis[k], direction) < 0.0f ? -box.half[k]
-                                                                           : box.half[k]);
+        corner +=
+            box.axis[k] * (glm::dot(box.axis[k], direction) < 0.0f ? -box.half[k] : box.half[k]);
     return corner;
 }
 
 }  // namespace
 
-WorldShape shapeOf(const Collider& collider, const Affine& pose) {
-    WorldShape s;
+void shapeOf(const Collider& collider, const Affine& pose, WorldShape& s) {
     s.kind = collider.shape();
-    Vec3 scale{glm::length(pose.m[0]), glm::length(pose.m[1]), glm::length(pose.m[2])};
+    Vec3 scale = glm::sqrt(Vec3(length2(pose.m[0]), length2(pose.m[1]), length2(pose.m[2])));
     switch (collider.shape()) {
         case Collider::Shape::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
             s.center = pose.m * box.center + pose.t;
-            orthonormalAxes(pose.m, scale, s.axis);
+            boxAxes(pose.m, scale, s.axis);
             s.half = glm::abs(box.size) * 0.5f * scale;
             break;
         }
@@ -124,17 +140,17 @@ WorldShape shapeOf(const Collider& collider, const Affine& pose) {
         }
         case Collider::Shape::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            constexpr int next[3] = {1, 2, 0}, last[3] = {2, 0, 1};
             int k = int(capsule.axis);
             Vec3 along = scale[k] > kTiny ? pose.m[k] / scale[k] : Vec3(0.0f);
             s.center = pose.m * capsule.center + pose.t;
-            s.radius = std::abs(capsule.radius) * std::max(scale[(k + 1) % 3], scale[(k + 2) % 3]);
+            s.radius = std::abs(capsule.radius) * std::max(scale[next[k]], scale[last[k]]);
             float halfLine = std::max(std::abs(capsule.height) * 0.5f * scale[k] - s.radius, 0.0f);
             s.a = s.center - along * halfLine;
             s.b = s.center + along * halfLine;
             break;
         }
     }
-    return s;
 }
 
 Aabb boundsOf(const WorldShape& s) {
@@ -174,7 +190,7 @@ float closestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2, Vec3& c1, Vec3& 
             float b = glm::dot(d1, d2), denominator = a * e - b * b;
             // Parallel segments: any s works; start from p1 and let t settle it.
             s = denominator > 1e-7f * a * e ? glm::clamp((b * f - c * e) / denominator, 0.0f, 1.0f)
-                                           : 0.0f;
+                                            : 0.0f;
             t = (b * s + f) / e;
             if (t < 0.0f) {
                 t = 0.0f;
@@ -249,34 +265,81 @@ float closestCores(const WorldShape& x, const WorldShape& y, Vec3& onX, Vec3& on
 
 namespace {
 
+// The 15 separating axes of two boxes (3 faces of each, 9 edge-by-edge crosses), worked out
+// in the first box's frame. For each, `visit(index, s, v, reach, length)` gets the offset of
+// the first box from the second along it, the motion along it, the sum of the two boxes'
+// reaches and the axis length (crosses are not unit); it returns true to stop.
+template <class Visit>
+bool eachBoxAxis(const WorldShape& a, const WorldShape& b, Vec3 offset, Vec3 motion, Visit visit) {
+    float r[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(a.axis[i], b.axis[j]);
+            absR[i][j] = std::abs(r[i][j]) + 1e-6f;  // parallel edges: crosses stay harmless
+        }
+    }
+    Vec3 t = toLocal(a, offset), v = toLocal(a, motion);
+    for (int i = 0; i < 3; ++i) {
+        float reach =
+            a.half[i] + b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
+        if (visit(i, t[i], v[i], reach, 1.0f)) return true;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float reach =
+            a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j] + b.half[j];
+        float s = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        float w = v[0] * r[0][j] + v[1] * r[1][j] + v[2] * r[2][j];
+        if (visit(3 + j, s, w, reach, 1.0f)) return true;
+    }
+    constexpr int next[3] = {1, 2, 0}, last[3] = {2, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        int i1 = next[i], i2 = last[i];
+        for (int j = 0; j < 3; ++j) {
+            int j1 = next[j], j2 = last[j];
+            float reach = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j] +
+                          b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
+            float s = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            float w = v[i2] * r[i1][j] - v[i1] * r[i2][j];
+            float length = std::sqrt(std::max(1.0f - r[i][j] * r[i][j], 0.0f));
+            if (visit(6 + 3 * i + j, s, w, reach, length)) return true;
+        }
+    }
+    return false;
+}
+
+// The world direction of axis `index` of eachBoxAxis, made unit.
+Vec3 boxAxis(const WorldShape& a, const WorldShape& b, int index) {
+    if (index < 3) return a.axis[index];
+    if (index < 6) return b.axis[index - 3];
+    Vec3 cross = glm::cross(a.axis[(index - 6) / 3], b.axis[(index - 6) % 3]);
+    return length2(cross) > 1e-12f ? glm::normalize(cross) : a.axis[0];
+}
+
 // Separating axes of two boxes; on overlap, the axis of least penetration is the normal.
 bool boxBox(const WorldShape& a, const WorldShape& b, Contact* contact) {
-    Vec3 between = a.center - b.center;
     float least = kInfinity;
-    Vec3 normal{0.0f, 1.0f, 0.0f};
-    auto separates = [&](Vec3 axis, bool edge) {
-        float len2 = length2(axis);
-        if (len2 < 1e-6f) return false;  // parallel edges: the face axes decide
-        axis /= std::sqrt(len2);
-        float reach = kContactSlop;
-        for (int k = 0; k < 3; ++k)
-            reach += a.half[k] * std::abs(glm::dot(a.axis[k], axis)) +
-                     b.half[k] * std::abs(glm::dot(b.axis[k], axis));
-        float s = glm::dot(between, axis), depth = reach - std::abs(s);
-        if (depth < 0.0f) return true;
-        // Edge axes win only clearly: nearly equal depths keep a face normal.
-        if (edge ? depth < least * 0.95f : depth < least) {
-            least = depth;
-            normal = s < 0.0f ? -axis : axis;
-        }
-        return false;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (separates(a.axis[i], false) || separates(b.axis[i], false)) return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (separates(glm::cross(a.axis[i], b.axis[j]), true)) return false;
-    if (contact) *contact = {clampToBox(b, boxSupport(a, -normal)), normal};
+    int deepest = 0;
+    float side = 1.0f;
+    bool apart = eachBoxAxis(a, b, a.center - b.center, Vec3(0.0f),
+                             [&](int index, float s, float, float reach, float length) {
+                                 float depth = reach + kContactSlop * length - std::abs(s);
+                                 if (depth < 0.0f) return true;
+                                 // Nearly parallel edges give no normal; an edge axis wins
+                                 // only clearly, so nearly equal depths keep a face normal.
+                                 if (length < 1e-3f) return false;
+                                 depth /= length;
+                                 if (index < 6 ? depth < least : depth < least * 0.95f) {
+                                     least = depth;
+                                     deepest = index;
+                                     side = s < 0.0f ? -1.0f : 1.0f;
+                                 }
+                                 return false;
+                             });
+    if (apart) return false;
+    if (contact) {
+        Vec3 normal = boxAxis(a, b, deepest) * side;
+        *contact = {clampToBox(b, boxSupport(a, -normal)), normal};
+    }
     return true;
 }
 
@@ -331,40 +394,30 @@ namespace {
 // Separating axes in time: on each axis the two boxes overlap during one interval of the
 // motion; they touch from the latest start to the earliest end, if that is not empty.
 float sweepBoxBox(const WorldShape& a, Vec3 motion, const WorldShape& b, Contact* contact) {
-    WorldShape start = moved(a, -motion);
-    Vec3 between = start.center - b.center;
     float enter = -kInfinity, leave = kInfinity;
-    Vec3 enterAxis{0.0f};
-    auto separates = [&](Vec3 axis) {
-        float len2 = length2(axis);
-        if (len2 < 1e-6f) return false;
-        float reach = kContactSlop * std::sqrt(len2);
-        for (int k = 0; k < 3; ++k)
-            reach += a.half[k] * std::abs(glm::dot(a.axis[k], axis)) +
-                     b.half[k] * std::abs(glm::dot(b.axis[k], axis));
-        float s = glm::dot(between, axis), v = glm::dot(motion, axis);
-        if (std::abs(v) < 1e-12f) return std::abs(s) > reach;
-        float t0 = (-reach - s) / v, t1 = (reach - s) / v;
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > enter) {
-            enter = t0;
-            enterAxis = axis;
-        }
-        leave = std::min(leave, t1);
-        return enter > leave || enter > 1.0f || leave < 0.0f;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (separates(a.axis[i]) || separates(b.axis[i])) return -1.0f;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (separates(glm::cross(a.axis[i], b.axis[j]))) return -1.0f;
+    int entering = 0;
+    bool apart = eachBoxAxis(a, b, a.center - motion - b.center, motion,
+                             [&](int index, float s, float v, float reach, float length) {
+                                 reach += kContactSlop * length;
+                                 if (std::abs(v) < 1e-9f) return std::abs(s) > reach;
+                                 float inverse = 1.0f / v;
+                                 float t0 = (-reach - s) * inverse, t1 = (reach - s) * inverse;
+                                 if (t0 > t1) std::swap(t0, t1);
+                                 if (t0 > enter) {
+                                     enter = t0;
+                                     entering = index;
+                                 }
+                                 leave = std::min(leave, t1);
+                                 return enter > leave || enter > 1.0f || leave < 0.0f;
+                             });
+    if (apart) return -1.0f;
     float t = std::max(enter, 0.0f);
     if (contact) {
-        WorldShape at = moved(start, motion * t);
+        WorldShape at = moved(a, motion * (t - 1.0f));
         if (enter <= 0.0f) {
             boxBox(at, b, contact);  // touching from the start
         } else {
-            Vec3 normal = glm::normalize(enterAxis);
+            Vec3 normal = boxAxis(a, b, entering);
             if (glm::dot(at.center - b.center, normal) < 0.0f) normal = -normal;
             *contact = {clampToBox(b, boxSupport(at, -normal)), normal};
         }
@@ -406,8 +459,7 @@ float sweep(const WorldShape& a, Vec3 motion, const WorldShape& b, Contact* cont
 
 namespace {
 
-float rayBox(const WorldShape& box, Vec3 origin, Vec3 direction, float maxDistance,
-             Vec3* normal) {
+float rayBox(const WorldShape& box, Vec3 origin, Vec3 direction, float maxDistance, Vec3* normal) {
     Vec3 o = toLocal(box, origin - box.center), d = toLocal(box, direction);
     float enter = -kInfinity, leave = maxDistance;
     int face = -1;

@@ -1,5 +1,13 @@
 // Contacts and casts: which shapes touch, who hears about it and when, movers that sweep, and
 // rays, seen through a probe component that records what it is told.
+//
+// [SECTION] index
+//   which shapes touch            every shape pair, turned and scaled; bounds
+//   when and to whom              enter once, trigger or solid, bodies, layers, switched off
+//   callbacks that change things  retiring either side, adding colliders
+//   continuous colliders          thin parts, first along the path, where a sweep starts
+//   casts                         nearest, masks, triggers, inside, unlimited, segments
+//   forget and clear
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,7 +90,7 @@ protected:
 
 TEST_F(PhysicsTest, EveryShapePairOverlapsExactly) {
     using Axis = CapsuleCollider::Axis;
-    using Build = std::function<void(GameObject& mover, GameObject& still)>;
+    using Build = std::function<void(GameObject & mover, GameObject & still)>;
     struct OverlapCase {
         const char* name;
         Build build;
@@ -103,87 +111,142 @@ TEST_F(PhysicsTest, EveryShapePairOverlapsExactly) {
     const OverlapCase cases[] = {
         // A unit box turned 45 degrees reaches 0.707 from its centre along x.
         {"box-box turned, corner in",
-         [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.2f, 0, 0}), turn(s, {0, 45, 0}); },
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s), at(s, {1.2f, 0, 0}), turn(s, {0, 45, 0});
+         },
          true},
         {"box-box turned, corner out",
-         [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.25f, 0, 0}), turn(s, {0, 45, 0}); },
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s), at(s, {1.25f, 0, 0}), turn(s, {0, 45, 0});
+         },
          false},
         // Edge across edge in a turned frame: only an edge-by-edge axis can part them.
         {"box-box edge over edge, apart",
          [&](GameObject& m, GameObject& s) { box(m), box(s), edgeOverEdge(m, s, 1.42f); }, false},
         {"box-box edge over edge, in",
          [&](GameObject& m, GameObject& s) { box(m), box(s), edgeOverEdge(m, s, 1.40f); }, true},
-        {"box-box faces touching", [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.0f, 0, 0}); }, true},
-        {"box-box just apart", [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.001f, 0, 0}); }, false},
-        {"box-box edges touching", [&](GameObject& m, GameObject& s) { box(m), box(s), at(s, {1.0f, 1.0f, 0}); }, true},
+        {"box-box faces touching",
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s), at(s, {1.0f, 0, 0});
+         },
+         true},
+        {"box-box just apart",
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s), at(s, {1.001f, 0, 0});
+         },
+         false},
+        {"box-box edges touching",
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s), at(s, {1.0f, 1.0f, 0});
+         },
+         true},
         // Near the corner the bounds overlap while the shapes do not.
         {"box-sphere at the corner, apart",
-         [&](GameObject& m, GameObject& s) { box(m), sphere(s, 0.5f), at(s, {0.9f, 0.9f, 0}); }, false},
+         [&](GameObject& m, GameObject& s) {
+             box(m), sphere(s, 0.5f), at(s, {0.9f, 0.9f, 0});
+         },
+         false},
         {"box-sphere at the corner, in",
-         [&](GameObject& m, GameObject& s) { box(m), sphere(s, 0.5f), at(s, {0.8f, 0.8f, 0}); }, true},
+         [&](GameObject& m, GameObject& s) {
+             box(m), sphere(s, 0.5f), at(s, {0.8f, 0.8f, 0});
+         },
+         true},
         {"box-sphere touching a face",
-         [&](GameObject& m, GameObject& s) { box(m), sphere(s, 0.5f), at(s, {0, 1.0f, 0}); }, true},
+         [&](GameObject& m, GameObject& s) {
+             box(m), sphere(s, 0.5f), at(s, {0, 1.0f, 0});
+         },
+         true},
         {"box-sphere centre inside",
-         [&](GameObject& m, GameObject& s) { box(m, Vec3(4.0f)), sphere(s, 0.1f), at(s, {0.5f, 0, 0}); }, true},
+         [&](GameObject& m, GameObject& s) {
+             box(m, Vec3(4.0f)), sphere(s, 0.1f), at(s, {0.5f, 0, 0});
+         },
+         true},
         {"box-capsule lying above",
-         [&](GameObject& m, GameObject& s) { box(m), capsule(s, 0.25f, 2.0f, Axis::X), at(s, {0, 0.7f, 0}); }, true},
+         [&](GameObject& m, GameObject& s) {
+             box(m), capsule(s, 0.25f, 2.0f, Axis::X), at(s, {0, 0.7f, 0});
+         },
+         true},
         {"box-capsule lying higher",
-         [&](GameObject& m, GameObject& s) { box(m), capsule(s, 0.25f, 2.0f, Axis::X), at(s, {0, 0.8f, 0}); }, false},
+         [&](GameObject& m, GameObject& s) {
+             box(m), capsule(s, 0.25f, 2.0f, Axis::X), at(s, {0, 0.8f, 0});
+         },
+         false},
         // Across the box's top edge, its middle within 0.09 of the edge and its ends far off.
         {"box-capsule across an edge",
          [&](GameObject& m, GameObject& s) {
-             box(m), capsule(s, 0.1f, 4.0f, Axis::Z), at(s, {0.5f + 0.06f, 0.5f + 0.06f, 0}); },
+             box(m), capsule(s, 0.1f, 4.0f, Axis::Z), at(s, {0.5f + 0.06f, 0.5f + 0.06f, 0});
+         },
          true},
         {"box-capsule across an edge, apart",
          [&](GameObject& m, GameObject& s) {
-             box(m), capsule(s, 0.1f, 4.0f, Axis::Z), at(s, {0.5f + 0.08f, 0.5f + 0.08f, 0}); },
+             box(m), capsule(s, 0.1f, 4.0f, Axis::Z), at(s, {0.5f + 0.08f, 0.5f + 0.08f, 0});
+         },
          false},
         {"sphere-sphere touching",
-         [&](GameObject& m, GameObject& s) { sphere(m, 0.5f), sphere(s, 0.5f), at(s, {0, 0, 1.0f}); }, true},
+         [&](GameObject& m, GameObject& s) {
+             sphere(m, 0.5f), sphere(s, 0.5f), at(s, {0, 0, 1.0f});
+         },
+         true},
         {"sphere-sphere apart",
-         [&](GameObject& m, GameObject& s) { sphere(m, 0.5f), sphere(s, 0.5f), at(s, {0, 0, 1.01f}); }, false},
+         [&](GameObject& m, GameObject& s) {
+             sphere(m, 0.5f), sphere(s, 0.5f), at(s, {0, 0, 1.01f});
+         },
+         false},
         {"sphere-capsule at the side",
          [&](GameObject& m, GameObject& s) {
-             sphere(m, 0.5f), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0.99f, 1.0f, 0}); },
+             sphere(m, 0.5f), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0.99f, 1.0f, 0});
+         },
          true},
         {"sphere-capsule past the cap",
          [&](GameObject& m, GameObject& s) {
-             sphere(m, 0.5f), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0.9f, 1.9f, 0}); },
+             sphere(m, 0.5f), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0.9f, 1.9f, 0});
+         },
          false},
         {"capsule-capsule crossed",
          [&](GameObject& m, GameObject& s) {
-             capsule(m, 0.5f, 3.0f, Axis::X), capsule(s, 0.5f, 3.0f, Axis::Z), at(s, {0, 0.99f, 0}); },
+             capsule(m, 0.5f, 3.0f, Axis::X), capsule(s, 0.5f, 3.0f, Axis::Z), at(s, {0, 0.99f, 0});
+         },
          true},
         {"capsule-capsule crossed, apart",
          [&](GameObject& m, GameObject& s) {
-             capsule(m, 0.5f, 3.0f, Axis::X), capsule(s, 0.5f, 3.0f, Axis::Z), at(s, {0, 1.01f, 0}); },
+             capsule(m, 0.5f, 3.0f, Axis::X), capsule(s, 0.5f, 3.0f, Axis::Z), at(s, {0, 1.01f, 0});
+         },
          false},
         {"capsule-capsule end to end",
          [&](GameObject& m, GameObject& s) {
-             capsule(m, 0.5f, 3.0f, Axis::Y), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0, 3.0f, 0}); },
+             capsule(m, 0.5f, 3.0f, Axis::Y), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {0, 3.0f, 0});
+         },
          true},
         {"capsule-capsule side by side, apart",
          [&](GameObject& m, GameObject& s) {
-             capsule(m, 0.5f, 3.0f, Axis::Y), capsule(s, 0.5f, 3.0f, Axis::Y), at(s, {1.01f, 0.5f, 0}); },
+             capsule(m, 0.5f, 3.0f, Axis::Y), capsule(s, 0.5f, 3.0f, Axis::Y),
+                 at(s, {1.01f, 0.5f, 0});
+         },
          false},
         // Scaled with its object: half-extent 1 along x reaches from 1.4 to 0.4.
         {"box scaled with its object",
          [&](GameObject& m, GameObject& s) {
-             box(m), box(s), at(s, {1.4f, 0, 0}), s.transform().setLocalScale({2, 1, 1}); },
+             box(m), box(s), at(s, {1.4f, 0, 0}), s.transform().setLocalScale({2, 1, 1});
+         },
          true},
         // Centre (0, 0, 2) of an object turned 90 degrees about y lands at x = 2.
         {"box centre turned away",
-         [&](GameObject& m, GameObject& s) { box(m), box(s).center = {0, 0, 2}, turn(s, {0, 90, 0}); }, false},
+         [&](GameObject& m, GameObject& s) {
+             box(m), box(s).center = {0, 0, 2}, turn(s, {0, 90, 0});
+         },
+         false},
         {"box centre turned onto the other",
          [&](GameObject& m, GameObject& s) {
-             box(m), box(s).center = {0, 0, 2}, at(s, {-1.5f, 0, 0}), turn(s, {0, 90, 0}); },
+             box(m), box(s).center = {0, 0, 2}, at(s, {-1.5f, 0, 0}), turn(s, {0, 90, 0});
+         },
          true},
         {"sphere under a scaled parent",
          [&](GameObject& m, GameObject& s) {
              box(m), at(s, {0, 3, 0}), s.transform().setLocalScale(Vec3(3.0f));
              GameObject& child = s.scene().create("ball", &s.transform());
              child.transform().setLocalPosition({0, -0.8f, 0});  // world y 0.6, radius 0.3
-             sphere(child, 0.1f); },
+             sphere(child, 0.1f);
+         },
          true},
     };
     for (const OverlapCase& c : cases) {
@@ -208,7 +271,7 @@ TEST_F(PhysicsTest, BoundsFollowTheObjectsScaleAndTurn) {
     expectNear(bounds.size(), {8, 4, 2});
 }
 
-// [SECTION] when and to whom contacts report
+// [SECTION] when and to whom
 
 TEST_F(PhysicsTest, EnterOnceWhileOverlappingAndAgainAfterParting) {
     GameObject& mover = thing("mover", {0, 0, 0});
@@ -275,6 +338,29 @@ TEST_F(PhysicsTest, TriggerAndSolidPairsReportTheirOwnWay) {
             EXPECT_EQ(ear(*side).collisions.size(), c.collisions);
         }
     }
+}
+
+TEST_F(PhysicsTest, LayersKeptApartNeverTouchButCastsStillSeeThem) {
+    physics().setLayerCollision(3, 4, false);
+    physics().setLayerCollision(3, 40, false);  // no such layer: nothing changes
+    EXPECT_FALSE(physics().layersCollide(4, 3));
+    EXPECT_TRUE(physics().layersCollide(3, 3));
+    GameObject& spear = thing("spear", {0, 0, 0});
+    spear.setLayer(3);
+    box(spear);
+    GameObject& part = thing("part", {0.5f, 0, 0});
+    part.setLayer(4);
+    box(part);
+    GameObject& other = thing("other", {-0.6f, 0, 0});
+    other.setLayer(5);
+    box(other);
+    pass();
+    EXPECT_EQ(ear(spear).heard(), 1u) << "only the one on layer 5";
+    EXPECT_EQ(ear(part).heard(), 0u);
+    ASSERT_TRUE(physics().raycast({10, 0, 0}, {-1, 0, 0}, kInfinity, 1u << 4).has_value());
+    physics().setLayerCollision(4, 3, true);
+    pass();
+    EXPECT_EQ(ear(spear).heard(), 2u) << "a new pair once the layers may touch";
 }
 
 // An animal: a body at the root with a trigger volume, and parts that are bodies of their own.
@@ -361,7 +447,32 @@ TEST_F(PhysicsTest, ARigidbodySwitchedOffLeavesItsCollidersStatic) {
     EXPECT_EQ(ear(crate).heard(), 1u);
 }
 
-// [SECTION] callbacks that change the world
+// A projectile launched with a zero speed lands at a non-finite place: it must not hide the
+// others' contacts, nor be hit by a cast, and it takes part again once it is back.
+TEST_F(PhysicsTest, AColliderAtANonFinitePlaceTakesPartInNothing) {
+    // In sweep order along z: the mover, the one that breaks, the wall.
+    GameObject& mover = thing("mover", {0, 0, 0});
+    box(mover);
+    GameObject& broken = thing("broken", {0, 0, 1.2f});
+    box(broken).continuous = true;
+    GameObject& wall = thing("wall", {0, 0, 3}, false);
+    box(wall);
+    pass();
+    float nan = std::nanf("");
+    broken.transform().setPosition({nan, nan, nan});
+    wall.transform().setPosition({0, 0, 0.6f});
+    pass();
+    EXPECT_EQ(ear(mover).heard(), 1u) << "the wall, though it came by the broken one";
+    EXPECT_EQ(ear(broken).heard(), 0u);
+    EXPECT_FALSE(physics().raycast({0, 0, -10}, {0, 0, -1}).has_value());
+    EXPECT_EQ(physics().raycast({0, 0, -10}, {0, 0, 1})->collider,
+              mover.getComponent<BoxCollider>());
+    broken.transform().setPosition({0, 0, 1.2f});
+    pass();
+    EXPECT_EQ(ear(broken).heard(), 1u) << "back, it meets the wall (and sweeps from nowhere)";
+}
+
+// [SECTION] callbacks that change things
 
 // A spear (a body) meets a pooled target (scenery) and its first listener acts; a second
 // listener on the spear and the target's own listener hear only while both still take part.
@@ -372,23 +483,30 @@ TEST_F(PhysicsTest, CallbacksMayRetireEitherSide) {
         size_t laterHears, targetHears;
     };
     const CallbackCase cases[] = {
-        {"despawns the target", [](Scene& s, GameObject&, GameObject& t) { s.system<Pool>().despawn(t); }, 0, 0},
+        {"despawns the target",
+         [](Scene& s, GameObject&, GameObject& t) { s.system<Pool>().despawn(t); }, 0, 0},
         // Destroying waits for the end of the frame: the target still takes part till then.
         {"destroys the target", [](Scene& s, GameObject&, GameObject& t) { s.destroy(t); }, 1, 1},
-        {"deactivates the target", [](Scene&, GameObject&, GameObject& t) { t.setActive(false); }, 0, 0},
+        {"deactivates the target", [](Scene&, GameObject&, GameObject& t) { t.setActive(false); },
+         0, 0},
         {"despawns itself", [](Scene&, GameObject& s, GameObject&) { s.setActive(false); }, 0, 0},
         {"disables its collider",
-         [](Scene&, GameObject& s, GameObject&) { s.getComponent<BoxCollider>()->setEnabled(false); }, 0, 0},
+         [](Scene&, GameObject& s, GameObject&) {
+             s.getComponent<BoxCollider>()->setEnabled(false);
+         },
+         0, 0},
         {"disables only its listener",
-         [](Scene&, GameObject& s, GameObject&) { s.getComponent<Ear>()->setEnabled(false); }, 1, 1},
+         [](Scene&, GameObject& s, GameObject&) { s.getComponent<Ear>()->setEnabled(false); }, 1,
+         1},
     };
     for (const CallbackCase& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
-        const Template& kind = scene().system<Pool>().add({"target", {}, Vec3(1.0f), [](GameObject& o) {
-                                                               o.addComponent<Ear>();
-                                                               o.addComponent<BoxCollider>();
-                                                           }});
+        const Template& kind =
+            scene().system<Pool>().add({"target", {}, Vec3(1.0f), [](GameObject& o) {
+                                            o.addComponent<Ear>();
+                                            o.addComponent<BoxCollider>();
+                                        }});
         GameObject& target = scene().system<Pool>().spawn(kind, {0, 0, 0}, Quat(1, 0, 0, 0));
         GameObject& spear = thing("spear", {0, 0, 0.3f});
         box(spear, Vec3(0.2f));
@@ -446,19 +564,31 @@ TEST_F(PhysicsTest, ARespawnedAnimalReportsAgain) {
 // [SECTION] continuous colliders
 
 TEST_F(PhysicsTest, AFastMoverNeverPassesThroughAThinPart) {
-    using Shape = std::function<void(GameObject& part)>;
+    using Shape = std::function<void(GameObject & part)>;
     struct SweepCase {
         const char* name;
         Shape shape;
         bool sphereMover;
     };
     const SweepCase cases[] = {
-        {"thin box", [](GameObject& p) { box(p, {2, 2, 0.02f}); }, false},
+        {"thin box",
+         [](GameObject& p) {
+             box(p, {2, 2, 0.02f});
+         },
+         false},
         {"small sphere", [](GameObject& p) { sphere(p, 0.03f); }, false},
-        {"thin capsule across", [](GameObject& p) { capsule(p, 0.01f, 3, CapsuleCollider::Axis::X); }, false},
+        {"thin capsule across",
+         [](GameObject& p) { capsule(p, 0.01f, 3, CapsuleCollider::Axis::X); }, false},
         {"turned thin box",
-         [](GameObject& p) { box(p, {2, 2, 0.02f}), p.transform().setEulerAngles({0, 30, 20}); }, false},
-        {"sphere mover, thin box", [](GameObject& p) { box(p, {2, 2, 0.02f}); }, true},
+         [](GameObject& p) {
+             box(p, {2, 2, 0.02f}), p.transform().setEulerAngles({0, 30, 20});
+         },
+         false},
+        {"sphere mover, thin box",
+         [](GameObject& p) {
+             box(p, {2, 2, 0.02f});
+         },
+         true},
         {"sphere mover, thin capsule",
          [](GameObject& p) { capsule(p, 0.01f, 3, CapsuleCollider::Axis::Y); }, true},
     };
@@ -559,7 +689,8 @@ TEST_F(PhysicsTest, CastsFindTheNearestHit) {
     BoxCollider& crateShape = box(crate);
     crate.setLayer(5);
     SphereCollider& ballShape = sphere(thing("ball", {0, 0, 10}, false), 1.0f);
-    CapsuleCollider& poleShape = capsule(thing("pole", {0, 0, 15}, false), 0.5f, 4.0f, CapsuleCollider::Axis::Y);
+    CapsuleCollider& poleShape =
+        capsule(thing("pole", {0, 0, 15}, false), 0.5f, 4.0f, CapsuleCollider::Axis::Y);
     BoxCollider& farShape = box(thing("far", {0, 0, 1e5f}, false));
 
     struct CastCase {
@@ -575,20 +706,124 @@ TEST_F(PhysicsTest, CastsFindTheNearestHit) {
     const uint32_t notFive = kAllLayers & ~(1u << 5);
     const Vec3 ahead{0, 0, 1}, facing{0, 0, -1};
     const CastCase cases[] = {
-        {"nearest, triggers passed", {0, 0, 0}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &crateShape, 4.5f, facing},
-        {"triggers hit", {0, 0, 0}, ahead, kInfinity, kAllLayers, Triggers::Hit, &volumeShape, 2.5f, facing},
-        {"layer masked out", {0, 0, 0}, {0, 0, 2}, kInfinity, notFive, Triggers::Ignore, &ballShape, 9.0f, facing},
-        {"short of everything", {0, 0, 0}, ahead, 4.0f, kAllLayers, Triggers::Ignore, nullptr, 0, {}},
+        {"nearest, triggers passed",
+         {0, 0, 0},
+         ahead,
+         kInfinity,
+         kAllLayers,
+         Triggers::Ignore,
+         &crateShape,
+         4.5f,
+         facing},
+        {"triggers hit",
+         {0, 0, 0},
+         ahead,
+         kInfinity,
+         kAllLayers,
+         Triggers::Hit,
+         &volumeShape,
+         2.5f,
+         facing},
+        {"layer masked out",
+         {0, 0, 0},
+         {0, 0, 2},
+         kInfinity,
+         notFive,
+         Triggers::Ignore,
+         &ballShape,
+         9.0f,
+         facing},
+        {"short of everything",
+         {0, 0, 0},
+         ahead,
+         4.0f,
+         kAllLayers,
+         Triggers::Ignore,
+         nullptr,
+         0,
+         {}},
         {"pointing away", {0, 0, 0}, facing, kInfinity, kAllLayers, Triggers::Hit, nullptr, 0, {}},
-        {"starting inside the crate", {0, 0, 5}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &ballShape, 4.0f, facing},
-        {"starting inside the ball", {0, 0, 10}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 4.5f, facing},
-        {"capsule side", {-5, 0.5f, 15}, {1, 0, 0}, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 4.5f, {-1, 0, 0}},
-        {"capsule cap", {0, 10, 15}, {0, -1, 0}, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 8.0f, {0, 1, 0}},
-        {"capsule cap, slanting", {0, 10, 15 + 0.3f}, {0, -1, 0}, kInfinity, kAllLayers, Triggers::Ignore, &poleShape, 8.1f, {0, 0.8f, 0.6f}},
-        {"unlimited length", {0, 0, 20}, ahead, kInfinity, kAllLayers, Triggers::Ignore, &farShape, 1e5f - 20.5f, facing},
-        {"limited length", {0, 0, 20}, ahead, 1000.0f, kAllLayers, Triggers::Ignore, nullptr, 0, {}},
-        {"zero direction", {0, 0, 0}, {0, 0, 0}, kInfinity, kAllLayers, Triggers::Hit, nullptr, 0, {}},
-        {"not a number", {0, 0, std::nanf("")}, ahead, kInfinity, kAllLayers, Triggers::Hit, nullptr, 0, {}},
+        {"starting inside the crate",
+         {0, 0, 5},
+         ahead,
+         kInfinity,
+         kAllLayers,
+         Triggers::Ignore,
+         &ballShape,
+         4.0f,
+         facing},
+        {"starting inside the ball",
+         {0, 0, 10},
+         ahead,
+         kInfinity,
+         kAllLayers,
+         Triggers::Ignore,
+         &poleShape,
+         4.5f,
+         facing},
+        {"capsule side",
+         {-5, 0.5f, 15},
+         {1, 0, 0},
+         kInfinity,
+         kAllLayers,
+         Triggers::Ignore,
+         &poleShape,
+         4.5f,
+         {-1, 0, 0}},
+        {"capsule cap",
+         {0, 10, 15},
+         {0, -1, 0},
+         kInfinity,
+         kAllLayers,
+         Triggers::Ignore,
+         &poleShape,
+         8.0f,
+         {0, 1, 0}},
+        {"capsule cap, slanting",
+         {0, 10, 15 + 0.3f},
+         {0, -1, 0},
+         kInfinity,
+         kAllLayers,
+         Triggers::Ignore,
+         &poleShape,
+         8.1f,
+         {0, 0.8f, 0.6f}},
+        {"unlimited length",
+         {0, 0, 20},
+         ahead,
+         kInfinity,
+         kAllLayers,
+         Triggers::Ignore,
+         &farShape,
+         1e5f - 20.5f,
+         facing},
+        {"limited length",
+         {0, 0, 20},
+         ahead,
+         1000.0f,
+         kAllLayers,
+         Triggers::Ignore,
+         nullptr,
+         0,
+         {}},
+        {"zero direction",
+         {0, 0, 0},
+         {0, 0, 0},
+         kInfinity,
+         kAllLayers,
+         Triggers::Hit,
+         nullptr,
+         0,
+         {}},
+        {"not a number",
+         {0, 0, std::nanf("")},
+         ahead,
+         kInfinity,
+         kAllLayers,
+         Triggers::Hit,
+         nullptr,
+         0,
+         {}},
     };
     for (const CastCase& c : cases) {
         SCOPED_TRACE(c.name);
