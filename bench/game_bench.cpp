@@ -96,6 +96,7 @@ void BM_FullLoadFrame(benchmark::State& state) {
     auto& elephant = data.animals[size_t(game::ENEMY_TYPE::ELEPHANT)];
     elephant.startHealth = 1e12f;
     elephant.speed = 0.1f;
+    data.spawnPoints = {{-6.0f, 0.0f, -40.0f}, {0.0f, 0.0f, -40.0f}, {6.0f, 0.0f, -40.0f}};
     benchGame bench(data);
     {
         game::gameSaveStatus& saved = bench.manager().gameStutasData->gameData;

@@ -16,6 +16,7 @@ void Component::setEnabled(bool enabled) {
     if (scene().lifecycleDeferred() || !owner_->activeInHierarchy()) return;
     if (enabled && !enableNotified_) {
         enableNotified_ = true;
+        if (!started_) scene().queueStart(*this);
         onEnable();
     } else if (!enabled && enableNotified_) {
         enableNotified_ = false;

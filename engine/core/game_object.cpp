@@ -49,6 +49,7 @@ void GameObject::notifyActivity(bool active) {
             }
             if (c.enabled_ && !c.enableNotified_) {
                 c.enableNotified_ = true;
+                if (!c.started_) scene_.queueStart(c);
                 c.onEnable();
             }
         } else {

@@ -12,12 +12,18 @@ float wrapDegrees(float degrees) {
 }
 }  // namespace
 
+namespace {
+
+// A turn about one axis; most poses turn about one or two, so a zero angle costs nothing.
+Quat turnAbout(float radians, Vec3 axis) {
+    return radians == 0.0f ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::angleAxis(radians, axis);
+}
+
+}  // namespace
+
 Quat fromEuler(Vec3 degrees) {
     Vec3 r = glm::radians(degrees);
-    Quat qx = glm::angleAxis(r.x, kRight);
-    Quat qy = glm::angleAxis(r.y, kUp);
-    Quat qz = glm::angleAxis(r.z, kForward);
-    return qy * qx * qz;  // z applied first, y last
+    return turnAbout(r.y, kUp) * turnAbout(r.x, kRight) * turnAbout(r.z, kForward);  // z first
 }
 
 Vec3 toEuler(Quat q) {

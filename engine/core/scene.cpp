@@ -104,13 +104,15 @@ void Scene::tick(float realDelta) {
 }
 
 void Scene::runStarts() {
-    // Index loop: a start may create components, which start in the same pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
+    // Index loop: a start may enable components, which start in the same pass.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component& c = *pendingStarts_[i];
         if (c.started_ || c.destroyed_ || !c.enableNotified_) continue;
         c.started_ = true;
         c.start();
     }
+    // Disabled again before their start came: they wait for their next enabling.
+    pendingStarts_.clear();
 }
 
 void Scene::runUpdates() {
@@ -217,6 +219,7 @@ void Scene::clear() {
     }
     for (SystemEntry& entry : systems_) entry.system->clear();
     components_.clear();
+    pendingStarts_.clear();
     pendingDestroy_.clear();
     roots_.clear();
     wired_.clear();

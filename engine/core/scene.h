@@ -117,6 +117,8 @@ private:
     void retireOne(GameObject& object);
 
     void registerComponent(Component& component);
+    // A component enabled for the first time starts before its first update.
+    void queueStart(Component& component) { pendingStarts_.push_back(&component); }
     bool lifecycleDeferred() const { return building_; }
     void runStarts();
     void runUpdates();
@@ -141,6 +143,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    std::vector<Component*> pendingStarts_;  // enabled, not started yet; in order of enabling
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<std::string, std::function<void()>>> wired_;
     bool building_ = false;

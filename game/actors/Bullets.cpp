@@ -59,6 +59,8 @@ void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transf
                   57.29577951308232);
     engine::Vec3 e = transform().eulerAngles();
     transform().setEulerAngles({-angle, e.y, e.z});
+    heading_ = engine::fromEuler({0.0f, e.y, 0.0f});
+    roll_ = engine::fromEuler({0.0f, 0.0f, e.z});
     angleSpeed = angle / h;
     moveDirection = targetPos - transform().position();
     flightTime_ = 2.0f * h;
@@ -73,10 +75,12 @@ void Bullets::update() {
     float t = time;
     float left = glm::length(moveDirection);
     // At the part the direction vanishes; the hump still carries the projectile on.
-    if (left > 1e-5f) transform().translate(moveDirection / left * speed * dt);
-    transform().translate(engine::Vec3(0.0f, 1.0f, 0.0f) * (verticalSpeed - g * t) * dt);
-    engine::Vec3 e = transform().eulerAngles();
-    transform().setEulerAngles({angleSpeed * t - angle, e.y, e.z});
+    engine::Vec3 step = left > 1e-5f ? moveDirection / left * speed * dt : engine::Vec3(0.0f);
+    step.y += (verticalSpeed - g * t) * dt;
+    transform().translate(step);
+    // Only the pitch changes in flight: the turn about x between the launch's yaw and roll.
+    float pitch = glm::radians(angleSpeed * t - angle);
+    transform().setRotation(heading_ * glm::angleAxis(pitch, engine::kRight) * roll_);
     // Aimed at a point with no part to strike, the flight ends where it was aimed.
     if (!targetTransform && time >= flightTime_) autoDisappear();
 }

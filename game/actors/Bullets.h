@@ -48,6 +48,8 @@ private:
     void hit(engine::GameObject& touched);
 
     float flightTime_ = 0.0f;  // seconds to reach the target (2h); a flight without a part ends there
+    engine::Quat heading_{1.0f, 0.0f, 0.0f, 0.0f};  // the launch's yaw, kept through the flight
+    engine::Quat roll_{1.0f, 0.0f, 0.0f, 0.0f};     // and its roll
 };
 
 }  // namespace game

@@ -252,6 +252,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     applySceneData(manager, data);
     manager.sceneGrp = &buildBoard(scene, manager);
     manager.heroPosAttribs = buildStandingPlaces(scene, *manager.sceneGrp);
+    setBattleLayers(scene);
     registerEffectTemplates(scene, manager);
     manager.heroPrefabs = registerHunterTemplates(scene, data);
     manager.monsterSpawenGrp = &buildSpawnPoints(scene, data);
