@@ -170,7 +170,7 @@ bool initPlatform(const WindowOptions& options) {
     glfwSetWindowIconifyCallback(desktop.window, onIconify);
     glfwSetWindowFocusCallback(desktop.window, onFocus);
     desktop.focused = true;  // a window manager may report focus late; start as playing
-    if (!desktop.renderer.init(options.fontPath)) {
+    if (!desktop.renderer.init()) {
         closePlatform();
         return false;
     }

@@ -22,6 +22,11 @@
 #include <stb/stb_image_write.h>
 
 namespace engine {
+
+// The font's atlas, baked at build time by tools/bake/fontbake.
+extern const unsigned char kBakedFontAtlas[];
+extern const size_t kBakedFontAtlasSize;
+
 namespace {
 
 // [SECTION] shaders ---------------------------------------------------------------------------
@@ -485,7 +490,7 @@ struct GlesRenderer::State {
 GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) {}
 GlesRenderer::~GlesRenderer() = default;
 
-bool GlesRenderer::init(const std::string& fontPath) {
+bool GlesRenderer::init() {
     State& s = *state_;
     s.mesh.id = link(kMeshVertex, kMeshFragment, "mesh");
     s.effect.id = link(kEffectVertex, kEffectFragment, "effect");
@@ -514,7 +519,7 @@ bool GlesRenderer::init(const std::string& fontPath) {
     attribute(5, 4, sizeof(UiVertex), offsetof(UiVertex, fill));
     glBindVertexArray(0);
 
-    s.font.load(fontPath);
+    s.font.loadBaked(kBakedFontAtlas, kBakedFontAtlasSize);
     glGenTextures(1, &s.atlas);
     glBindTexture(GL_TEXTURE_2D, s.atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

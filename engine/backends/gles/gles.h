@@ -19,9 +19,9 @@ public:
     GlesRenderer& operator=(const GlesRenderer&) = delete;
     ~GlesRenderer();
 
-    // Compiles the shaders and loads the font; false (with a log line) when the context
-    // cannot run them. A missing font only leaves text out.
-    bool init(const std::string& fontPath);
+    // Compiles the shaders and reads the font's baked atlas; false (with a log line) when the
+    // context cannot run them. A broken atlas only leaves text out.
+    bool init();
     // Draws the scene's frame and its canvases into an offscreen target of `size` pixels
     // (made or resized here), ready to be read back or shown.
     void render(Scene& scene, glm::ivec2 size);
