@@ -25,3 +25,4 @@ add_custom_command(
   COMMENT "Baking the interface font's glyphs")
 # The one library that carries the atlas; the renderer and the tests link it.
 add_library(baked_font STATIC "${BAKED_FONT_SOURCE}")
+set_target_properties(baked_font PROPERTIES ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/generated")
