@@ -101,6 +101,10 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     console.error(`serve: ${dir}/index.html is missing: build the web target first`);
     process.exit(1);
   });
-  const {url} = await serveWeb(dir, port);
+  // A port in use is no reason to stop: any free one serves as well.
+  const {url} = await serveWeb(dir, port).catch((e) => {
+    if (e.code !== 'EADDRINUSE') throw e;
+    return serveWeb(dir, 0);
+  });
   console.log(`Spearwood is served at ${url} (this machine only). Open it in a browser; Ctrl+C stops.`);
 }
