@@ -89,6 +89,32 @@ test('a reload keeps the coins and the board', async () => {
   }
 });
 
+test('a hidden page pauses, saves and stops its frames; shown again it plays on', async () => {
+  const context = await newScreen(browser, 'phone');
+  try {
+    const page = await openGame(context, server.url);
+    await driver(page, 'set gameData.gameMoney 975');
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true,
+                                                          get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.evaluate(() => window.spearwood.savesStored());
+    const hiddenAt = (await gameState(page)).time;
+    await page.waitForTimeout(400);
+    assert.equal((await gameState(page)).time, hiddenAt, 'no frames while hidden');
+    await setHidden(false);
+    await waitForState(page, (s) => s.time > hiddenAt, {what: 'frames again once shown'});
+    await page.reload();
+    await gameShown(page);
+    assert.equal((await gameState(page)).gameData.gameMoney, 975, 'the pause saved the coins');
+  } finally {
+    await context.close();
+  }
+});
+
 test('two tabs never mix their saves: the last one stored wins whole', async () => {
   const context = await newScreen(browser, 'desktop');
   try {
