@@ -103,11 +103,15 @@ bool awaitShaders() {
     return false;
 }
 
+// Each of these two may wait for the GPU process (where the browser cannot tell when the
+// shaders are done), so each has a task of its own.
+bool checkShaders() {
+    if (engine::webShadersUsable()) return true;
+    showFailure("webgl");
+    return false;
+}
+
 bool prepareFrame() {
-    if (!engine::webShadersUsable()) {
-        showFailure("webgl");
-        return false;
-    }
     engine::webPrepareFrame();
     return true;
 }
@@ -139,6 +143,7 @@ constexpr StartupStep kSteps[] = {
     {awaitSaves, "Reading your progress"},
     {startGame, "Gathering the tribe"},
     {awaitShaders, "Sharpening the spears"},
+    {checkShaders, "Sharpening the spears"},
     {prepareFrame, "Lighting the fire"},
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
