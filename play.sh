@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and starts it in a window.
+#   ./play.sh --web    builds the browser build instead and serves it on this machine
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 spearwood_install_missing
+
+if [ "${1:-}" = "--web" ]; then
+  export NODE_PATH=/usr/share/nodejs  # em++ runs its JavaScript tools under Debian's node
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  exec node scripts/serve_web.mjs build/web "${SPEARWOOD_PORT:-8000}"
+fi
 
 cmake --preset desktop >/dev/null
 cmake --build --preset desktop

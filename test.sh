@@ -4,9 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 spearwood_install_missing
+spearwood_install_npm
 
-# em++ runs its JavaScript optimizer under Debian's node, which needs Debian's module path.
-export NODE_PATH=/usr/share/nodejs
 start=$(date +%s)
 for preset in headless desktop web; do
   echo "== build $preset"
@@ -18,4 +17,8 @@ echo "== test headless"
 ctest --preset headless
 echo "== test desktop (under Xvfb)"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset desktop
+echo "== web download (fails over the budget)"
+node scripts/web_size.mjs build/web
+echo "== test web in headless Chromium"
+node --test --test-concurrency=1 tests/browser/
 echo "== all presets built and tested in $(( $(date +%s) - start )) s"

@@ -10,7 +10,6 @@
 #include "app/common/launch.h"
 #include "engine/backends/platform.h"
 #include "engine/core/log.h"
-#include "engine/ui/ui.h"
 
 namespace {
 
@@ -65,7 +64,6 @@ int main(int argc, char** argv) {
     if (!app::readOptions(argc, argv, app.run)) return 2;
     engine::WindowOptions window;
     window.title = app::kProductName;
-    window.fontPath = engine::defaultFontPath();
     if (app.run.options.sizeGiven && !app.scripted()) {
         window.width = app.run.options.width;
         window.height = app.run.options.height;

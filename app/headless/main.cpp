@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     app::launch run{"spearwood-headless"};
     if (!app::readOptions(argc, argv, run)) return 2;
-    engine::initPlatform({run.options.width, run.options.height, app::kProductName, ""});
+    engine::initPlatform({run.options.width, run.options.height, app::kProductName});
     if (!app::startGame(run, {run.options.width, run.options.height}, &engine::platformDevice()))
         return 2;
     game::gameSession& session = *run.session;

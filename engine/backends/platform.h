@@ -16,8 +16,7 @@ class Scene;
 struct WindowOptions {
     int width = 540;  // window size in screen units; portrait by default
     int height = 960;
-    std::string title;     // the product's name, given by the app
-    std::string fontPath;  // TrueType font of the interface's text
+    std::string title;  // the product's name, given by the app
 };
 
 // Opens the window, makes its context current and readies drawing; false (with a log line)

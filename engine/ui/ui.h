@@ -393,6 +393,9 @@ public:
 
     // Loads and rasterises the font file; false (with a log line) when it cannot.
     bool load(const std::string& path);
+    // Fills the font from an atlas baked at build time (font_baked.cpp); false (with a log
+    // line) when the bytes are not one.
+    bool loadBaked(const uint8_t* bytes, size_t size);
     bool loaded() const { return !atlas_.empty(); }
     // Glyph of a code point; '?' for one the atlas lacks.
     const Glyph& glyph(uint32_t codePoint) const;
@@ -408,6 +411,8 @@ public:
     float descent() const { return descent_; }  // atlas pixels below it (positive)
     // One byte a pixel, rows bottom first.
     const std::vector<uint8_t>& atlas() const { return atlas_; }
+    // The code points the atlas holds, rising.
+    const std::vector<uint32_t>& codePoints() const { return codePoints_; }
 
 private:
     std::vector<uint8_t> atlas_;

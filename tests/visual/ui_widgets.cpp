@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         return 77;
     }
     setLogLevel(LogLevel::Warning);
-    if (!initPlatform({kShot.x, kShot.y, "widgets", defaultFontPath()})) return 1;
+    if (!initPlatform({kShot.x, kShot.y, "widgets"})) return 1;
     const std::string widgets = std::string(argv[1]) + "/widgets.png";
     const std::string tutorial = std::string(argv[1]) + "/tutorial.png";
     WidgetScreen screen;

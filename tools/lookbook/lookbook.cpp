@@ -271,7 +271,6 @@ int main(int argc, char** argv) {
     }
     engine::WindowOptions window;
     window.title = "lookbook";
-    window.fontPath = engine::defaultFontPath();
     if (!engine::initPlatform(window)) return 1;
     sheet s;
     bool known = true;

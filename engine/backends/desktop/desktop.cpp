@@ -170,7 +170,8 @@ bool initPlatform(const WindowOptions& options) {
     glfwSetWindowIconifyCallback(desktop.window, onIconify);
     glfwSetWindowFocusCallback(desktop.window, onFocus);
     desktop.focused = true;  // a window manager may report focus late; start as playing
-    if (!desktop.renderer.init(options.fontPath)) {
+    desktop.renderer.init();
+    if (!desktop.renderer.ready()) {
         closePlatform();
         return false;
     }

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@
 #include <stb/stb_image_write.h>
 
 namespace engine {
+
+// The font's atlas, baked at build time by tools/bake/fontbake.
+extern const unsigned char kBakedFontAtlas[];
+extern const size_t kBakedFontAtlasSize;
+
 namespace {
 
 // [SECTION] shaders ---------------------------------------------------------------------------
@@ -225,42 +231,39 @@ void main() {
 
 // [SECTION] GL helpers ------------------------------------------------------------------------
 
-GLuint compile(GLenum kind, const char* source, const char* name) {
+GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        logError("RENDER", "shader ", name, " does not compile: ", log);
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, const char* name) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
-    if (!vs || !fs) return 0;
+// Starts compiling and linking a program. Nothing here waits for the driver: where it
+// compiles apart (a browser's GPU process), the work runs while the start-up goes on, and
+// linked() asks for the outcome when the first frame needs the program.
+GLuint startLinking(const char* vertex, const char* fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    glDeleteShader(vs);
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
+    glDeleteShader(vs);  // the program keeps what it needs
     glDeleteShader(fs);
+    return program;
+}
+
+// Whether the program linked; logs why not.
+bool linked(GLuint program, const char* name) {
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        logError("RENDER", "shader ", name, " does not link: ", log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    if (ok) return true;
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    logError("RENDER", "shader ", name, " does not build: ", log);
+    return false;
 }
 
 // A program and the places of its uniforms, looked up once.
@@ -376,6 +379,13 @@ struct GlesRenderer::State {
     Font font;
     Target target;
     int samples = 4;
+    // Each program with its name, for the messages.
+    std::array<std::pair<Program*, const char*>, 4> programs() {
+        return {{{&mesh, "mesh"}, {&effect, "effect"}, {&sky, "sky"}, {&ui, "ui"}}};
+    }
+    bool parallelCompile = false;  // the driver tells when a build is done without waiting
+    bool checked = false;          // the programs' link results were asked for
+    bool usable = false;   // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     long frame = 0;
     FrameData frameData;
@@ -567,13 +577,18 @@ struct GlesRenderer::State {
 GlesRenderer::GlesRenderer() : state_(std::make_unique<State>()) {}
 GlesRenderer::~GlesRenderer() = default;
 
-bool GlesRenderer::init(const std::string& fontPath) {
+void GlesRenderer::init() {
     State& s = *state_;
-    s.mesh.id = link(kMeshVertex, kMeshFragment, "mesh");
-    s.effect.id = link(kEffectVertex, kEffectFragment, "effect");
-    s.sky.id = link(kSkyVertex, kSkyFragment, "sky");
-    s.ui.id = link(kUiVertex, kUiFragment, "ui");
-    if (!s.mesh.id || !s.effect.id || !s.sky.id || !s.ui.id) return false;
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !s.parallelCompile; ++i) {
+        std::string_view name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        s.parallelCompile = name.ends_with("KHR_parallel_shader_compile");
+    }
+    s.mesh.id = startLinking(kMeshVertex, kMeshFragment);
+    s.effect.id = startLinking(kEffectVertex, kEffectFragment);
+    s.sky.id = startLinking(kSkyVertex, kSkyFragment);
+    s.ui.id = startLinking(kUiVertex, kUiFragment);
 
     glGenVertexArrays(1, &s.skyVao);
     for (Stream* stream : {&s.effects, &s.ui2d}) {
@@ -596,7 +611,7 @@ bool GlesRenderer::init(const std::string& fontPath) {
     attribute(5, 4, sizeof(UiVertex), offsetof(UiVertex, fill));
     glBindVertexArray(0);
 
-    s.font.load(fontPath);
+    s.font.loadBaked(kBakedFontAtlas, kBakedFontAtlasSize);
     glGenTextures(1, &s.atlas);
     glBindTexture(GL_TEXTURE_2D, s.atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -612,16 +627,45 @@ bool GlesRenderer::init(const std::string& fontPath) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s.samples = std::clamp(maxSamples, 0, 4);
-    logInfo("RENDER", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples,
-            "x multisampling");
+}
+
+bool GlesRenderer::shadersBuilt() {
+    // KHR_parallel_shader_compile: the driver answers without waiting for the build.
+    constexpr GLenum kCompletionStatus = 0x91B1;
+    State& s = *state_;
+    if (s.checked || !s.parallelCompile) return true;  // ready() will wait for them
+    for (const auto& [program, name] : s.programs()) {
+        GLint done = GL_TRUE;
+        glGetProgramiv(program->id, kCompletionStatus, &done);
+        if (!done) return false;
+    }
     return true;
+}
+
+bool GlesRenderer::ready() {
+    State& s = *state_;
+    if (s.checked) return s.usable;
+    s.checked = true;
+    s.usable = true;
+    for (const auto& [program, name] : s.programs())
+        if (!linked(program->id, name)) s.usable = false;
+    if (s.usable)
+        logInfo("RENDER", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
+                reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples,
+                "x multisampling");
+    return s.usable;
+}
+
+bool GlesRenderer::prepare(glm::ivec2 size) {
+    State& s = *state_;
+    size = glm::max(size, glm::ivec2(1));
+    return s.target.size == size || s.target.create(size, s.samples);
 }
 
 void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     State& s = *state_;
+    if (!ready() || !prepare(size)) return;
     size = glm::max(size, glm::ivec2(1));
-    if (s.target.size != size && !s.target.create(size, s.samples)) return;
     ++s.frame;
     Vec2 screen(size);
     collectFrame(scene, screen, s.frameData);

@@ -19,9 +19,18 @@ public:
     GlesRenderer& operator=(const GlesRenderer&) = delete;
     ~GlesRenderer();
 
-    // Compiles the shaders and loads the font; false (with a log line) when the context
-    // cannot run them. A missing font only leaves text out.
-    bool init(const std::string& fontPath);
+    // Starts compiling the shaders and reads the font's baked atlas. A broken atlas only
+    // leaves text out.
+    void init();
+    // Whether the shaders are built (or failed), without waiting where the driver can tell;
+    // true where it cannot.
+    bool shadersBuilt();
+    // Whether the shaders built, waiting for them the first time; false (with a log line) when
+    // one did not, and then nothing is drawn.
+    bool ready();
+    // Makes (or resizes) the offscreen target for frames of `size` pixels; false (with a log
+    // line) when it is incomplete. render does it too; a start-up may do it ahead.
+    bool prepare(glm::ivec2 size);
     // Draws the scene's frame and its canvases into an offscreen target of `size` pixels
     // (made or resized here), ready to be read back or shown.
     void render(Scene& scene, glm::ivec2 size);

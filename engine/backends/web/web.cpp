@@ -1,5 +1,6 @@
-// The browser platform: Emscripten's GLFW for a WebGL 2 context on the page's canvas, the
-// page's own mouse, touch, visibility and unload events for input and application events.
+// The browser platform: a WebGL 2 context on the page's canvas, the page's own mouse, touch,
+// visibility and unload events for input and application events. The page (web/index.html)
+// keeps the canvas's drawing buffer at its size on screen, in device pixels up to a cap.
 //
 // The page delivers its events between animation frames. Pointer events only queue in the
 // scene's input, which applies them at the next frame, as on the desktop. Pause and quit are
@@ -7,29 +8,39 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
-
 #include "engine/backends/gles/gles.h"
 #include "engine/backends/platform.h"
+#include "engine/backends/web/web.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
-#include <GLFW/glfw3.h>
-
 namespace engine {
 namespace {
 
-// The page's canvas, which Emscripten's GLFW draws on (Module.canvas); web/index.html gives it
-// this id.
+// The page's canvas; web/index.html gives it this id.
 constexpr const char* canvasTarget = "#canvas";
 
 class WebDevice : public Device {
 public:
     void openUrl(const std::string& address) override {
         Device::openUrl(address);
-        // The address goes in as data; it is never part of the code that runs.
-        EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+        // The address goes in as data, and only a web address opens: a scripted one would run.
+        EM_ASM(
+            {
+                var address = UTF8ToString($0);
+                var url;
+                try {
+                    url = new URL(address, location.href);
+                } catch (e) {
+                }
+                if (!url || (url.protocol != 'https:' && url.protocol != 'http:')) {
+                    console.warn('[WEB] not a web address, not opened: ' + address);
+                    return;
+                }
+                window.open(url.href, '_blank', 'noopener');
+            },
+            address.c_str());
     }
     void vibrate() override {
         Device::vibrate();
@@ -63,12 +74,14 @@ public:
 };
 
 struct Web {
-    GLFWwindow* window = nullptr;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     GlesRenderer renderer;
     WebDevice device;
     Scene* scene = nullptr;  // the scene of the last pollPlatformEvents; gets the page's events
     bool paused = false;     // what the scene was last told
+    bool loopPaused = false;  // the frame loop was stopped for a hidden page
     bool quitNoted = false;
+    bool toldUnusable = false;  // the page was told that this WebGL cannot draw the game
     double startTime = 0.0;  // ms, page clock
 };
 
@@ -93,7 +106,8 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
     return EM_TRUE;
 }
 
-// Taken touches are not turned into mouse events by the browser, so a tap counts once.
+// Taken touches are not turned into mouse events by the browser, so a tap counts once; nor
+// do they scroll or zoom the page.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     if (!web.scene) return EM_TRUE;
     Input& input = web.scene->input();
@@ -114,59 +128,40 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     return EM_TRUE;
 }
 
+void notePause(bool paused) {
+    if (paused == web.paused || !web.scene) return;
+    web.paused = paused;
+    web.scene->applicationPause(paused);
+}
+
+// A hidden page pauses (the game saves) and gets no frames; a shown one resumes both.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    bool paused = event->hidden == EM_TRUE;
-    if (paused != web.paused && web.scene) {
-        web.paused = paused;
-        web.scene->applicationPause(paused);
+    bool hidden = event->hidden == EM_TRUE;
+    notePause(hidden);
+    // Only a running game has a frame loop: the start-up runs without one.
+    if (hidden && web.scene && !web.loopPaused) {
+        web.loopPaused = true;
+        emscripten_pause_main_loop();
+    } else if (!hidden && web.loopPaused) {
+        web.loopPaused = false;
+        emscripten_resume_main_loop();
     }
-    if (!paused) web.device.holdWakeLock();
+    if (!hidden) web.device.holdWakeLock();
     return EM_FALSE;
 }
 
+void noteQuit() {
+    if (!web.scene || web.quitNoted) return;
+    web.quitNoted = true;
+    web.scene->applicationQuit();
+}
+
 const char* onBeforeUnload(int, const void*, void*) {
-    if (web.scene && !web.quitNoted) {
-        web.quitNoted = true;
-        web.scene->applicationQuit();
-    }
+    noteQuit();
     return nullptr;  // no "leave this page?" question
 }
 
-// Keeps the canvas's drawing buffer at its on-screen size in device pixels.
-void fitCanvas() {
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size(canvasTarget, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
-    int width = int(std::lround(cssWidth * ratio)), height = int(std::lround(cssHeight * ratio));
-    if (width <= 0 || height <= 0 || glm::ivec2(width, height) == framebufferSize()) return;
-    emscripten_set_canvas_element_size(canvasTarget, width, height);
-}
-
-void onError(int code, const char* message) {
-    logWarning("WEB", "GLFW error ", code, ": ", message);
-}
-
-}  // namespace
-
-bool initPlatform(const WindowOptions& options) {
-    glfwSetErrorCallback(onError);
-    if (!glfwInit()) {
-        logError("WEB", "GLFW could not start on this page");
-        return false;
-    }
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);  // the frame is drawn offscreen, then copied in
-    web.window =
-        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
-    if (!web.window) {
-        logError("WEB", "no WebGL 2 context: the game needs a browser with WebGL 2");
-        glfwTerminate();
-        return false;
-    }
-    glfwMakeContextCurrent(web.window);
-    fitCanvas();
+void listen() {
     emscripten_set_mousedown_callback(canvasTarget, nullptr, EM_TRUE, onMouse);
     emscripten_set_mouseup_callback(canvasTarget, nullptr, EM_TRUE, onMouse);
     emscripten_set_mousemove_callback(canvasTarget, nullptr, EM_TRUE, onMouse);
@@ -176,11 +171,46 @@ bool initPlatform(const WindowOptions& options) {
     emscripten_set_touchcancel_callback(canvasTarget, nullptr, EM_TRUE, onTouch);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
-    web.startTime = emscripten_get_now();
-    if (!web.renderer.init(options.fontPath)) {
-        closePlatform();
+    // Phones close pages without beforeunload; pagehide comes in every case.
+    EM_ASM({ window.addEventListener('pagehide', function() { _spearwoodPageHidden(); }); });
+}
+
+}  // namespace
+
+bool webShadersBuilt() {
+    return web.renderer.shadersBuilt();
+}
+
+bool webShadersUsable() {
+    return web.renderer.ready();
+}
+
+void webPrepareFrame() {
+    web.renderer.prepare(framebufferSize());
+}
+
+bool initPlatform(const WindowOptions&) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    // The frame is drawn offscreen with its own depth and multisampling, then copied in.
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.enableExtensionsByDefault = EM_FALSE;  // the renderer needs none
+    web.context = emscripten_webgl_create_context(canvasTarget, &attributes);
+    if (web.context <= 0) {
+        logError("WEB", "no WebGL 2 context: the game needs a browser with WebGL 2");
         return false;
     }
+    emscripten_webgl_make_context_current(web.context);
+    // Builds the shaders on the GPU process's own threads and tells when they are done.
+    emscripten_webgl_enable_extension(web.context, "KHR_parallel_shader_compile");
+    listen();
+    web.startTime = emscripten_get_now();
+    web.renderer.init();  // the shaders build while the start-up goes on; drawFrame checks them
     return true;
 }
 
@@ -188,9 +218,8 @@ void closePlatform() {
     emscripten_html5_remove_all_event_listeners();
     web.scene = nullptr;
     web.renderer.shutdown();
-    if (web.window) glfwDestroyWindow(web.window);
-    web.window = nullptr;
-    glfwTerminate();
+    if (web.context > 0) emscripten_webgl_destroy_context(web.context);
+    web.context = 0;
 }
 
 bool windowShouldClose() {
@@ -198,8 +227,7 @@ bool windowShouldClose() {
 }
 
 void pollPlatformEvents(Scene* scene) {
-    web.scene = scene;
-    fitCanvas();
+    web.scene = scene;  // the page keeps the canvas at its size on screen
 }
 
 glm::ivec2 framebufferSize() {
@@ -210,6 +238,12 @@ glm::ivec2 framebufferSize() {
 
 void drawFrame(Scene& scene, glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) return;
+    if (!web.renderer.ready()) {
+        if (!web.toldUnusable)
+            EM_ASM({ if (Module.spearwoodFailed) Module.spearwoodFailed('webgl'); });
+        web.toldUnusable = true;
+        return;
+    }
     web.renderer.render(scene, size);
     web.renderer.present(framebufferSize());
 }
@@ -231,3 +265,8 @@ Device& platformDevice() {
 }
 
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodPageHidden() {
+    engine::notePause(true);
+    engine::noteQuit();
+}

@@ -1,0 +1,15 @@
+#pragma once
+// What the browser platform offers beyond engine/backends/platform.h, for the web app's
+// start-up, which runs in steps between the page's tasks: each of these may wait for the
+// browser's GPU process, so each gets a task of its own. Call them after initPlatform.
+
+namespace engine {
+
+// Whether the renderer's shaders are built, asked without waiting where the browser can tell.
+bool webShadersBuilt();
+// Whether they built and can draw (waits for them); false when this WebGL cannot run them.
+bool webShadersUsable();
+// Makes the offscreen target at the canvas's size, ahead of the first frame.
+void webPrepareFrame();
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+// What the browser tests and the page benchmarks share: Debian's Chromium driven by
+// Playwright, the page served from build/web, and the helpers a test plays the game with:
+// read the state, run driver lines, tap a point of the canvas or an element found by path.
+import {accessSync, constants} from 'node:fs';
+import {delimiter, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {inflateSync} from 'node:zlib';
+
+import {chromium} from 'playwright-core';
+
+import {serveWeb} from '../../scripts/serve_web.mjs';
+
+export const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+export const webBuild = process.env.SPEARWOOD_WEB_BUILD || join(repo, 'build/web');
+
+// The screens the tests play on.
+export const screens = {
+  phone: {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+  desktop: {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1},
+};
+
+// A browser context with one of the screens above.
+export async function newScreen(browser, name, options = {}) {
+  const context = await browser.newContext({...screens[name], ...options});
+  context.spearwoodTouch = Boolean(screens[name].hasTouch);
+  return context;
+}
+
+// Chromium from SPEARWOOD_CHROMIUM, else the first one on PATH.
+export function findChromium() {
+  if (process.env.SPEARWOOD_CHROMIUM) return process.env.SPEARWOOD_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const path = join(dir, name);
+      try {
+        accessSync(path, constants.X_OK);
+        return path;
+      } catch {}
+    }
+  }
+  throw new Error('no Chromium found: install Debian\'s chromium (scripts/deps.sh does) ' +
+                  'or set SPEARWOOD_CHROMIUM');
+}
+
+// Headless Chromium with software WebGL 2, kept off the network but for this machine.
+export function launchBrowser(extraArgs = []) {
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
+           '--no-first-run', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', ...extraArgs],
+  });
+}
+
+// The web build served on localhost; resolves to {url, close()}.
+export function serveBuild() {
+  return serveWeb(webBuild, 0);
+}
+
+// Opens the game and waits for its first frame; the page.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  page.problems = problems;
+  await page.goto(url);
+  await gameShown(page);
+  return page;
+}
+
+// Waits until the page shows the game (or says why it cannot).
+export async function gameShown(page, timeout = 30000) {
+  await page.waitForFunction(() => window.spearwood && (window.spearwood.failed ||
+                                   document.getElementById('loader').classList.contains('done')),
+                             null, {timeout});
+  const failed = await page.evaluate(() => window.spearwood.failed);
+  if (failed) throw new Error(`the page says the game cannot start: ${failed}`);
+}
+
+// Runs driver lines on the game; the answers of the last line.
+export function driver(page, ...lines) {
+  return page.evaluate((all) => {
+    let answers = [];
+    for (const line of all) answers = window.spearwood.driver(line);
+    return answers;
+  }, lines);
+}
+
+// The driver's state object: gameData, manager, counts, shown.
+export async function gameState(page) {
+  return page.evaluate(() => window.spearwood.state());
+}
+
+// Polls the state until `holds(state)`; the state that held.
+export async function waitForState(page, holds, {timeout = 20000, what = 'the state'} = {}) {
+  const until = Date.now() + timeout;
+  let state;
+  for (;;) {
+    state = await gameState(page);
+    if (holds(state)) return state;
+    if (Date.now() > until) {
+      throw new Error(`waited ${timeout} ms for ${what}; last state: ${JSON.stringify(state).slice(0, 400)}`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// The page's CSS point of a game screen point (canvas pixels, (0, 0) at the bottom-left).
+export function cssPoint(page, [x, y]) {
+  return page.evaluate(([px, py]) => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + px * box.width / canvas.width,
+            y: box.top + (canvas.height - py) * box.height / canvas.height};
+  }, [x, y]);
+}
+
+// Taps a game screen point as a player would: a finger where the page has touch, else the mouse.
+export async function tapAt(page, point) {
+  const at = await cssPoint(page, point);
+  if (page.context().spearwoodTouch) await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y);
+}
+
+// The game screen point of the object at a driver PATH (`query PATH`).
+export async function pointOf(page, path) {
+  const [found] = await driver(page, `query ${path}`);
+  if (!found || found.error || !found.exists || !found.screen) {
+    throw new Error(`${path} has no place on the screen: ${JSON.stringify(found)}`);
+  }
+  return found.screen;
+}
+
+// Taps the centre of the interface element at PATH.
+export async function tapElement(page, path) {
+  await tapAt(page, await pointOf(page, path));
+}
+
+// The pixels of a PNG (8 bits a channel, not interlaced, as screenshots are):
+// {width, height, channels, pixels}.
+export function decodePng(png) {
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+  const channels = {2: 3, 6: 4}[png[25]];
+  if (png[24] !== 8 || !channels || png[28] !== 0) throw new Error('not a plain 8-bit PNG');
+  const parts = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    if (png.toString('latin1', at + 4, at + 8) === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + length));
+    at += length + 12;
+  }
+  const data = inflateSync(Buffer.concat(parts));
+  const row = width * channels;
+  const pixels = Buffer.alloc(row * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = data[y * (row + 1)];
+    for (let x = 0; x < row; ++x) {
+      const raw = data[y * (row + 1) + 1 + x];
+      const a = x >= channels ? pixels[y * row + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * row + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * row + x - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const guess = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * row + x] = (raw + guess) & 255;
+    }
+  }
+  return {width, height, channels, pixels};
+}
+
+// How many different colours a screenshot shows on a grid of sample points.
+export function colourCount(png, grid = 24) {
+  const {width, height, channels, pixels} = decodePng(png);
+  const seen = new Set();
+  for (let j = 0; j < grid; ++j)
+    for (let i = 0; i < grid; ++i) {
+      const at = (Math.floor((j + 0.5) * height / grid) * width + Math.floor((i + 0.5) * width / grid)) * channels;
+      seen.add((pixels[at] >> 3) << 10 | (pixels[at + 1] >> 3) << 5 | (pixels[at + 2] >> 3));
+    }
+  return seen.size;
+}

@@ -1,0 +1,57 @@
+// Makes the page of the web build beside the linked game: the page with the game's size
+// written in (for its loading bar), the manifest, the offline worker with this build's
+// version and files, and a gzip and a brotli copy of every shipped file, for servers that
+// send those as they are.
+//
+//   node web/build_page.mjs WEB_SOURCE_DIR BUILD_DIR
+import {createHash} from 'node:crypto';
+import {readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
+
+import {shippedFiles} from './shipped.mjs';
+
+const [source, out] = process.argv.slice(2);
+if (!source || !out) {
+  console.error('usage: node web/build_page.mjs WEB_SOURCE_DIR BUILD_DIR');
+  process.exit(2);
+}
+
+function fill(template, values) {
+  let text = readFileSync(join(source, template), 'utf8');
+  for (const [key, value] of Object.entries(values)) {
+    if (!text.includes(key)) throw new Error(`${template} lacks ${key}`);
+    text = text.replaceAll(key, value);
+  }
+  return text;
+}
+
+const page = fill('index.html', {'__WASM_BYTES__': String(statSync(join(out, 'spearwood.wasm')).size)});
+writeFileSync(join(out, 'index.html'), page);
+writeFileSync(join(out, 'manifest.webmanifest'), readFileSync(join(source, 'manifest.webmanifest')));
+
+// The worker keeps every shipped file but itself; its version follows their contents.
+const kept = shippedFiles.filter((file) => file !== 'sw.js');
+const hash = createHash('sha256');
+for (const file of kept) hash.update(file).update(readFileSync(join(out, file)));
+const version = hash.digest('hex').slice(0, 12);
+writeFileSync(join(out, 'sw.js'),
+              fill('sw.js', {'__VERSION__': version, '__FILES__': JSON.stringify(kept)}));
+
+// A copy is kept only where it is smaller; a stale one from an earlier build goes.
+for (const file of shippedFiles) {
+  const bytes = readFileSync(join(out, file));
+  const copies = {
+    '.gz': gzipSync(bytes, {level: 9}),
+    '.br': brotliCompressSync(bytes, {params: {
+      [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+      [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    }}),
+  };
+  for (const [suffix, packed] of Object.entries(copies)) {
+    const path = join(out, file + suffix);
+    if (packed.length < bytes.length) writeFileSync(path, packed);
+    else rmSync(path, {force: true});
+  }
+}
+console.log(`page of build ${version}: ${shippedFiles.length} files`);
