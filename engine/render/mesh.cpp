@@ -10,6 +10,17 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// Room for `more` vertices and indices; the room at least doubles, so a model built from many
+// appends copies its buffers only a few times.
+void makeRoom(Mesh& mesh, size_t more) {
+    auto grow = [more](auto& list) {
+        size_t needed = list.size() + more;
+        if (list.capacity() < needed) list.reserve(std::max(needed, list.capacity() * 2));
+    };
+    grow(mesh.vertices);
+    grow(mesh.indices);
+}
+
 // A triangle wound clockwise seen from its front; degenerate ones are dropped.
 void triangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c) {
     Vec3 n = glm::cross(b - a, c - a);
@@ -36,6 +47,7 @@ struct ProfilePoint {
 Mesh revolve(const std::vector<ProfilePoint>& profile, int segments) {
     Mesh mesh;
     segments = std::max(segments, 3);
+    makeRoom(mesh, (profile.size() + 1) * size_t(segments) * 6);
     auto at = [&](const ProfilePoint& p, int s) {
         float phi = 2.0f * kPi * float(s % segments) / float(segments);
         return Vec3(p.radius * std::cos(phi), p.y, p.radius * std::sin(phi));
@@ -130,6 +142,7 @@ void appendMesh(Mesh& model, const Mesh& part, const Mat4& transform, Color colo
     glm::mat3 normals = glm::transpose(glm::inverse(linear));
     bool mirrored = glm::determinant(linear) < 0.0f;  // a mirror turns the winding around
     Vec4 tint{color.r, color.g, color.b, color.a};
+    makeRoom(model, part.vertices.size());
     auto base = uint32_t(model.vertices.size());
     for (const Vertex& v : part.vertices)
         model.vertices.push_back({Vec3(transform * Vec4(v.position, 1.0f)),

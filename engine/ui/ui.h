@@ -380,9 +380,9 @@ struct UiDrawList {
 // Glyphs of one TrueType font as signed distances in a one-channel atlas.
 class Font {
 public:
-    static constexpr int atlasSize = 1024;        // pixels square
-    static constexpr float glyphPixels = 64.0f;   // em size the glyphs are rasterised at
-    static constexpr float distanceRange = 8.0f;  // atlas pixels from edge to the 0 or 1 value
+    static constexpr int atlasSize = 512;         // pixels square
+    static constexpr float glyphPixels = 44.0f;   // em size the glyphs are rasterised at
+    static constexpr float distanceRange = 6.0f;  // atlas pixels from edge to the 0 or 1 value
 
     struct Glyph {
         Vec2 uvMin{0.0f}, uvMax{0.0f};

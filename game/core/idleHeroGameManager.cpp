@@ -13,6 +13,7 @@
 #include "engine/pool/pool.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/ui.h"
 #include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
@@ -478,7 +479,7 @@ void idleHeroGameManager::applyBossTreatment(idleHuntMonsterController& animal) 
     if (!notice) return;
     notice->gameObject().setActive(true);
     playSound(scene(), sound::bossWarning);
-    if (auto* text = notice->gameObject().getComponent<engine::TweenAnimation>()) text->restart();
+    if (auto* text = notice->gameObject().getComponent<engine::TextAnimation>()) text->restart();
 }
 
 bool idleHeroGameManager::judgeAllMonsterDeath() {

@@ -41,13 +41,15 @@ struct node {
     const json& value;
     std::string path;
 
+    // Paths are joined by hand: a string stream for every field read made reading the data
+    // the slowest part of a start-up.
     node operator[](const char* key) const {
         if (!value.is_object()) fail("must be an object");
         auto found = value.find(key);
-        if (found == value.end()) throw dataError(engine::cat(path, ".", key, " is missing"));
-        return {*found, engine::cat(path, ".", key)};
+        if (found == value.end()) throw dataError(path + "." + key + " is missing");
+        return {*found, path + "." + key};
     }
-    node at(size_t index) const { return {value[index], engine::cat(path, "[", index, "]")}; }
+    node at(size_t index) const { return {value[index], path + "[" + std::to_string(index) + "]"}; }
     [[noreturn]] void fail(const std::string& why) const { throw dataError(path + " " + why); }
 
     // The entries of a list, which must hold between `min` and `max` of them.
@@ -58,7 +60,10 @@ struct node {
         return value.size();
     }
     float number(float min = -FLT_MAX) const {
-        if (!value.is_number() || !std::isfinite(value.get<float>())) fail("must be a number");
+        // Checked as a double: a value past the float range must not be converted.
+        if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+            std::fabs(value.get<double>()) > double(FLT_MAX))
+            fail("must be a number");
         float n = value.get<float>();
         if (n < min) fail(engine::cat("must be at least ", min));
         return n;

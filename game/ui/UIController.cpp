@@ -120,6 +120,9 @@ void UIController::refreshGameStatusUI() {
     const gameSaveStatus* data = saved();
     if (!m || !data) return;
     setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
+    // The battle's own counters, which the fury tints.
+    setText(gamestateGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
+    setText(gamestateGrp, "diamondTxtGrp/diamondNum", std::to_string(data->gameDiamond));
     if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m);
     if (mainMunGrp && mainMunGrp->activeInHierarchy() && LvelNum)
         LvelNum->text = engine::cat("Level ", data->gameLevel, "-", data->gameSubLevel);

@@ -62,8 +62,8 @@ TEST(FontBaked, RefusesBytesThatAreNoAtlasAndKeepsTheFontItHad) {
         {"header only", [](auto& b) { b.resize(kGlyphTable); }},
         {"another magic", [](auto& b) { b[0] = 'X'; }},
         {"another version", [](auto& b) { poke<uint16_t>(b, 4, 2); }},
-        {"another atlas side", [](auto& b) { poke<uint16_t>(b, 6, 512); }},
-        {"another glyph size", [](auto& b) { poke<float>(b, 8, 32.0f); }},
+        {"another atlas side", [](auto& b) { poke<uint16_t>(b, 6, Font::atlasSize * 2); }},
+        {"another glyph size", [](auto& b) { poke<float>(b, 8, Font::glyphPixels * 2.0f); }},
         {"no glyphs", [](auto& b) { poke<uint32_t>(b, 24, 0); }},
         {"more glyphs than bytes", [](auto& b) { poke<uint32_t>(b, 24, 1u << 30); }},
         {"pixels cut short", [](auto& b) { b.pop_back(); }},
@@ -71,7 +71,7 @@ TEST(FontBaked, RefusesBytesThatAreNoAtlasAndKeepsTheFontItHad) {
         {"code points out of order",
          [](auto& b) { poke<uint32_t>(b, kGlyphTable + kGlyphBytes, 0x7FFFFFFFu); }},
         {"glyph outside the atlas",
-         [](auto& b) { poke<uint16_t>(b, kGlyphTable + 33 * kGlyphBytes + 4, 1020); }},
+         [](auto& b) { poke<uint16_t>(b, kGlyphTable + 33 * kGlyphBytes + 4, Font::atlasSize - 4); }},
     };
     Font font;
     ASSERT_TRUE(font.loadBaked(kBakedFontAtlas, kBakedFontAtlasSize));

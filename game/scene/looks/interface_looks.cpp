@@ -8,6 +8,7 @@
 #include "game/scene/looks/looks.h"
 #include "game/scene/looks/interface_kit.h"
 #include "game/scene/looks/looks_kit.h"
+#include "game/timing/stgEffectCommonTimer.h"
 #include "game/ui/UIController.h"
 
 namespace game {
@@ -69,6 +70,9 @@ void battleDisplay(ui& u, UIController& controller) {
         engine::Label& words = u.text(notice, "bossTxt", "BOSS IS COMING!", 92.0f, hex(0xFF5446));
         words.outlineColor = hex(0xFFFFFF);
         words.outlineWidth = 8.0f;
+        // It pops in each time it is shown and goes by itself once the player has read it.
+        notice.addComponent<engine::TextAnimation>();
+        notice.addComponent<stgEffectCommonTimer>().moveTime = 2.5f;
     }
 }
 

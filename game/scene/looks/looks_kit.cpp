@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -47,18 +49,46 @@ Mat4 between(Vec3 from, Vec3 to) {
            glm::scale(Mat4(1.0f), Vec3(1.0f, length, 1.0f));
 }
 
-Mesh lumpySphere(float radius, float roughness, uint32_t seed, int segments, int rings) {
-    Mesh m = engine::makeSphere(radius, segments, rings);
+namespace {
+
+constexpr uint32_t kLumpPatterns = 16;  // kinds of lump a rock or a crown of leaves can have
+
+// A lumpy sphere of radius 1: the lumps scale with the radius, so one pattern serves them all.
+const Mesh& lumpyUnit(float roughness, uint32_t pattern, int segments, int rings) {
+    struct key {
+        float roughness;
+        uint32_t pattern;
+        int segments, rings;
+        bool operator<(const key& o) const {
+            return std::tie(roughness, pattern, segments, rings) <
+                   std::tie(o.roughness, o.pattern, o.segments, o.rings);
+        }
+    };
+    static std::map<key, Mesh> made;
+    key k{roughness, pattern, segments, rings};
+    auto found = made.find(k);
+    if (found != made.end()) return found->second;
+    Mesh m = engine::makeSphere(1.0f, segments, rings);
     // Moves by position, so the corners that faces share stay together.
     for (engine::Vertex& v : m.vertices) {
-        Vec3 p = v.position / std::max(radius, 1e-4f);
-        float h =
-            std::sin(p.x * 12.9898f + p.y * 78.233f + p.z * 37.719f + float(seed % 1000) * 0.37f) *
-            43758.5453f;
+        Vec3 p = v.position;
+        float h = std::sin(p.x * 12.9898f + p.y * 78.233f + p.z * 37.719f +
+                           float(pattern) * 0.37f) *
+                  43758.5453f;
         h -= std::floor(h);
         v.position *= 1.0f + roughness * (h * 2.0f - 1.0f);
     }
     engine::recomputeFlatNormals(m);
+    return made.emplace(k, std::move(m)).first->second;
+}
+
+}  // namespace
+
+// Landscapes hold hundreds of these, so the lumps come from a few made once; a copy scaled to
+// the radius keeps its normals.
+Mesh lumpySphere(float radius, float roughness, uint32_t seed, int segments, int rings) {
+    Mesh m = lumpyUnit(roughness, seed % kLumpPatterns, segments, rings);
+    for (engine::Vertex& v : m.vertices) v.position *= radius;
     return m;
 }
 

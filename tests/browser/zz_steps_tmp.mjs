@@ -1,0 +1,13 @@
+import {launchBrowser, newScreen, serveBuild} from './browser.mjs';
+const server = await serveBuild();
+const browser = await launchBrowser();
+const context = await newScreen(browser, 'phone');
+const page = await context.newPage();
+page.on('console', (m) => { if (/ms|AUDIO|step/.test(m.text())) console.log('console:', m.text()); });
+await page.goto(server.url);
+await page.waitForFunction(() => performance.getEntriesByName('spearwood-first-frame').length > 0, null, {timeout: 30000});
+await page.waitForTimeout(1500);
+const m = await page.evaluate(() => performance.getEntriesByType('measure').map((e) => [e.name, Math.round(e.duration*10)/10]));
+console.log(JSON.stringify(m));
+await browser.close(); server.close && server.close();
+process.exit(0);
