@@ -35,7 +35,7 @@ struct Gatherer {
     }
 
     // A camera-facing strip piece from a to b with its widths and colours at both ends;
-    // `shape` 0 is solid, 4 soft across its width.
+    // `shape` 0 is solid, 5 soft across its width.
     void ribbon(Vec3 a, Vec3 b, float wa, float wb, Vec4 ca, Vec4 cb, float shape = 0.0f) {
         Vec3 along = b - a;
         Vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
@@ -95,7 +95,7 @@ struct Gatherer {
             Vec4 ca, cb;
             style(points[i].born, wa, ca);
             style(i + 1 < points.size() ? points[i + 1].born : now, wb, cb);
-            ribbon(a, b, wa, wb, ca, cb, 4.0f);  // a streak of light, soft at its sides
+            ribbon(a, b, wa, wb, ca, cb, 5.0f);  // a streak of light, soft at its sides
         }
     }
 

@@ -97,7 +97,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogAlpha;
 out vec4 fragColor;
-// Coverage and colour of the shapes: 0 solid, 1 soft spot, 2 coin, 3 star, 4 soft ribbon.
+// Coverage and colour of the shapes: 0 solid, 1 soft spot, 2 coin, 3 star, 4 chip, 5 soft
+// ribbon.
 vec4 shaped(vec3 rgb) {
     float d = length(vUv);
     if (vShape < 0.5) return vec4(rgb, 1.0);
@@ -113,6 +114,11 @@ vec4 shaped(vec3 rgb) {
         float star = 1.0 - smoothstep(0.75, 1.0, sqrt(a.x) + sqrt(a.y));
         float core = 1.0 - smoothstep(0.0, 0.45, d);
         return vec4(mix(rgb, vec3(1.0), core * 0.7), max(star, core));
+    }
+    if (vShape < 4.5) {
+        vec2 a = abs(vUv) - vec2(0.9, 0.55);
+        float edge = max(a.x, a.y);
+        return vec4(rgb * (vUv.y > 0.0 ? 1.0 : 0.82), 1.0 - smoothstep(-0.08, 0.04, edge));
     }
     return vec4(rgb, 1.0 - smoothstep(0.15, 1.0, abs(vUv.y)));
 }

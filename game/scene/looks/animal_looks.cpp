@@ -51,22 +51,20 @@ struct animalModel {
     Vec3 tailRoot{0.0f, 0.1f, -0.7f};
     Vec3 trunkRoot{0.0f};  // head space
     Vec3 earRoot{0.0f};    // right ear, head space
-    partShape bodyShape;   // body space
-    partShape headShape;   // head space
-    float headTop = 0.3f;  // metres above the neck pivot to the top of the head
-    float headFront = 0.4f;  // metres ahead of the neck pivot to the snout
-    float top = 1.3f;        // metres from the ground to the top of the animal
-    float back = -0.9f;      // z of its rearmost point
-    float width = 1.0f;
+    float headTop = 0.3f;  // metres above the neck pivot to the top of the skull
     Mesh body, head, frontLeg, backLeg, tail, trunk, ear, glowingEyes;
     std::vector<armourPiece> armour;
     poseStyle style;
 };
 
-// Built once and shared by every animal of its kind.
+// Built once and shared by every animal of its kind, with the measures taken from its meshes.
 struct sharedModel {
     animalModel plan;  // meshes emptied once shared
     MeshRef body, head, frontLeg, backLeg, tail, trunk, earL, earR, glowingEyes;
+    lookBox bounds;       // the whole animal at rest, its own space
+    partShape bodyShape;  // body space
+    partShape headShape;  // head space
+    float snout = 1.1f;   // the head's foremost point, its own space
 };
 
 partShape box(Vec3 center, Vec3 size) {
@@ -77,12 +75,22 @@ partShape box(Vec3 center, Vec3 size) {
     return s;
 }
 
-partShape sphere(Vec3 center, float radius) {
-    partShape s;
-    s.type = partShape::kind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
+// Bounds of `m` moved by `offset`, grown to hold what `into` held already.
+void grow(lookBox& into, bool& empty, const Mesh& m, Vec3 offset) {
+    for (const engine::Vertex& v : m.vertices) {
+        Vec3 p = v.position + offset;
+        Vec3 lo = empty ? p : glm::min(into.center - into.size * 0.5f, p);
+        Vec3 hi = empty ? p : glm::max(into.center + into.size * 0.5f, p);
+        into = {(lo + hi) * 0.5f, hi - lo};
+        empty = false;
+    }
+}
+
+lookBox boundsOf(const Mesh& m) {
+    lookBox box;
+    bool empty = true;
+    grow(box, empty, m, Vec3(0.0f));
+    return box;
 }
 
 // [SECTION] parts -----------------------------------------------------------------------------
@@ -185,20 +193,20 @@ animalModel boar(const boarLook& look, float cg) {
     for (int i = 0; i < spikes; ++i) {
         float z = 0.55f - 1.05f * float(i) / float(spikes - 1);
         float h = (look.armoured ? 0.32f : 0.26f) * (1.0f - 0.35f * std::abs(z - 0.25f));
-        appendMesh(a.body, makeCone(0.09f, h, 4),
+        appendMesh(a.body, makeCone(0.09f, 1.0f, 4),
                    between({0, 0.38f * g + 0.02f, z}, {0, 0.38f * g + h, z - 0.12f}), look.crest);
     }
     if (look.scarred) scar(a.body, {0.46f * g, 0.12f, 0.15f}, {1, 0.2f, 0}, 0.3f, 0.5f);
     // Head: a wedge ending in a pink snout, tusks curling up, pointed ears.
     Color face = shade(look.fur, 0.08f);
     appendMesh(a.head, lumpySphere(0.5f, 0.05f, 5, 8, 5), place({0, 0.02f, 0.16f}, 0, {0.62f, 0.58f, 0.64f}), face);
-    appendMesh(a.head, makeFrustum(0.21f, 0.17f, 0.3f, 8), between({0, -0.08f, 0.3f}, {0, -0.11f, 0.6f}), face);
-    appendMesh(a.head, makeCylinder(0.18f, 0.05f, 10), between({0, -0.11f, 0.6f}, {0, -0.11f, 0.65f}), snout);
+    appendMesh(a.head, makeFrustum(0.21f, 0.17f, 1.0f, 8), between({0, -0.08f, 0.3f}, {0, -0.11f, 0.6f}), face);
+    appendMesh(a.head, makeCylinder(0.18f, 1.0f, 10), between({0, -0.11f, 0.6f}, {0, -0.11f, 0.65f}), snout);
     for (float x : {-1.0f, 1.0f}) {
         appendMesh(a.head, makeSphere(0.035f, 5, 3), place({x * 0.065f, -0.09f, 0.655f}), hex(0x5A2A22));
         float t = look.tusks;
         tusk(a.head, {x * 0.14f, -0.17f, 0.5f}, {x * (0.2f + 0.05f * t), -0.02f + 0.12f * t, 0.55f + 0.06f * t}, 0.045f * std::sqrt(t), tuskColor);
-        appendMesh(a.head, makeCone(0.1f, 0.26f, 4), between({x * 0.2f, 0.22f, 0.06f}, {x * 0.32f, 0.44f, -0.04f}), look.crest);
+        appendMesh(a.head, makeCone(0.1f, 1.0f, 4), between({x * 0.2f, 0.22f, 0.06f}, {x * 0.32f, 0.44f, -0.04f}), look.crest);
     }
     eyesMesh(a.head, {0, 0.1f, 0.42f}, 0.055f, 0.28f);
     if (look.scarred) scar(a.head, {0.12f, 0.12f, 0.45f}, {0.3f, 0.2f, 1}, 0.22f, 1.1f);
@@ -210,13 +218,7 @@ animalModel boar(const boarLook& look, float cg) {
     a.tailRoot = {0, 0.12f, -0.8f};
     a.tail = tail(0.3f, 0.03f, 0.22f, 0.0f, look.fur, look.crest, false);
     a.neck = {0, 0.06f, 0.62f};
-    a.bodyShape = box({0, 0.02f, -0.02f}, {0.95f * g, 0.85f * g, 1.55f});
-    a.headShape = sphere({0, 0, 0.28f}, 0.34f);
     a.headTop = 0.34f;
-    a.headFront = 0.66f;
-    a.top = cg + 0.45f * g + 0.2f;
-    a.back = -0.9f;
-    a.width = 1.0f * g;
     a.style = {true, 0.36f, 38.0f, 0.07f, cg, 0.42f * g, 0.8f, throwStyle::Overarm};
     if (look.armoured) {
         // A war boar: a spiked plate over the back and an iron brow, eyes that burn.
@@ -232,7 +234,7 @@ animalModel boar(const boarLook& look, float cg) {
         brow.at = {0, 0.2f, 0.26f};
         appendMesh(brow.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.6f, 0.25f, 0.5f}), hex(0x8E99A4));
         for (float x : {-1.0f, 1.0f})
-            appendMesh(brow.mesh, makeCone(0.06f, 0.22f, 5), between({x * 0.2f, 0.05f, 0.05f}, {x * 0.32f, 0.2f, 0.16f}), hex(0xD8DEE4));
+            appendMesh(brow.mesh, makeCone(0.06f, 1.0f, 5), between({x * 0.2f, 0.05f, 0.05f}, {x * 0.32f, 0.2f, 0.16f}), hex(0xD8DEE4));
         brow.shape = box({0, 0.02f, 0}, {0.6f, 0.25f, 0.5f});
         a.armour.push_back(std::move(brow));
         for (float x : {-1.0f, 1.0f})
@@ -280,17 +282,11 @@ animalModel bear(const bearLook& look) {
     a.backLeg = leg(a.cg + hipY, 0.18f, look.fur, dark, true);
     // Claws on the front paws.
     for (int i = -1; i <= 1; ++i)
-        appendMesh(a.frontLeg, makeCone(0.03f, 0.12f, 4), between({float(i) * 0.07f, -(a.cg + hipY) + 0.06f, 0.2f}, {float(i) * 0.08f, -(a.cg + hipY) + 0.02f, 0.31f}), hex(0xF0EAD8));
+        appendMesh(a.frontLeg, makeCone(0.03f, 1.0f, 4), between({float(i) * 0.07f, -(a.cg + hipY) + 0.06f, 0.2f}, {float(i) * 0.08f, -(a.cg + hipY) + 0.02f, 0.31f}), hex(0xF0EAD8));
     a.tailRoot = {0, 0.18f, -0.9f};
     a.tail = tail(0.12f, 0.08f, 0.05f, 0.0f, look.fur, look.fur, false);
     a.neck = {0, 0.18f, 0.78f};
-    a.bodyShape = box({0, 0.05f, 0}, {1.15f, 1.05f, 1.7f});
-    a.headShape = sphere({0, 0.02f, 0.28f}, 0.42f);
     a.headTop = 0.45f;
-    a.headFront = 0.66f;
-    a.top = a.cg + 0.72f;
-    a.back = -0.95f;
-    a.width = 1.2f;
     a.style = {true, 0.5f, 30.0f, 0.06f, a.cg, 0.55f, 1.5f, throwStyle::Overarm};
     if (look.armoured) {
         // Bone-studded leather over the shoulders.
@@ -347,13 +343,7 @@ animalModel tiger(const tigerLook& look) {
     a.tailRoot = {0, 0.18f, -0.9f};
     a.tail = tail(0.95f, 0.05f, 0.45f, 0.35f, look.fur, look.stripe, false);
     a.neck = {0, 0.16f, 0.82f};
-    a.bodyShape = box({0, 0.02f, 0}, {0.8f, 0.75f, 1.8f});
-    a.headShape = sphere({0, 0.02f, 0.24f}, 0.34f);
     a.headTop = 0.36f;
-    a.headFront = 0.55f;
-    a.top = a.cg + 0.62f;
-    a.back = -1.8f;
-    a.width = 0.85f;
     a.style = {true, 0.34f, 44.0f, 0.08f, a.cg, 0.4f, 1.2f, throwStyle::Overarm};
     return a;
 }
@@ -385,7 +375,7 @@ animalModel elephant(const elephantLook& look) {
         float t = look.tusks;
         Vec3 root{x * 0.2f, -0.3f, 0.48f}, tip{x * (0.26f + 0.05f * t), -0.35f + 0.25f * t, 0.62f + 0.55f * t};
         tusk(a.head, root, tip, 0.06f + 0.015f * t, ivory);
-        if (look.armoured) appendMesh(a.head, makeCone(0.07f, 0.16f, 6), between(tip - glm::normalize(tip - root) * 0.05f, tip + glm::normalize(tip - root) * 0.12f), hex(0xFFC83A));
+        if (look.armoured) appendMesh(a.head, makeCone(0.07f, 1.0f, 6), between(tip - glm::normalize(tip - root) * 0.05f, tip + glm::normalize(tip - root) * 0.12f), hex(0xFFC83A));
     }
     if (look.scarred) scar(a.head, {0.25f, 0.32f, 0.52f}, {0.3f, 0.3f, 1}, 0.3f, 1.0f);
     a.trunkRoot = {0, -0.18f, 0.6f};
@@ -410,13 +400,7 @@ animalModel elephant(const elephantLook& look) {
     a.tailRoot = {0, 0.3f, -0.98f};
     a.tail = tail(0.5f, 0.035f, 0.45f, 0.0f, look.skin, dark, false);
     a.neck = {0, 0.32f, 0.82f};
-    a.bodyShape = box({0, 0.04f, 0.05f}, {1.45f, 1.3f, 1.95f});
-    a.headShape = sphere({0, 0.05f, 0.25f}, 0.5f);
     a.headTop = 0.62f;
-    a.headFront = 0.62f;
-    a.top = a.cg + 0.32f + 0.62f;
-    a.back = -1.1f;
-    a.width = 1.6f;
     a.style = {true, 0.62f, 24.0f, 0.05f, a.cg, 0.75f, 0.7f, throwStyle::Overarm};
     if (look.armoured) {
         // A war elephant: a red and gold blanket on its back, a plate over its brow.
@@ -465,8 +449,8 @@ animalModel wolf(const wolfLook& look) {
     appendMesh(a.head, makeFrustum(0.13f, 0.08f, 1.0f, 7), between({0, -0.02f, 0.22f}, {0, -0.06f, 0.52f}), look.light);
     appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, -0.02f, 0.53f}, 0, {1.2f, 0.9f, 1}), hex(0x1A1A1E));
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeCone(0.08f, 0.24f, 4), between({x * 0.13f, 0.17f, 0.04f}, {x * 0.17f, 0.42f, -0.02f}), look.fur);
-        appendMesh(a.head, makeCone(0.08f, 0.18f, 4), between({x * 0.18f, -0.06f, 0.02f}, {x * 0.3f, -0.12f, -0.1f}), look.light);
+        appendMesh(a.head, makeCone(0.08f, 1.0f, 4), between({x * 0.13f, 0.17f, 0.04f}, {x * 0.17f, 0.42f, -0.02f}), look.fur);
+        appendMesh(a.head, makeCone(0.08f, 1.0f, 4), between({x * 0.18f, -0.06f, 0.02f}, {x * 0.3f, -0.12f, -0.1f}), look.light);
     }
     eyesMesh(a.head, {0, 0.1f, 0.28f}, 0.04f, 0.2f, look.iris);
     if (look.scarred) scar(a.head, {0.08f, 0.14f, 0.3f}, {0.2f, 0.3f, 1}, 0.18f, 1.2f);
@@ -478,24 +462,18 @@ animalModel wolf(const wolfLook& look) {
     a.tailRoot = {0, 0.12f, -0.75f};
     a.tail = tail(0.7f, 0.12f * g, 0.35f, 0.0f, look.fur, look.light, true);
     a.neck = {0, 0.2f, 0.62f};
-    a.bodyShape = box({0, 0.02f, 0}, {0.6f * g, 0.6f * g, 1.45f});
-    a.headShape = sphere({0, 0, 0.2f}, 0.28f);
     a.headTop = 0.38f;
-    a.headFront = 0.54f;
-    a.top = a.cg + 0.6f;
-    a.back = -1.45f;
-    a.width = 0.7f * g;
     a.style = {true, 0.32f, 46.0f, 0.09f, a.cg, 0.3f * g, 1.1f, throwStyle::Overarm};
     if (look.armoured) {
         // An alpha's spiked collar.
         armourPiece collar;
         collar.name = "armourCollar";
         collar.at = {0, 0.12f, 0.55f};
-        appendMesh(collar.mesh, makeCylinder(0.36f * g, 0.14f, 10), between({0, -0.05f, -0.08f}, {0, 0.05f, 0.06f}), hex(0x3A2A24));
+        appendMesh(collar.mesh, makeCylinder(0.36f * g, 1.0f, 10), between({0, -0.05f, -0.08f}, {0, 0.05f, 0.06f}), hex(0x3A2A24));
         for (int i = 0; i < 8; ++i) {
             float ang = 6.2831853f * float(i) / 8.0f;
             Vec3 out{std::sin(ang) * 0.36f * g, std::cos(ang) * 0.36f * g, 0.0f};
-            appendMesh(collar.mesh, makeCone(0.04f, 0.14f, 4), between(out * 0.95f, out * 1.4f), hex(0xD8DEE4));
+            appendMesh(collar.mesh, makeCone(0.04f, 1.0f, 4), between(out * 0.95f, out * 1.4f), hex(0xD8DEE4));
         }
         collar.shape = box({0, 0, 0}, {0.75f * g, 0.75f * g, 0.2f});
         a.armour.push_back(std::move(collar));
@@ -528,6 +506,34 @@ Mesh mirrored(const Mesh& m) {
     return out;
 }
 
+// The colliders hug the meshes a little inside their bounds, so a spear that hits one hits
+// the hide; the animal's box holds all of it at rest. Every piece rests unturned.
+void measure(sharedModel& s) {
+    const animalModel& a = s.plan;
+    Mesh body = a.body, head = a.head;
+    for (const armourPiece& p : a.armour) appendMesh(p.onHead ? head : body, p.mesh, place(p.at));
+    Vec3 cg{0, a.cg, 0}, neck = cg + a.neck;
+    lookBox b = boundsOf(body), h = boundsOf(head);
+    s.bodyShape = box(b.center, b.size * 0.92f);
+    s.headShape = box(h.center, h.size * 0.9f);
+    s.snout = neck.z + h.center.z + h.size.z * 0.5f;
+    lookBox all;
+    bool empty = true;
+    grow(all, empty, body, cg);
+    grow(all, empty, head, neck);
+    for (float x : {-1.0f, 1.0f}) {
+        grow(all, empty, a.frontLeg, cg + a.frontHip * Vec3(x, 1, 1));
+        grow(all, empty, a.backLeg, cg + a.backHip * Vec3(x, 1, 1));
+        grow(all, empty, x < 0 ? mirrored(a.ear) : a.ear, neck + a.earRoot * Vec3(x, 1, 1));
+    }
+    grow(all, empty, a.tail, cg + a.tailRoot);
+    grow(all, empty, a.trunk, neck + a.trunkRoot);
+    // Standing on the ground: paws that dip below it do not lower the box.
+    Vec3 lo = all.center - all.size * 0.5f, hi = all.center + all.size * 0.5f;
+    lo.y = 0.0f;
+    s.bounds = {(lo + hi) * 0.5f, hi - lo};
+}
+
 MeshRef shareIf(Mesh& m) {
     if (m.indices.empty()) return nullptr;
     MeshRef shared = engine::share(std::move(m));
@@ -543,6 +549,7 @@ const sharedModel& sharedOf(ENEMY_TYPE type) {
     sharedModel& s = *slot;
     s.plan = modelOf(type);
     animalModel& a = s.plan;
+    measure(s);
     if (!a.ear.indices.empty()) s.earL = engine::share(mirrored(a.ear));
     s.frontLeg = shareIf(a.frontLeg);
     s.backLeg = shareIf(a.backLeg);
@@ -598,8 +605,8 @@ animalParts assemble(GameObject& animal, const sharedModel& s, ENEMY_TYPE type) 
     GameObject& body = piece(rig, "CG", {0, a.cg, 0}, s.body);
     GameObject& head = piece(body, "head", a.neck, s.head);
     parts.body = body.getComponent<engine::MeshRenderer>();
-    addPart(parts, body, "animalsBody", a.bodyShape);
-    addPart(parts, head, "animalsHead", a.headShape);
+    addPart(parts, body, "animalsBody", s.bodyShape);
+    addPart(parts, head, "animalsHead", s.headShape);
     poser.bind(limb::Root, body.transform());
     poser.bind(limb::Head, head.transform());
     struct legAt {
@@ -647,12 +654,16 @@ animalParts assemble(GameObject& animal, const sharedModel& s, ENEMY_TYPE type) 
     parts.boosCrown = &crown(head, {0, a.headTop - 0.04f, 0.16f});
     parts.dizzyEffect = &dizzyStars(head, {0, a.headTop + 0.22f, 0.16f});
     if (type == ENEMY_TYPE::BOAR || type == ENEMY_TYPE::BOAR_2) parts.boarCG = &body;
-    float front = a.neck.z + a.headFront;
-    parts.snout = front;
-    parts.bodyBox = {{0, a.top * 0.5f, (front + a.back) * 0.5f}, {a.width, a.top, front - a.back}};
-    parts.triggerBox = {{0, a.top * 0.5f, front * 0.5f + 0.1f}, {a.width, a.top, front + 0.2f}};
-    parts.healthBarAnchor = &marker(animal, "healthBarPos", {0, a.top + 0.45f, 0.2f});
+    parts.snout = s.snout;
+    parts.bodyBox = s.bounds;
+    // From the middle to a little past the snout: it meets the wall as the snout does.
+    float reach = s.snout + 0.2f;
+    parts.triggerBox = {{s.bounds.center.x, s.bounds.center.y, reach * 0.5f},
+                        {s.bounds.size.x, s.bounds.size.y, reach}};
+    float top = s.bounds.center.y + s.bounds.size.y * 0.5f;
+    parts.healthBarAnchor = &marker(animal, "healthBarPos", {0, top + 0.25f, 0.2f});
     parts.poser = &poser;
+    poser.play(poser.restKind);
     return parts;
 }
 

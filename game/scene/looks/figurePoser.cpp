@@ -95,7 +95,7 @@ void figurePoser::apply() {
         engine::Quat turn = engine::fromEuler(poses[i].turn);
         b.turn = w < 1.0f ? glm::slerp(b.fromTurn, turn, w) : turn;
         b.shift = w < 1.0f ? glm::mix(b.fromShift, poses[i].shift, w) : poses[i].shift;
-        b.transform->setLocalPosition(b.restPosition + b.shift);
+        b.transform->setLocalPosition(b.restPosition + b.restRotation * b.shift);
         b.transform->setLocalRotation(b.restRotation * b.turn);
     }
     mirrorTint();

@@ -85,7 +85,7 @@ void bipedStride(const poseStyle& s, float t, float period, float swing, float l
 
 void throwOverarm(float u, limbPose (&o)[kLimbCount]) {
     at(o, limb::ArmR).turn.x = keys(u, {{0, 0}, {0.3f, 150}, {0.4f, 215}, {0.55f, 300}, {1, 360}});
-    at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -80}, {0.4f, -80}, {0.6f, -20}, {1, 0}});
+    at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -80}, {0.4f, -120}, {0.6f, -40}, {1, 0}});
     at(o, limb::ArmL).turn.x = keys(u, {{0, 0}, {0.3f, -75}, {0.45f, -30}, {0.6f, 10}, {1, 0}});
     at(o, limb::Body).turn = {keys(u, {{0, 0}, {0.3f, -10}, {0.45f, 16}, {0.6f, 18}, {1, 0}}),
                               keys(u, {{0, 0}, {0.3f, 28}, {0.45f, -12}, {0.6f, -15}, {1, 0}}),

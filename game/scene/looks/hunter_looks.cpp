@@ -115,7 +115,7 @@ Mesh bodyMesh(const hunterStyle& s) {
         for (int i = -3; i <= 3; ++i) {
             float a = float(i) * 0.32f;
             Vec3 at{std::sin(a) * 0.22f, 0.55f - 0.08f * std::cos(a * 0.5f), std::cos(a) * 0.2f};
-            appendMesh(m, makeCone(0.03f, 0.11f, 4), between(at, at + Vec3(0, -0.1f, 0.03f)), hex(0xFFF6E0));
+            appendMesh(m, makeCone(0.03f, 1.0f, 4), between(at, at + Vec3(0, -0.1f, 0.03f)), hex(0xFFF6E0));
         }
     }
     return m;
@@ -136,8 +136,9 @@ void feathers(Mesh& m, int count, float spread, Color tip, float length) {
         float a = (float(i) - float(count - 1) * 0.5f) * spread;
         Vec3 root{std::sin(a) * 0.18f, 0.3f, -0.14f + std::cos(a) * 0.02f};
         Vec3 end = root + Vec3(std::sin(a) * 0.25f, length, -0.12f);
-        appendMesh(m, makeCone(0.05f, 1.0f, 4), between(root, end), hex(0xF6F3EA));
-        appendMesh(m, makeCone(0.052f, 1.0f, 4), between(root + (end - root) * 0.72f, end + (end - root) * 0.02f), tip);
+        Mat4 flat = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.4f));
+        appendMesh(m, makeCone(0.055f, 1.0f, 5), between(root, end) * flat, hex(0xF6F3EA));
+        appendMesh(m, makeCone(0.057f, 1.0f, 5), between(root + (end - root) * 0.72f, end + (end - root) * 0.02f) * flat, tip);
     }
 }
 
@@ -166,8 +167,9 @@ Mesh headMesh(const hunterStyle& s) {
             float a = -1.7f + 3.4f * float(i) / 10.0f;
             Vec3 root{std::sin(a) * 0.22f, 0.3f, std::cos(a) * -0.04f - 0.12f};
             Vec3 end = root + Vec3(std::sin(a) * 0.3f, 0.42f - 0.12f * std::abs(a), -0.18f);
-            appendMesh(m, makeCone(0.055f, 1.0f, 4), between(root, end), hex(0xF6F3EA));
-            appendMesh(m, makeCone(0.057f, 1.0f, 4), between(root + (end - root) * 0.7f, end * 1.0f + (end - root) * 0.02f), hex(0x2B1D14));
+            Mat4 flat = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.4f));
+            appendMesh(m, makeCone(0.06f, 1.0f, 5), between(root, end) * flat, hex(0xF6F3EA));
+            appendMesh(m, makeCone(0.062f, 1.0f, 5), between(root + (end - root) * 0.7f, end + (end - root) * 0.02f) * flat, hex(0xC0302A));
         }
         return m;
     }
@@ -212,8 +214,8 @@ Mesh spearInHand(int level) {
     appendMesh(m, makeCone(0.085f, 0.34f, 4), place({0, 1.4f, 0}), bladeOf(level));
     appendMesh(m, makeCylinder(0.045f, 0.08f, 6), place({0, 1.34f, 0}), kLeather);
     if (level >= 4) {
-        appendMesh(m, makeCone(0.05f, 0.2f, 4), between({0, 1.3f, 0}, {0.06f, 1.1f, -0.04f}), hex(0xD8443A));
-        appendMesh(m, makeCone(0.05f, 0.2f, 4), between({0, 1.3f, 0}, {-0.06f, 1.12f, -0.03f}), hex(0xF6F3EA));
+        appendMesh(m, makeCone(0.05f, 1.0f, 4), between({0, 1.3f, 0}, {0.06f, 1.1f, -0.04f}), hex(0xD8443A));
+        appendMesh(m, makeCone(0.05f, 1.0f, 4), between({0, 1.3f, 0}, {-0.06f, 1.12f, -0.03f}), hex(0xF6F3EA));
     }
     return m;
 }
@@ -225,7 +227,7 @@ Mesh chiefSpear() {
     appendMesh(m, makeCone(0.11f, 0.45f, 4), place({0, 1.5f, 0}), hex(0xD99A3A));
     appendMesh(m, makeCylinder(0.055f, 0.1f, 6), place({0, 1.43f, 0}), hex(0xD23A2E));
     for (float x : {-1.0f, 1.0f})
-        appendMesh(m, makeCone(0.05f, 0.26f, 4), between({0, 1.42f, 0}, {x * 0.09f, 1.16f, -0.03f}), hex(0xF6F3EA));
+        appendMesh(m, makeCone(0.05f, 1.0f, 4), between({0, 1.42f, 0}, {x * 0.09f, 1.16f, -0.03f}), hex(0xF6F3EA));
     return m;
 }
 
@@ -285,7 +287,7 @@ Mesh crossbowInHand(int level) {
 Mesh nockedArrow(float length) {
     Mesh m;
     appendMesh(m, makeCylinder(0.018f, 1.0f, 4), between({0, 0, 0}, {0, 0, length}), hex(0xC9A272));
-    appendMesh(m, makeCone(0.045f, 0.12f, 4), between({0, 0, length - 0.02f}, {0, 0, length + 0.1f}), hex(0xB8BEC4));
+    appendMesh(m, makeCone(0.045f, 1.0f, 4), between({0, 0, length - 0.02f}, {0, 0, length + 0.1f}), hex(0xB8BEC4));
     for (float x : {-1.0f, 1.0f})
         appendMesh(m, makeBox({0.005f, 0.06f, 0.12f}), place({x * 0.025f, 0, 0.08f}, 0, {1, 1, 1}), hex(0xD8443A));
     return m;
@@ -295,8 +297,8 @@ Mesh nockedArrow(float length) {
 Mesh shieldMesh(const hunterStyle& s) {
     Mesh m;
     Color wood = shade(s.tunic, -0.15f);
-    appendMesh(m, makeCylinder(0.3f, 0.06f, 12), between({0, 0, -0.03f}, {0, 0, 0.03f}), wood);
-    appendMesh(m, makeCylinder(0.31f, 0.04f, 12), between({0, 0, -0.035f}, {0, 0, 0.005f}), kLeather);
+    appendMesh(m, makeCylinder(0.3f, 1.0f, 12), between({0, 0, -0.03f}, {0, 0, 0.03f}), wood);
+    appendMesh(m, makeCylinder(0.31f, 1.0f, 12), between({0, 0, -0.035f}, {0, 0, 0.005f}), kLeather);
     appendMesh(m, makeBox({0.52f, 0.07f, 0.02f}), place({0, 0, 0.035f}), s.band);
     appendMesh(m, makeBox({0.07f, 0.52f, 0.02f}), place({0, 0, 0.035f}), s.band);
     appendMesh(m, makeSphere(0.075f, 7, 4), place({0, 0, 0.04f}), s.level >= 5 ? kGold : hex(0xC2C8CE));
@@ -311,17 +313,17 @@ GameObject& furyAura(GameObject& rig, float height) {
     auto& flames = aura.addComponent<engine::ParticleSystem>();
     flames.looping = true;
     flames.duration = 1.0f;
-    flames.rate = 26.0f;
+    flames.rate = 30.0f;
     flames.shape = engine::EmitShape::Ring;
-    flames.shapeRadius = 0.32f;
-    flames.coneAngle = 8.0f;
-    flames.lifetime = {0.45f, 0.75f};
-    flames.speed = {1.4f, 2.2f};
-    flames.size = {0.3f, 0.45f};
-    flames.endSizeFactor = 0.3f;
-    flames.startColor = {1.0f, 0.42f, 0.1f, 0.8f};
-    flames.endColor = {1.0f, 0.85f, 0.2f, 0.0f};
-    flames.maxParticles = 24;
+    flames.shapeRadius = 0.42f;
+    flames.coneAngle = -6.0f;  // leaning in, so they lick up round the body
+    flames.lifetime = {0.6f, 0.9f};
+    flames.speed = {2.0f, 2.8f};
+    flames.size = {0.38f, 0.55f};
+    flames.endSizeFactor = 0.25f;
+    flames.startColor = {1.0f, 0.38f, 0.08f, 0.85f};
+    flames.endColor = {1.0f, 0.85f, 0.25f, 0.0f};
+    flames.maxParticles = 30;
     GameObject& sparks = marker(aura, "sparks", {0, 0.6f, 0});
     auto& s = sparks.addComponent<engine::ParticleSystem>();
     s.looping = true;
@@ -346,15 +348,16 @@ GameObject& reviveBurst(GameObject& leader) {
     ring.shape = engine::EmitShape::Ring;
     ring.shapeRadius = 0.7f;
     ring.coneAngle = 6.0f;
-    ring.lifetime = {0.7f, 1.1f};
-    ring.speed = {1.6f, 2.8f};
-    ring.size = {0.35f, 0.5f};
+    ring.lifetime = {0.7f, 0.9f};
+    ring.speed = {2.2f, 2.6f};
+    ring.size = {0.22f, 0.3f};
     ring.endSizeFactor = 0.4f;
-    ring.startColor = {0.55f, 1.0f, 0.5f, 0.85f};
+    ring.startColor = {0.85f, 1.0f, 0.6f, 1.0f};
     ring.endColor = {1.0f, 0.95f, 0.5f, 0.0f};
+    ring.maxParticles = 60;
     GameObject& stars = marker(effect, "stars", {0, 1.0f, 0});
     auto& s = stars.addComponent<engine::ParticleSystem>();
-    s.bursts = {{0.1f, 16}};
+    s.bursts = {{0.1f, 20}};
     s.look = engine::ParticleLook::Star;
     s.shapeRadius = 0.6f;
     s.lifetime = {0.6f, 1.0f};
@@ -451,13 +454,14 @@ void shields(GameObject& body, GameObject& armL, const hunterMeshes& m, hunterPa
     parts.shieldHand = &hand;
 }
 
-hunterParts assemble(GameObject& root, const hunterStyle& s, float scale) {
+hunterParts assemble(GameObject& root, const hunterStyle& s, float scale, float yaw) {
     const hunterMeshes& m = meshesOf(s);
     hunterParts parts;
     auto& poser = root.addComponent<figurePoser>();
     poser.style = {false, 0.42f, 40.0f, 0.06f, kHips * scale, 0.22f * scale, 1.0f, throwOf(s.weapon)};
     GameObject& rig = marker(root, "Stickman_01.c", {0, kHips * scale, 0});
     rig.transform().setLocalScale(Vec3(scale));
+    rig.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
     GameObject& body = piece(rig, "body", {0, 0, 0}, m.body);
     GameObject& head = piece(body, "head", {0, kNeck, 0}, m.head);
     GameObject& armL = piece(body, "armL", {-kShoulderX, kShoulderY, 0}, m.armL);
@@ -479,6 +483,7 @@ hunterParts assemble(GameObject& root, const hunterStyle& s, float scale) {
     parts.body = body.getComponent<engine::MeshRenderer>();
     parts.furyEffect = &furyAura(rig, kHips);
     parts.poser = &poser;
+    poser.play(poser.restKind);
     std::vector<engine::MeshRenderer*> renderers;
     root.getComponentsInChildren(renderers);
     for (engine::MeshRenderer* r : renderers)
@@ -491,7 +496,7 @@ hunterParts assemble(GameObject& root, const hunterStyle& s, float scale) {
 hunterParts dressHunter(GameObject& hunter, HERO_TYPE type, int level) {
     hunterStyle s = styleOf(type, level);
     // Finer hunters stand a little taller.
-    hunterParts parts = assemble(hunter, s, 1.0f + 0.025f * float(s.level - 1));
+    hunterParts parts = assemble(hunter, s, 1.0f + 0.025f * float(s.level - 1), 0.0f);
     hunter.addComponent<engine::BlobShadow>().radius = 0.45f;
     return parts;
 }
@@ -499,7 +504,8 @@ hunterParts dressHunter(GameObject& hunter, HERO_TYPE type, int level) {
 leaderParts dressLeader(GameObject& leader) {
     constexpr float kChiefScale = 1.3f;
     leaderParts parts;
-    parts.figure = assemble(leader, chiefStyle(), kChiefScale);
+    // Nothing turns the leader's object, so its figure faces the field (-z) itself.
+    parts.figure = assemble(leader, chiefStyle(), kChiefScale, 180.0f);
     parts.reviveEffect = &reviveBurst(leader);
     parts.triggerBox = {{0, 1.05f * kChiefScale, 0}, {0.7f * kChiefScale, 2.1f * kChiefScale, 0.7f * kChiefScale}};
     leader.addComponent<engine::BlobShadow>().radius = 0.6f;

@@ -107,7 +107,8 @@ void dressSpawnPoint(engine::GameObject& point, int index);
 // One level's landscape: ground, scenery, the tribe's camp, the wall, sky, fog and sun. The
 // kind and its variant pick palette, plants and relief, so no two levels look alike.
 void dressLandscape(engine::GameObject& landscape, SCENE_TYPE type, int index);
-// The leader hero: a tall chief with a feathered bonnet, a cape and a spear.
+// The leader hero: a tall chief with a feathered bonnet, a cape and a spear. Nothing turns
+// the leader's object, so its figure faces -z (the field) within it.
 leaderParts dressLeader(engine::GameObject& leader);
 // An army hunter: the kind picks weapon and colours, the level the finery (headband and
 // feather, face paint, armour, a cape, a glowing trim at 5).
