@@ -37,9 +37,17 @@ const engine::Label* labelOf(const GameObject& object) {
     return object.getComponentInChildren<engine::Label>();
 }
 
+// A world label (a damage number) answers like an interface label.
+json textOf(const GameObject& object) {
+    if (const engine::Label* label = labelOf(object)) return label->text;
+    if (auto* label = object.getComponentInChildren<engine::WorldLabel>()) return label->text;
+    return nullptr;
+}
+
 json fillOf(const GameObject& object) {
     if (auto* bar = object.getComponent<engine::Bar>()) return bar->value;
     if (auto* image = object.getComponent<engine::Image>()) return image->fillAmount;
+    if (auto* bar = object.getComponent<engine::WorldBar>()) return bar->value;
     return nullptr;
 }
 
@@ -83,7 +91,7 @@ json queryPath(const std::string& path) {
     if (!object) return answer;
     answer["exists"] = true;
     answer["active"] = object->activeInHierarchy();
-    if (const engine::Label* label = labelOf(*object)) answer["text"] = label->text;
+    answer["text"] = textOf(*object);
     answer["fill"] = fillOf(*object);
     answer["screen"] = screenPointOf(*object);
     return answer;

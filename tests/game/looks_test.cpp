@@ -13,6 +13,8 @@
 #include "engine/render/render.h"
 #include "game/core/sceneData.h"
 #include "game/scene/looks/looks.h"
+#include "game/scene/scenePaths.h"
+#include "game_test_support.h"
 
 // Counts heap allocations while a test asks, so per-frame work can prove it allocates nothing.
 namespace {
@@ -308,6 +310,22 @@ TEST_F(LooksTest, DamageNumbersPopInAndFadeAndCriticalOnesStandOut) {
     normal.setActive(false);
     normal.setActive(true);
     EXPECT_NEAR(n.color.a, 1.0f, 1e-3f);
+}
+
+class LooksInGameTest : public gametest::gameFixture {};
+
+TEST_F(LooksInGameTest, QueryReadsWorldLabelsAndBarsLikeTheInterfacesOwn) {
+    start();
+    engine::Scene& s = scene();
+    GameObject& number = s.create("number", &manager().sceneGrp->transform());
+    game::dressDamageNumber(number, true).text = "1,234.50";
+    GameObject& bar = s.create("bar", &manager().sceneGrp->transform());
+    game::dressHealthBar(bar).value = 1.4f;
+    nlohmann::json n = game::queryPath("sceneGrp/number");
+    nlohmann::json b = game::queryPath("sceneGrp/bar");
+    EXPECT_EQ(n["text"], "1,234.50");
+    EXPECT_FLOAT_EQ(b["fill"].get<float>(), 1.4f);
+    EXPECT_TRUE(b["text"].is_null());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 // The lookbook: lines up the game's figures and effects on the first landscape and takes a
 // picture, so their looks can be judged and compared without playing to them.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/desktop/lookbook SHEET OUT.png
-//       [--size WxH] [--pose KIND] [--at SECONDS]
-// Sheets: animals, hunters, hunters-back, leader, projectiles, effects, marks, poses, closeup, crowd.
+//       [--size WxH] [--pose KIND] [--at SECONDS] [--frames N]
+// Sheets: animals, hunters, hunters-back, leader, projectiles, effects, marks, poses, closeup, crowd, field.
 // --pose and --at set the pose of every figure (default: each one's rest pose at 1 s).
+// --frames then plays and draws N more frames and prints the wall time of one.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -31,6 +32,7 @@ struct options {
     bool posed = false;  // --pose given
     poseKind pose = poseKind::Idle;
     float at = 1.0f;  // seconds into the pose or the effects
+    int frames = 0;   // drawn and timed after the picture
 };
 
 const char* const kPoseNames[game::kPoseKinds] = {"idle",  "run",  "walk",    "strike", "throw",
@@ -237,6 +239,11 @@ void crowd(Scene& scene, sheet& s) {
     camera(scene, {0, 14, 52}, {28, 180, 0}, 55.0f);
 }
 
+// The crowd's view with nobody in it: what the figures add to a frame is the difference.
+void field(Scene& scene, sheet&) {
+    camera(scene, {0, 14, 52}, {28, 180, 0}, 55.0f);
+}
+
 bool build(Scene& scene, const options& o, sheet& s) {
     backdrop(scene);
     if (o.sheet == "animals") animals(scene, s);
@@ -249,6 +256,7 @@ bool build(Scene& scene, const options& o, sheet& s) {
     else if (o.sheet == "poses") poses(scene, s);
     else if (o.sheet == "closeup") closeup(scene, s);
     else if (o.sheet == "crowd") crowd(scene, s);
+    else if (o.sheet == "field") field(scene, s);
     else return false;
     return true;
 }
@@ -266,6 +274,8 @@ bool parse(int argc, char** argv, options& o) {
             o.posed = true;
         } else if (flag == "--at") {
             o.at = std::strtof(value.c_str(), nullptr);
+        } else if (flag == "--frames") {
+            o.frames = std::atoi(value.c_str());
         } else {
             return false;
         }
@@ -280,7 +290,8 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: lookbook animals|hunters|hunters-back|leader|projectiles|effects|"
-                     "marks|poses|closeup|crowd OUT.png [--size WxH] [--pose KIND] [--at SECONDS]\n");
+                     "marks|poses|closeup|crowd|field OUT.png [--size WxH] [--pose KIND] [--at SECONDS] "
+                     "[--frames N]\n");
         return 2;
     }
     engine::WindowOptions window;
@@ -298,7 +309,7 @@ int main(int argc, char** argv) {
     }
     const float dt = 1.0f / 60.0f;
     int frames = std::max(1, int(o.at / dt + 0.5f));
-    for (int f = 0; f < frames; ++f) {
+    auto step = [&](int f) {
         scene->tick(dt);
         float t = float(f + 1) * dt;
         if (s.everyFrame) s.everyFrame(dt);
@@ -307,10 +318,21 @@ int main(int argc, char** argv) {
             float length = game::poseLength(s.posers[i]->style, kind);
             s.posers[i]->setPose(kind, t, std::min(t / length, 1.0f));
         }
-    }
+    };
+    for (int f = 0; f < frames; ++f) step(f);
     engine::drawFrame(*scene, {o.width, o.height});
     std::string problem = engine::saveScreenshot(o.out);
     if (!problem.empty()) std::fprintf(stderr, "lookbook: %s\n", problem.c_str());
+    if (o.frames > 0) {
+        double began = engine::platformTime();
+        for (int f = 0; f < o.frames; ++f) {
+            step(frames + f);
+            engine::drawFrame(*scene, {o.width, o.height});
+            engine::presentFrame(false);
+        }
+        std::printf("%d frames at %dx%d: %.2f ms a frame\n", o.frames, o.width, o.height,
+                    (engine::platformTime() - began) * 1000.0 / double(o.frames));
+    }
     scene.reset();
     engine::closePlatform();
     return problem.empty() ? 0 : 1;

@@ -26,15 +26,17 @@ namespace {
 
 // [SECTION] shaders ---------------------------------------------------------------------------
 
+// Meshes are drawn instanced: every renderer of one mesh in one call, each with its own
+// model matrix, normal matrix, colour and unlit flag.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aTint;
+layout(location = 11) in float aUnlit;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
-uniform float uUnlit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -42,12 +44,12 @@ uniform vec3 uAmbientGround;
 out vec3 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 albedo = aColor.rgb * uColor.rgb;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 albedo = aColor.rgb * aTint.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vColor = mix(albedo * (ambient + uLightColor * sun), albedo, uUnlit);
+    vColor = mix(albedo * (ambient + uLightColor * sun), albedo, aUnlit);
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
@@ -303,6 +305,26 @@ struct Stream {
     }
 };
 
+// What one renderer of a mesh adds to its instanced draw.
+struct Instance {
+    Mat4 model{1.0f};
+    glm::mat3 normal{1.0f};
+    Vec4 tint{1.0f};
+    float unlit = 0.0f;
+};
+
+// Points the instance attributes of the bound vertex array at `first` in the instance buffer.
+void instanceAttributes(size_t first) {
+    size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(3 + c, 4, sizeof(Instance), base + offsetof(Instance, model) + c * sizeof(Vec4));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(7 + c, 3, sizeof(Instance),
+                  base + offsetof(Instance, normal) + c * sizeof(glm::vec3));
+    attribute(10, 4, sizeof(Instance), base + offsetof(Instance, tint));
+    attribute(11, 1, sizeof(Instance), base + offsetof(Instance, unlit));
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
@@ -371,7 +393,9 @@ Vec3 rgb(Color c) {
 
 struct GlesRenderer::State {
     Program mesh, effect, sky, ui;
-    Stream effects, ui2d;
+    Stream effects, ui2d, instances;
+    std::vector<uint32_t> drawOrder;      // opaque items by mesh, kept between frames
+    std::vector<Instance> instanceData;  // in that order
     GLuint skyVao = 0;
     GLuint atlas = 0;
     Font font;
@@ -396,6 +420,9 @@ struct GlesRenderer::State {
         attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
         attribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
         attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+        glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
+        instanceAttributes(0);
+        for (GLuint a = 3; a < 12; ++a) glVertexAttribDivisor(a, 1);
         glGenBuffers(1, &gpu.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -451,17 +478,31 @@ struct GlesRenderer::State {
         glUniform3fv(mesh["uAmbientSky"], 1, &rgb(a.ambientSky)[0]);
         glUniform3fv(mesh["uAmbientGround"], 1, &rgb(a.ambientGround)[0]);
         fog(mesh);
-        GLint model = mesh["uModel"], normal = mesh["uNormalMatrix"], color = mesh["uColor"],
-              unlit = mesh["uUnlit"];
-        for (const DrawItem& item : frameData.opaque) {
+        const std::vector<DrawItem>& items = frameData.opaque;
+        if (items.empty()) return;
+        // Renderers that share a mesh (the figures of a kind, their limbs) go in one call.
+        drawOrder.resize(items.size());
+        for (uint32_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
+        std::sort(drawOrder.begin(), drawOrder.end(),
+                  [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
+        instanceData.resize(items.size());
+        for (size_t k = 0; k < drawOrder.size(); ++k) {
+            const DrawItem& item = items[drawOrder[k]];
+            instanceData[k] = {item.model, glm::transpose(glm::inverse(glm::mat3(item.model))),
+                               item.color, item.unlit ? 1.0f : 0.0f};
+        }
+        instances.fill(instanceData.data(), GLsizeiptr(instanceData.size() * sizeof(Instance)));
+        for (size_t first = 0; first < drawOrder.size();) {
+            const DrawItem& item = items[drawOrder[first]];
+            size_t end = first + 1;
+            while (end < drawOrder.size() && items[drawOrder[end]].mesh == item.mesh) ++end;
             GpuMesh& gpu = upload(item);
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix4fv(model, 1, GL_FALSE, &item.model[0][0]);
-            glUniformMatrix3fv(normal, 1, GL_FALSE, &normalMatrix[0][0]);
-            glUniform4fv(color, 1, &item.color[0]);
-            glUniform1f(unlit, item.unlit ? 1.0f : 0.0f);
             glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+            glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
+            instanceAttributes(first);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(end - first));
+            first = end;
         }
     }
 
@@ -547,6 +588,7 @@ bool GlesRenderer::init(const std::string& fontPath) {
     if (!s.mesh.id || !s.effect.id || !s.sky.id || !s.ui.id) return false;
 
     glGenVertexArrays(1, &s.skyVao);
+    glGenBuffers(1, &s.instances.vbo);
     for (Stream* stream : {&s.effects, &s.ui2d}) {
         glGenVertexArrays(1, &stream->vao);
         glGenBuffers(1, &stream->vbo);
@@ -674,6 +716,7 @@ void GlesRenderer::shutdown() {
         glDeleteVertexArrays(1, &stream->vao);
         glDeleteBuffers(1, &stream->vbo);
     }
+    glDeleteBuffers(1, &s.instances.vbo);
     glDeleteVertexArrays(1, &s.skyVao);
     glDeleteTextures(1, &s.atlas);
     for (Program* p : {&s.mesh, &s.effect, &s.sky, &s.ui}) glDeleteProgram(p->id);

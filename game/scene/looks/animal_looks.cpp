@@ -157,7 +157,7 @@ void tusk(Mesh& m, Vec3 root, Vec3 tip, float radius, Color color) {
 // spears glance off. `size` is the leather's extent.
 Mesh platedSaddle(Vec3 size, Color leather, Color metal) {
     Mesh m;
-    appendMesh(m, makeSphere(0.5f, 10, 5), place({0, 0, 0}, 0, size), leather);
+    appendMesh(m, makeSphere(0.5f, 8, 4), place({0, 0, 0}, 0, size), leather);
     for (int i = -1; i <= 1; ++i)
         appendMesh(m, makeSphere(0.5f, 10, 4),
                    place({0, 0.02f, float(i) * size.z * 0.3f}, 0,
@@ -186,8 +186,8 @@ animalModel boar(const boarLook& look, float cg) {
     float g = look.bulk;
     Color dark = shade(look.fur, -0.45f), snout = hex(0xF0A193), tuskColor = hex(0xFFF4DC);
     // Body: a deep chest and shoulders over short legs, lighter belly, bristly crest.
-    appendMesh(a.body, lumpySphere(0.5f, 0.06f, 3, 9, 6), place({0, 0, -0.08f}, 0, {0.95f * g, 0.82f * g, 1.45f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 4, 9, 6), place({0, 0.1f, 0.3f}, 0, {0.98f * g, 0.88f * g, 0.85f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.06f, 3, 8, 5), place({0, 0, -0.08f}, 0, {0.95f * g, 0.82f * g, 1.45f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 4, 8, 5), place({0, 0.1f, 0.3f}, 0, {0.98f * g, 0.88f * g, 0.85f}), look.fur);
     appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.2f * g, 0.02f}, 0, {0.72f * g, 0.5f * g, 1.15f}), look.belly);
     int spikes = look.armoured ? 4 : 7;
     for (int i = 0; i < spikes; ++i) {
@@ -256,8 +256,8 @@ animalModel bear(const bearLook& look) {
     a.cg = 0.95f;
     Color dark = shade(look.fur, -0.4f);
     // A heavy round body with a hump over the shoulders.
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 7, 10, 6), place({0, 0, -0.1f}, 0, {1.15f, 1.0f, 1.6f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 8, 9, 6), place({0, 0.18f, 0.32f}, 0, {1.12f, 1.0f, 0.95f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 7, 8, 5), place({0, 0, -0.1f}, 0, {1.15f, 1.0f, 1.6f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 8, 8, 5), place({0, 0.18f, 0.32f}, 0, {1.12f, 1.0f, 0.95f}), look.fur);
     appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.22f, 0}, 0, {0.85f, 0.55f, 1.3f}), shade(look.fur, 0.1f));
     if (look.moonChest)
         appendMesh(a.body, makeBox({0.5f, 0.12f, 0.08f}), glm::translate(Mat4(1.0f), {0, 0.05f, 0.78f}) * glm::rotate(Mat4(1.0f), 0.35f, engine::kForward), hex(0xF3EAD8));
@@ -266,7 +266,7 @@ animalModel bear(const bearLook& look) {
         scar(a.body, {-0.56f, 0.1f, -0.15f}, {-1, 0.1f, 0}, 0.35f, -0.5f);
     }
     // A round head, light muzzle, black nose, round ears.
-    appendMesh(a.head, lumpySphere(0.5f, 0.04f, 9, 9, 6), place({0, 0.05f, 0.18f}, 0, {0.72f, 0.66f, 0.7f}), look.fur);
+    appendMesh(a.head, lumpySphere(0.5f, 0.04f, 9, 8, 5), place({0, 0.05f, 0.18f}, 0, {0.72f, 0.66f, 0.7f}), look.fur);
     appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.06f, 0.47f}, 0, {0.36f, 0.28f, 0.34f}), look.muzzle);
     appendMesh(a.head, makeSphere(0.075f, 6, 4), place({0, -0.0f, 0.64f}, 0, {1.3f, 0.9f, 1.0f}), hex(0x1C1412));
     for (float x : {-1.0f, 1.0f}) {
@@ -310,8 +310,8 @@ animalModel tiger(const tigerLook& look) {
     a.rigName = "Tiger";
     a.cg = 0.82f;
     // A long, low body with stripes across the back and down the flanks.
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 11, 10, 6), place({0, 0, -0.05f}, 0, {0.78f, 0.72f, 1.75f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 9, 5), place({0, 0.04f, 0.45f}, 0, {0.82f, 0.78f, 0.8f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 11, 8, 5), place({0, 0, -0.05f}, 0, {0.78f, 0.72f, 1.75f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 4), place({0, 0.04f, 0.45f}, 0, {0.82f, 0.78f, 0.8f}), look.fur);
     appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.18f, 0.05f}, 0, {0.6f, 0.45f, 1.45f}), look.light);
     for (int i = 0; i < 6; ++i) {
         float z = 0.6f - 0.26f * float(i);
@@ -322,7 +322,7 @@ animalModel tiger(const tigerLook& look) {
     }
     if (look.scarred) scar(a.body, {0.39f, 0.1f, 0.3f}, {1, 0, 0}, 0.3f, 0.7f);
     // A broad round head with white cheeks, stripes on the brow, short round ears.
-    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 12, 9, 6), place({0, 0.04f, 0.16f}, 0, {0.66f, 0.58f, 0.6f}), look.fur);
+    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 12, 8, 5), place({0, 0.04f, 0.16f}, 0, {0.66f, 0.58f, 0.6f}), look.fur);
     for (float x : {-1.0f, 1.0f}) {
         appendMesh(a.head, makeSphere(0.5f, 7, 4), place({x * 0.17f, -0.1f, 0.34f}, 0, {0.3f, 0.22f, 0.26f}), look.light);
         appendMesh(a.head, makeCone(0.1f, 0.15f, 5), place({x * 0.22f, 0.26f, 0.1f}, 0, {1, 1, 0.6f}), look.fur);
@@ -360,14 +360,14 @@ animalModel elephant(const elephantLook& look) {
     a.rigName = "Elephant";
     a.cg = 1.3f;
     Color dark = shade(look.skin, -0.22f);
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 21, 10, 6), place({0, 0, -0.08f}, 0, {1.45f, 1.3f, 1.85f}), look.skin);
-    appendMesh(a.body, lumpySphere(0.5f, 0.03f, 22, 9, 6), place({0, 0.16f, 0.4f}, 0, {1.4f, 1.2f, 1.0f}), look.skin);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 21, 8, 5), place({0, 0, -0.08f}, 0, {1.45f, 1.3f, 1.85f}), look.skin);
+    appendMesh(a.body, lumpySphere(0.5f, 0.03f, 22, 8, 5), place({0, 0.16f, 0.4f}, 0, {1.4f, 1.2f, 1.0f}), look.skin);
     if (look.scarred) {
         scar(a.body, {0.72f, 0.2f, 0.1f}, {1, 0.1f, 0}, 0.5f, 0.6f);
         scar(a.body, {0.7f, -0.1f, -0.3f}, {1, 0, 0}, 0.4f, -0.4f);
     }
     // A great domed head; the tusks sit below the eyes, the trunk and ears hang from it.
-    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 23, 9, 6), place({0, 0.12f, 0.2f}, 0, {0.95f, 0.95f, 0.8f}), look.skin);
+    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 23, 8, 5), place({0, 0.12f, 0.2f}, 0, {0.95f, 0.95f, 0.8f}), look.skin);
     appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.12f, 0.38f}, 0, {0.55f, 0.5f, 0.45f}), look.skin);
     eyesMesh(a.head, {0, 0.12f, 0.5f}, 0.055f, 0.52f);
     Color ivory = hex(0xFFF6E2);
@@ -390,7 +390,7 @@ animalModel elephant(const elephantLook& look) {
     }
     // A right ear: a broad flap out to +x; the left one is its mirror.
     a.earRoot = {0.4f, 0.12f, 0.08f};
-    appendMesh(a.ear, makeSphere(0.5f, 9, 5), place({0.28f, -0.08f, -0.04f}, 0, {0.6f, 0.75f, 0.1f}), look.skin);
+    appendMesh(a.ear, makeSphere(0.5f, 8, 4), place({0.28f, -0.08f, -0.04f}, 0, {0.6f, 0.75f, 0.1f}), look.skin);
     appendMesh(a.ear, makeSphere(0.5f, 8, 4), place({0.28f, -0.08f, 0.0f}, 0, {0.45f, 0.58f, 0.06f}), look.ear);
     float hipY = -0.3f;
     a.frontHip = {0.42f, hipY, 0.5f};
@@ -407,7 +407,7 @@ animalModel elephant(const elephantLook& look) {
         armourPiece blanket;
         blanket.name = "armourBlanket";
         blanket.at = {0, 0.55f, -0.05f};
-        appendMesh(blanket.mesh, makeSphere(0.5f, 10, 5), place({0, 0, 0}, 0, {1.5f, 0.35f, 1.25f}), hex(0xC2272D));
+        appendMesh(blanket.mesh, makeSphere(0.5f, 8, 4), place({0, 0, 0}, 0, {1.5f, 0.35f, 1.25f}), hex(0xC2272D));
         appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, 0.45f}), hex(0xFFC83A));
         appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, -0.45f}), hex(0xFFC83A));
         appendMesh(blanket.mesh, makeBox({0.5f, 0.3f, 0.5f}), place({0, 0.25f, 0}), hex(0x7A3E1C));
@@ -439,8 +439,8 @@ animalModel wolf(const wolfLook& look) {
     a.rigName = "Wolf";
     a.cg = 0.78f;
     float g = look.bulk;
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 31, 9, 6), place({0, 0, -0.1f}, 0, {0.55f * g, 0.55f * g, 1.35f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.1f, 32, 9, 6), place({0, 0.02f, 0.42f}, 0, {0.68f * g, 0.7f * g, 0.62f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 31, 8, 5), place({0, 0, -0.1f}, 0, {0.55f * g, 0.55f * g, 1.35f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.1f, 32, 8, 5), place({0, 0.02f, 0.42f}, 0, {0.68f * g, 0.7f * g, 0.62f}), look.fur);
     appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.05f, 0.56f}, 0, {0.46f * g, 0.5f * g, 0.4f}), look.light);
     appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, 0.2f * g, -0.05f}, 0, {0.42f * g, 0.22f, 1.1f}), look.back);
     if (look.scarred) scar(a.body, {0.28f * g, 0.1f, 0.05f}, {1, 0.1f, 0}, 0.3f, 0.6f);

@@ -144,21 +144,20 @@ void feathers(Mesh& m, int count, float spread, Color tip, float length) {
 
 Mesh headMesh(const hunterStyle& s) {
     Mesh m;
-    appendMesh(m, makeSphere(0.22f, 10, 7), place({0, 0.18f, 0}), kSkin);
-    appendMesh(m, makeSphere(0.235f, 9, 5), place({0, 0.24f, -0.04f}, 0, {1.0f, 0.82f, 1.0f}), kHair);
+    appendMesh(m, makeSphere(0.22f, 9, 6), place({0, 0.18f, 0}), kSkin);
+    appendMesh(m, makeSphere(0.235f, 8, 4), place({0, 0.24f, -0.04f}, 0, {1.0f, 0.82f, 1.0f}), kHair);
     appendMesh(m, makeSphere(0.1f, 6, 4), place({0, 0.16f, -0.2f}), kHair);
     eyesMesh(m, {0, 0.2f, 0.17f}, 0.04f, 0.15f);
     appendMesh(m, makeSphere(0.04f, 5, 3), place({0, 0.14f, 0.21f}), shade(kSkin, -0.12f));
     for (float x : {-1.0f, 1.0f})
         appendMesh(m, makeBox({0.07f, 0.018f, 0.02f}), place({x * 0.075f, 0.26f, 0.2f}), kHair);
     if (s.level >= 2 && !s.chief)
-        appendMesh(m, makeCylinder(0.232f, 0.06f, 10), place({0, 0.25f, -0.01f}), s.band);
+        appendMesh(m, makeCylinder(0.232f, 0.06f, 9), place({0, 0.25f, -0.01f}), s.band);
     if (s.level >= 3 || s.chief) {
         // War paint: two stripes under each eye.
         Color paint = s.chief ? s.band : s.plume;
         for (float x : {-1.0f, 1.0f})
-            for (int k = 0; k < 2; ++k)
-                appendMesh(m, makeBox({0.07f, 0.02f, 0.02f}), place({x * 0.1f, 0.12f - 0.035f * float(k), 0.19f}), paint);
+            appendMesh(m, makeBox({0.07f, 0.05f, 0.02f}), place({x * 0.1f, 0.105f, 0.19f}), paint);
     }
     if (s.chief) {
         // A war bonnet: a band of red and a fan of feathers round the back of the head.
@@ -297,11 +296,11 @@ Mesh nockedArrow(float length) {
 Mesh shieldMesh(const hunterStyle& s) {
     Mesh m;
     Color wood = shade(s.tunic, -0.15f);
-    appendMesh(m, makeCylinder(0.3f, 1.0f, 12), between({0, 0, -0.03f}, {0, 0, 0.03f}), wood);
-    appendMesh(m, makeCylinder(0.31f, 1.0f, 12), between({0, 0, -0.035f}, {0, 0, 0.005f}), kLeather);
+    appendMesh(m, makeCylinder(0.3f, 1.0f, 10), between({0, 0, -0.03f}, {0, 0, 0.03f}), wood);
+    appendMesh(m, makeCylinder(0.31f, 1.0f, 10), between({0, 0, -0.035f}, {0, 0, 0.005f}), kLeather);
     appendMesh(m, makeBox({0.52f, 0.07f, 0.02f}), place({0, 0, 0.035f}), s.band);
     appendMesh(m, makeBox({0.07f, 0.52f, 0.02f}), place({0, 0, 0.035f}), s.band);
-    appendMesh(m, makeSphere(0.075f, 7, 4), place({0, 0, 0.04f}), s.level >= 5 ? kGold : hex(0xC2C8CE));
+    appendMesh(m, makeSphere(0.075f, 6, 3), place({0, 0, 0.04f}), s.level >= 5 ? kGold : hex(0xC2C8CE));
     return m;
 }
 
