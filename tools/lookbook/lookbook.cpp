@@ -112,12 +112,12 @@ void animals(Scene& scene, sheet& s) {
 void hunters(Scene& scene, sheet& s, bool fromBehind) {
     for (int kind = 0; kind < 4; ++kind)
         for (int level = 1; level <= 5; ++level) {
-            float x = (1.5f - float(kind)) * 1.45f;
+            float x = (1.5f - float(kind)) * 1.25f;
             float z = 23.0f - float(level - 1) * 2.1f;
             GameObject& h = at(scene, "hunter", {x, 0, z}, fromBehind ? 180.0f : 15.0f, 0.8f);
             s.posers.push_back(game::dressHunter(h, game::HERO_TYPE(kind), level).poser);
         }
-    camera(scene, {0, 8.0f, 34.5f}, {24, 180, 0}, 40.0f);
+    camera(scene, {0, 7.4f, 33.0f}, {25, 180, 0}, 40.0f);
 }
 
 void leader(Scene& scene, sheet& s) {
@@ -156,7 +156,7 @@ void projectiles(Scene& scene, sheet& s) {
         fly(spear, {-2.5f, 1.5f, 33}, {0.4f, 1.2f, 15}, 3.0f);
         fly(arrow, {3.0f, 1.4f, 33}, {0.8f, 1.0f, 15}, 2.0f);
     };
-    camera(scene, {5.5f, 5.0f, 33}, {18, 200, 0}, 45.0f);
+    camera(scene, {1.5f, 4.0f, 34}, {12, 185, 0}, 42.0f);
 }
 
 // Every effect caught at --at seconds after it began, with the two damage numbers.

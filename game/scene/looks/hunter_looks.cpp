@@ -100,8 +100,9 @@ Mesh bodyMesh(const hunterStyle& s) {
         appendMesh(m, makeSphere(0.15f, 7, 4), place({kShoulderX, kShoulderY + 0.05f, 0}, 0, {1.1f, 0.6f, 1.0f}), shade(s.tunic, -0.45f));
         appendMesh(m, makeCone(0.05f, 0.14f, 4), place({kShoulderX + 0.04f, kShoulderY + 0.12f, 0}), bone);
         // The cape hangs from the shoulders down the back.
-        appendMesh(m, makeBox({0.5f, 0.95f, 0.04f}), glm::translate(Mat4(1.0f), {0, 0.15f, -0.26f}) * glm::rotate(Mat4(1.0f), 0.1f, engine::kRight), s.cape);
-        appendMesh(m, makeBox({0.56f, 0.08f, 0.1f}), place({0, 0.6f, -0.2f}), shade(s.cape, -0.25f));
+        // Clear of the shoulders, flaring out toward the hem.
+        appendMesh(m, makeBox({0.5f, 0.95f, 0.04f}), glm::translate(Mat4(1.0f), {0, 0.15f, -0.33f}) * glm::rotate(Mat4(1.0f), 0.1f, engine::kRight), s.cape);
+        appendMesh(m, makeBox({0.56f, 0.08f, 0.16f}), place({0, 0.6f, -0.24f}), shade(s.cape, -0.25f));
     }
     if (s.weapon == HERO_TYPE::BOW || s.weapon == HERO_TYPE::CROSSBOW) {
         // A quiver across the back with fletchings showing.
@@ -127,7 +128,7 @@ Mesh trimMesh(const hunterStyle& s) {
     appendMesh(m, makeCylinder(0.22f, 0.05f, 10), place({0, 0.03f, 0}), kGold);
     appendMesh(m, makeBox({0.12f, 0.1f, 0.04f}), place({0, 0.06f, 0.22f}), kGold);
     appendMesh(m, makeFrustum(0.16f, 0.12f, 0.05f, 10), place({0, 0.66f, 0}), kGold);
-    if (!s.chief) appendMesh(m, makeBox({0.52f, 0.05f, 0.05f}), place({0, -0.32f, -0.3f}), kGold);
+    if (!s.chief) appendMesh(m, makeBox({0.52f, 0.05f, 0.05f}), place({0, -0.31f, -0.375f}), kGold);
     return m;
 }
 
@@ -141,6 +142,9 @@ void feathers(Mesh& m, int count, float spread, Color tip, float length) {
         appendMesh(m, makeCone(0.057f, 1.0f, 5), between(root + (end - root) * 0.72f, end + (end - root) * 0.02f) * flat, tip);
     }
 }
+
+// Heads are drawn a size up: a big head reads from afar and looks friendlier.
+constexpr float kHeadScale = 1.14f;
 
 Mesh headMesh(const hunterStyle& s) {
     Mesh m;
@@ -184,20 +188,20 @@ Mesh headMesh(const hunterStyle& s) {
 Mesh armMesh(const hunterStyle& s, bool right) {
     Mesh m;
     appendMesh(m, makeSphere(0.1f, 7, 4), place({0, -0.02f, 0}), s.tunic);
-    limbMesh(m, {0, 0, 0}, {0, -kArmLength + 0.06f, 0.02f}, 0.068f, kSkin);
-    appendMesh(m, makeSphere(0.085f, 7, 4), place({0, -kArmLength, 0.03f}), kSkin);
+    limbMesh(m, {0, 0, 0}, {0, -kArmLength + 0.06f, 0.02f}, 0.075f, kSkin);
+    appendMesh(m, makeSphere(0.09f, 7, 4), place({0, -kArmLength, 0.03f}), kSkin);
     if (s.level >= 3 || s.chief)
-        appendMesh(m, makeFrustum(0.082f, 0.088f, 0.16f, 7), place({0, -0.5f, 0.015f}), kLeather);
+        appendMesh(m, makeFrustum(0.088f, 0.094f, 0.16f, 7), place({0, -0.5f, 0.015f}), kLeather);
     if (s.chief && right) appendMesh(m, makeCylinder(0.08f, 0.05f, 7), place({0, -0.2f, 0.0f}), kGold);
     return m;
 }
 
 Mesh legMesh(const hunterStyle& s) {
     Mesh m;
-    limbMesh(m, {0, 0, 0}, {0, -kLegLength + 0.1f, 0}, 0.085f, kSkin);
+    limbMesh(m, {0, 0, 0}, {0, -kLegLength + 0.1f, 0}, 0.094f, kSkin);
     appendMesh(m, makeBox({0.15f, 0.08f, 0.26f}), place({0, -kLegLength + 0.04f, 0.05f}), kLeather);
     if (s.level >= 3 || s.chief)
-        appendMesh(m, makeFrustum(0.1f, 0.095f, 0.22f, 7), place({0, -kLegLength + 0.1f, 0}), s.chief ? hex(0xEDE0C8) : hex(0x9C7A55));
+        appendMesh(m, makeFrustum(0.108f, 0.103f, 0.22f, 7), place({0, -kLegLength + 0.1f, 0}), s.chief ? hex(0xEDE0C8) : hex(0x9C7A55));
     return m;
 }
 
@@ -380,7 +384,9 @@ const hunterMeshes& meshesOf(const hunterStyle& s) {
     if (m.body) return m;
     m.body = engine::share(bodyMesh(s));
     if (s.level >= 5) m.trim = engine::share(trimMesh(s));
-    m.head = engine::share(headMesh(s));
+    Mesh head;
+    appendMesh(head, headMesh(s), glm::scale(Mat4(1.0f), Vec3(kHeadScale)));
+    m.head = engine::share(std::move(head));
     m.armL = engine::share(armMesh(s, false));
     m.armR = engine::share(armMesh(s, true));
     m.leg = engine::share(legMesh(s));

@@ -55,7 +55,7 @@ projectileParts dress(GameObject& projectile, const engine::MeshRef& mesh, const
     projectileParts parts;
     parts.trail = &marker(projectile, "trail", {0, 0, -look.length * 0.35f});
     auto& trail = parts.trail->addComponent<engine::TrailRenderer>();
-    trail.time = 0.22f;
+    trail.time = 0.3f;
     trail.startWidth = look.streakWidth;
     trail.endWidth = 0.0f;
     trail.startColor = look.streak;
@@ -70,13 +70,13 @@ projectileParts dress(GameObject& projectile, const engine::MeshRef& mesh, const
 }  // namespace
 
 projectileParts dressSpear(GameObject& spear) {
-    static const projectileLook look{1.8f, 0.04f, {1.0f, 0.96f, 0.82f, 0.55f}, 0.16f};
+    static const projectileLook look{1.8f, 0.04f, {1.0f, 0.96f, 0.82f, 0.7f}, 0.2f};
     static engine::MeshRef mesh = engine::share(spearMesh(look));
     return dress(spear, mesh, look);
 }
 
 projectileParts dressArrow(GameObject& arrow) {
-    static const projectileLook look{1.05f, 0.022f, {0.9f, 0.97f, 1.0f, 0.5f}, 0.1f};
+    static const projectileLook look{1.05f, 0.022f, {0.9f, 0.97f, 1.0f, 0.65f}, 0.13f};
     static engine::MeshRef mesh = engine::share(arrowMesh(look));
     return dress(arrow, mesh, look);
 }
