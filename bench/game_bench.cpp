@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct benchGame {
-    fs::path folder = fs::temp_directory_path() / ("spearwood_game_bench_" + std::to_string(getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / ("spearwood_game_bench_" + std::to_string(getpid()));
     std::unique_ptr<game::gameSession> session;
 
     explicit benchGame(game::sceneData data) {
@@ -114,7 +115,8 @@ void BM_PoseAFullBattle(benchmark::State& state) {
     scene.build();
     std::vector<game::figurePoser*> posers;
     for (int i = 0; i < 75; ++i)
-        posers.push_back(game::dressHunter(scene.create("hunter"), game::HERO_TYPE(i % 4), 5).poser);
+        posers.push_back(
+            game::dressHunter(scene.create("hunter"), game::HERO_TYPE(i % 4), 5).poser);
     for (int i = 0; i < 40; ++i)
         posers.push_back(game::dressAnimal(scene.create("animal"), game::ENEMY_TYPE(i % 13)).poser);
     float t = 0.0f;

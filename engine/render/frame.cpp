@@ -107,9 +107,8 @@ struct Gatherer {
             Vec4 color = glm::mix(rgba(ps.startColor), rgba(ps.endColor), age);
             // A spinning particle shows its turn as a width that comes and goes.
             float turn = p.phase + p.age * ps.spin;
-            float width = ps.spin != 0.0f
-                              ? std::max(0.15f, std::abs(std::cos(turn * 6.2831853f)))
-                              : 1.0f;
+            float width =
+                ps.spin != 0.0f ? std::max(0.15f, std::abs(std::cos(turn * 6.2831853f))) : 1.0f;
             Vec3 r = cameraRight * half * width, u = cameraUp * half;
             Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
                          p.position - r + u};

@@ -115,7 +115,7 @@ public:
 // whether a touch is over the interface.
 class UiEvents : public Component {
 public:
-    static constexpr int kMouse = -1;    // the "finger" of a mouse press
+    static constexpr int kMouse = -1;  // the "finger" of a mouse press
     static constexpr int kNoFinger = -2;
 
     void update() override;

@@ -85,7 +85,7 @@ GameObject* findByPath(const std::string& path) {
 }
 
 json queryPath(const std::string& path) {
-    json answer = {{"path", path},  {"exists", false}, {"active", false},
+    json answer = {{"path", path},    {"exists", false}, {"active", false},
                    {"text", nullptr}, {"fill", nullptr}, {"screen", nullptr}};
     GameObject* object = findByPath(path);
     if (!object) return answer;
@@ -102,7 +102,8 @@ engine::DriverHooks::PressPoint pressPath(const std::string& path) {
     if (!object) return {std::nullopt, "press: nothing at '" + path + "'"};
     if (!object->activeInHierarchy()) return {std::nullopt, "press: '" + path + "' is not shown"};
     engine::UiPlacement placement = engine::placeUi(*object, screenSize(*object));
-    if (!placement.onCanvas) return {std::nullopt, "press: '" + path + "' is not an interface element"};
+    if (!placement.onCanvas)
+        return {std::nullopt, "press: '" + path + "' is not an interface element"};
     return {placement.screenCenter(), {}};
 }
 

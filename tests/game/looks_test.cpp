@@ -47,9 +47,9 @@ using game::HERO_TYPE;
 using game::poseKind;
 
 constexpr ENEMY_TYPE kAnimals[] = {
-    ENEMY_TYPE::BOAR,  ENEMY_TYPE::BOAR_2,   ENEMY_TYPE::Z1_BOARD_3, ENEMY_TYPE::BEAR,
-    ENEMY_TYPE::BEAR_2, ENEMY_TYPE::TIGER,   ENEMY_TYPE::TIGER_2,    ENEMY_TYPE::ELEPHANT,
-    ENEMY_TYPE::ELEPHANT_2, ENEMY_TYPE::ELEPHANT_3, ENEMY_TYPE::WOLF, ENEMY_TYPE::WOLF2,
+    ENEMY_TYPE::BOAR,       ENEMY_TYPE::BOAR_2,     ENEMY_TYPE::Z1_BOARD_3, ENEMY_TYPE::BEAR,
+    ENEMY_TYPE::BEAR_2,     ENEMY_TYPE::TIGER,      ENEMY_TYPE::TIGER_2,    ENEMY_TYPE::ELEPHANT,
+    ENEMY_TYPE::ELEPHANT_2, ENEMY_TYPE::ELEPHANT_3, ENEMY_TYPE::WOLF,       ENEMY_TYPE::WOLF2,
     ENEMY_TYPE::WOLF3};
 
 class LooksTest : public ::testing::Test {
@@ -118,8 +118,8 @@ TEST_F(LooksTest, EveryAnimalDescribesAHeadABodyAndShapesWithinItsBox) {
             EXPECT_EQ(part.object->tag(), part.tag) << name(type) << ": the object carries it";
             for (Vec3 corner : shapeCorners(part, animal))
                 EXPECT_TRUE(inside(corner, parts.bodyBox, 0.02f))
-                    << name(type) << ": a corner of " << part.object->name() << " at "
-                    << corner.x << " " << corner.y << " " << corner.z << " is outside its box";
+                    << name(type) << ": a corner of " << part.object->name() << " at " << corner.x
+                    << " " << corner.y << " " << corner.z << " is outside its box";
         }
         EXPECT_EQ(bodies, 1) << name(type);
         EXPECT_EQ(heads, 1) << name(type);
@@ -195,8 +195,8 @@ TEST_F(LooksTest, HuntersOfEveryKindAndLevelHaveWhatTheGameShowsAndHides) {
             ASSERT_TRUE(descends(parts.shotPos, hunter));
             EXPECT_EQ(parts.shotPos->name(), "shotPos");
             ASSERT_NE(parts.body, nullptr);
-            bool shielded = HERO_TYPE(kind) == HERO_TYPE::SPEAR ||
-                            HERO_TYPE(kind) == HERO_TYPE::SINGLE_SWORD;
+            bool shielded =
+                HERO_TYPE(kind) == HERO_TYPE::SPEAR || HERO_TYPE(kind) == HERO_TYPE::SINGLE_SWORD;
             EXPECT_EQ(parts.shieldBack != nullptr, shielded);
             EXPECT_EQ(parts.shieldHand != nullptr, shielded);
             if (shielded) {
@@ -209,7 +209,8 @@ TEST_F(LooksTest, HuntersOfEveryKindAndLevelHaveWhatTheGameShowsAndHides) {
             EXPECT_GE(renderers, 6);
             EXPECT_LE(renderers, 10) << "75 of them share the screen";
             // The projectile appears at the weapon hand, about shoulder height or below.
-            Vec3 shot = hunter.transform().inverseTransformPoint(parts.shotPos->transform().position());
+            Vec3 shot =
+                hunter.transform().inverseTransformPoint(parts.shotPos->transform().position());
             EXPECT_GT(shot.y, 0.3f);
             EXPECT_LT(shot.y, 1.8f);
         }
@@ -399,7 +400,8 @@ TEST_F(PoserTest, TheSpearIsWoundBackBeforeTheReleaseAndForwardAtIt) {
     auto hand = [&](float u) {
         parts.poser->setPose(poseKind::Throw, u * 0.9f, u);
         Vec3 shoulder = h.transform().inverseTransformPoint(arm.position());
-        return h.transform().inverseTransformPoint(parts.shotPos->transform().position()) - shoulder;
+        return h.transform().inverseTransformPoint(parts.shotPos->transform().position()) -
+               shoulder;
     };
     Vec3 start = hand(0.0f), windUp = hand(0.3f), release = hand(0.4f), end = hand(1.0f);
     EXPECT_LT(windUp.z, -0.1f) << "behind the shoulder";

@@ -2,7 +2,8 @@
 // picture, so their looks can be judged and compared without playing to them.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/desktop/lookbook SHEET OUT.png
 //       [--size WxH] [--pose KIND] [--at SECONDS] [--frames N]
-// Sheets: animals, hunters, hunters-back, leader, projectiles, effects, marks, poses, closeup, crowd, field.
+// Sheets: animals, hunters, hunters-back, leader, projectiles, effects, marks, poses, closeup,
+// crowd, field.
 // --pose and --at set the pose of every figure (default: each one's rest pose at 1 s).
 // --frames then plays and draws N more frames and prints the wall time of one.
 #include <cstdio>
@@ -70,7 +71,8 @@ void backdrop(Scene& scene) {
     game::dressLandscape(landscape, game::SCENE_TYPE::FOREST, 0);
 }
 
-GameObject& at(Scene& scene, const char* name, Vec3 position, float yaw = 0.0f, float scale = 1.0f) {
+GameObject& at(Scene& scene, const char* name, Vec3 position, float yaw = 0.0f,
+               float scale = 1.0f) {
     GameObject& o = scene.create(name);
     o.transform().setPosition(position);
     o.transform().setEulerAngles({0, yaw, 0});
@@ -101,8 +103,8 @@ void animals(Scene& scene, sheet& s) {
         for (size_t i = 0; i < rows[r].size(); ++i) {
             float x = (float(i) - float(rows[r].size() - 1) * 0.5f) * -spacing[r];
             ENEMY_TYPE type = rows[r][i];
-            GameObject& a = at(scene, "animal", {x, 0, rowZ[r]}, 12.0f - 8.0f * float(i),
-                               scaleOf(type));
+            GameObject& a =
+                at(scene, "animal", {x, 0, rowZ[r]}, 12.0f - 8.0f * float(i), scaleOf(type));
             s.posers.push_back(game::dressAnimal(a, type).poser);
         }
     camera(scene, {0, 13.0f, 40}, {27, 180, 0}, 44.0f);
@@ -207,7 +209,8 @@ void poses(Scene& scene, sheet& s) {
     const game::ENEMY_TYPE animals[] = {game::ENEMY_TYPE::BOAR, game::ENEMY_TYPE::WOLF,
                                         game::ENEMY_TYPE::ELEPHANT};
     for (int i = 0; i < 3; ++i) {
-        GameObject& a = at(scene, "animal", {3.4f - 3.4f * float(i), 0, 12}, -90.0f, i == 2 ? 1.2f : 1.0f);
+        GameObject& a =
+            at(scene, "animal", {3.4f - 3.4f * float(i), 0, 12}, -90.0f, i == 2 ? 1.2f : 1.0f);
         s.posers.push_back(game::dressAnimal(a, animals[i]).poser);
     }
     camera(scene, {0, 5.0f, 31.0f}, {13, 180, 0}, 48.0f);
@@ -233,7 +236,9 @@ void crowd(Scene& scene, sheet& s) {
     }
     for (int i = 0; i < 40; ++i) {
         auto type = game::ENEMY_TYPE(i % 13);
-        GameObject& a = at(scene, "animal", {float(i % 8 - 4) * 1.6f, 0, 2.0f + float(i / 8) * 5.0f}, 0.0f, scaleOf(type));
+        GameObject& a =
+            at(scene, "animal", {float(i % 8 - 4) * 1.6f, 0, 2.0f + float(i / 8) * 5.0f}, 0.0f,
+               scaleOf(type));
         s.posers.push_back(game::dressAnimal(a, type).poser);
     }
     camera(scene, {0, 14, 52}, {28, 180, 0}, 55.0f);
@@ -246,18 +251,30 @@ void field(Scene& scene, sheet&) {
 
 bool build(Scene& scene, const options& o, sheet& s) {
     backdrop(scene);
-    if (o.sheet == "animals") animals(scene, s);
-    else if (o.sheet == "hunters") hunters(scene, s, false);
-    else if (o.sheet == "hunters-back") hunters(scene, s, true);
-    else if (o.sheet == "leader") leader(scene, s);
-    else if (o.sheet == "projectiles") projectiles(scene, s);
-    else if (o.sheet == "effects") effects(scene, s);
-    else if (o.sheet == "marks") marks(scene, s);
-    else if (o.sheet == "poses") poses(scene, s);
-    else if (o.sheet == "closeup") closeup(scene, s);
-    else if (o.sheet == "crowd") crowd(scene, s);
-    else if (o.sheet == "field") field(scene, s);
-    else return false;
+    if (o.sheet == "animals")
+        animals(scene, s);
+    else if (o.sheet == "hunters")
+        hunters(scene, s, false);
+    else if (o.sheet == "hunters-back")
+        hunters(scene, s, true);
+    else if (o.sheet == "leader")
+        leader(scene, s);
+    else if (o.sheet == "projectiles")
+        projectiles(scene, s);
+    else if (o.sheet == "effects")
+        effects(scene, s);
+    else if (o.sheet == "marks")
+        marks(scene, s);
+    else if (o.sheet == "poses")
+        poses(scene, s);
+    else if (o.sheet == "closeup")
+        closeup(scene, s);
+    else if (o.sheet == "crowd")
+        crowd(scene, s);
+    else if (o.sheet == "field")
+        field(scene, s);
+    else
+        return false;
     return true;
 }
 
@@ -288,10 +305,11 @@ bool parse(int argc, char** argv, options& o) {
 int main(int argc, char** argv) {
     options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: lookbook animals|hunters|hunters-back|leader|projectiles|effects|"
-                     "marks|poses|closeup|crowd|field OUT.png [--size WxH] [--pose KIND] [--at SECONDS] "
-                     "[--frames N]\n");
+        std::fprintf(
+            stderr,
+            "usage: lookbook animals|hunters|hunters-back|leader|projectiles|effects|"
+            "marks|poses|closeup|crowd|field OUT.png [--size WxH] [--pose KIND] [--at SECONDS] "
+            "[--frames N]\n");
         return 2;
     }
     engine::WindowOptions window;
@@ -314,7 +332,9 @@ int main(int argc, char** argv) {
         float t = float(f + 1) * dt;
         if (s.everyFrame) s.everyFrame(dt);
         for (size_t i = 0; i < s.posers.size(); ++i) {
-            poseKind kind = o.posed ? o.pose : i < s.kinds.size() ? s.kinds[i] : s.posers[i]->restKind;
+            poseKind kind = o.posed              ? o.pose
+                            : i < s.kinds.size() ? s.kinds[i]
+                                                 : s.posers[i]->restKind;
             float length = game::poseLength(s.posers[i]->style, kind);
             s.posers[i]->setPose(kind, t, std::min(t / length, 1.0f));
         }

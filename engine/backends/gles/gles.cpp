@@ -394,7 +394,7 @@ Vec3 rgb(Color c) {
 struct GlesRenderer::State {
     Program mesh, effect, sky, ui;
     Stream effects, ui2d, instances;
-    std::vector<uint32_t> drawOrder;      // opaque items by mesh, kept between frames
+    std::vector<uint32_t> drawOrder;     // opaque items by mesh, kept between frames
     std::vector<Instance> instanceData;  // in that order
     GLuint skyVao = 0;
     GLuint atlas = 0;
@@ -535,8 +535,8 @@ struct GlesRenderer::State {
         for (const ScreenBar& b : frameData.bars) bar(b);
         for (const ScreenLabel& l : frameData.labels)
             appendScreenText(font, l.label->text, l.position, l.label->size * l.scale,
-                             l.label->color, l.label->outlineColor,
-                             l.label->outlineWidth * l.scale, uiList);
+                             l.label->color, l.label->outlineColor, l.label->outlineWidth * l.scale,
+                             uiList);
     }
 
     void bar(const ScreenBar& b) {

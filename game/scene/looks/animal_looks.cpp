@@ -43,9 +43,9 @@ struct armourPiece {
 };
 
 struct animalModel {
-    const char* rigName = "Beast";  // the root's parent: "<rigName>/CG"
-    float cg = 0.8f;                // metres from the ground to the body's centre
-    Vec3 neck{0.0f, 0.1f, 0.6f};    // the head's pivot, body space
+    const char* rigName = "Beast";       // the root's parent: "<rigName>/CG"
+    float cg = 0.8f;                     // metres from the ground to the body's centre
+    Vec3 neck{0.0f, 0.1f, 0.6f};         // the head's pivot, body space
     Vec3 frontHip{0.25f, -0.2f, 0.45f};  // right front leg's pivot, body space (x mirrored)
     Vec3 backHip{0.25f, -0.2f, -0.45f};
     Vec3 tailRoot{0.0f, 0.1f, -0.7f};
@@ -159,10 +159,10 @@ Mesh platedSaddle(Vec3 size, Color leather, Color metal) {
     Mesh m;
     appendMesh(m, makeSphere(0.5f, 8, 4), place({0, 0, 0}, 0, size), leather);
     for (int i = -1; i <= 1; ++i)
-        appendMesh(m, makeSphere(0.5f, 10, 4),
-                   place({0, 0.02f, float(i) * size.z * 0.3f}, 0,
-                         {size.x * 1.04f, size.y * 1.06f, 0.14f}),
-                   metal);
+        appendMesh(
+            m, makeSphere(0.5f, 10, 4),
+            place({0, 0.02f, float(i) * size.z * 0.3f}, 0, {size.x * 1.04f, size.y * 1.06f, 0.14f}),
+            metal);
     for (int i = 0; i < 4; ++i)
         appendMesh(m, makeCone(0.07f, 0.22f, 5),
                    place({0, size.y * 0.4f, (float(i) - 1.5f) * size.z * 0.24f}), hex(0xF0E8D4));
@@ -173,8 +173,8 @@ Mesh platedSaddle(Vec3 size, Color leather, Color metal) {
 
 struct boarLook {
     Color fur, belly, crest;
-    float tusks = 1.0f;   // length factor
-    float bulk = 1.0f;    // body girth factor
+    float tusks = 1.0f;  // length factor
+    float bulk = 1.0f;   // body girth factor
     bool scarred = false;
     bool armoured = false;
 };
@@ -186,9 +186,12 @@ animalModel boar(const boarLook& look, float cg) {
     float g = look.bulk;
     Color dark = shade(look.fur, -0.45f), snout = hex(0xF0A193), tuskColor = hex(0xFFF4DC);
     // Body: a deep chest and shoulders over short legs, lighter belly, bristly crest.
-    appendMesh(a.body, lumpySphere(0.5f, 0.06f, 3, 8, 5), place({0, 0, -0.08f}, 0, {0.95f * g, 0.82f * g, 1.45f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 4, 8, 5), place({0, 0.1f, 0.3f}, 0, {0.98f * g, 0.88f * g, 0.85f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.2f * g, 0.02f}, 0, {0.72f * g, 0.5f * g, 1.15f}), look.belly);
+    appendMesh(a.body, lumpySphere(0.5f, 0.06f, 3, 8, 5),
+               place({0, 0, -0.08f}, 0, {0.95f * g, 0.82f * g, 1.45f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 4, 8, 5),
+               place({0, 0.1f, 0.3f}, 0, {0.98f * g, 0.88f * g, 0.85f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5),
+               place({0, -0.2f * g, 0.02f}, 0, {0.72f * g, 0.5f * g, 1.15f}), look.belly);
     int spikes = look.armoured ? 4 : 7;
     for (int i = 0; i < spikes; ++i) {
         float z = 0.55f - 1.05f * float(i) / float(spikes - 1);
@@ -199,14 +202,21 @@ animalModel boar(const boarLook& look, float cg) {
     if (look.scarred) scar(a.body, {0.46f * g, 0.12f, 0.15f}, {1, 0.2f, 0}, 0.3f, 0.5f);
     // Head: a wedge ending in a pink snout, tusks curling up, pointed ears.
     Color face = shade(look.fur, 0.08f);
-    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 5, 8, 5), place({0, 0.02f, 0.16f}, 0, {0.62f, 0.58f, 0.64f}), face);
-    appendMesh(a.head, makeFrustum(0.21f, 0.17f, 1.0f, 8), between({0, -0.08f, 0.3f}, {0, -0.11f, 0.6f}), face);
-    appendMesh(a.head, makeCylinder(0.18f, 1.0f, 10), between({0, -0.11f, 0.6f}, {0, -0.11f, 0.65f}), snout);
+    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 5, 8, 5),
+               place({0, 0.02f, 0.16f}, 0, {0.62f, 0.58f, 0.64f}), face);
+    appendMesh(a.head, makeFrustum(0.21f, 0.17f, 1.0f, 8),
+               between({0, -0.08f, 0.3f}, {0, -0.11f, 0.6f}), face);
+    appendMesh(a.head, makeCylinder(0.18f, 1.0f, 10),
+               between({0, -0.11f, 0.6f}, {0, -0.11f, 0.65f}), snout);
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeSphere(0.035f, 5, 3), place({x * 0.065f, -0.09f, 0.655f}), hex(0x5A2A22));
+        appendMesh(a.head, makeSphere(0.035f, 5, 3), place({x * 0.065f, -0.09f, 0.655f}),
+                   hex(0x5A2A22));
         float t = look.tusks;
-        tusk(a.head, {x * 0.14f, -0.17f, 0.5f}, {x * (0.2f + 0.05f * t), -0.02f + 0.12f * t, 0.55f + 0.06f * t}, 0.045f * std::sqrt(t), tuskColor);
-        appendMesh(a.head, makeCone(0.1f, 1.0f, 4), between({x * 0.2f, 0.22f, 0.06f}, {x * 0.32f, 0.44f, -0.04f}), look.crest);
+        tusk(a.head, {x * 0.14f, -0.17f, 0.5f},
+             {x * (0.2f + 0.05f * t), -0.02f + 0.12f * t, 0.55f + 0.06f * t}, 0.045f * std::sqrt(t),
+             tuskColor);
+        appendMesh(a.head, makeCone(0.1f, 1.0f, 4),
+                   between({x * 0.2f, 0.22f, 0.06f}, {x * 0.32f, 0.44f, -0.04f}), look.crest);
     }
     eyesMesh(a.head, {0, 0.1f, 0.42f}, 0.055f, 0.28f);
     if (look.scarred) scar(a.head, {0.12f, 0.12f, 0.45f}, {0.3f, 0.2f, 1}, 0.22f, 1.1f);
@@ -232,13 +242,16 @@ animalModel boar(const boarLook& look, float cg) {
         brow.name = "armourBrow";
         brow.onHead = true;
         brow.at = {0, 0.2f, 0.26f};
-        appendMesh(brow.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.6f, 0.25f, 0.5f}), hex(0x8E99A4));
+        appendMesh(brow.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.6f, 0.25f, 0.5f}),
+                   hex(0x8E99A4));
         for (float x : {-1.0f, 1.0f})
-            appendMesh(brow.mesh, makeCone(0.06f, 1.0f, 5), between({x * 0.2f, 0.05f, 0.05f}, {x * 0.32f, 0.2f, 0.16f}), hex(0xD8DEE4));
+            appendMesh(brow.mesh, makeCone(0.06f, 1.0f, 5),
+                       between({x * 0.2f, 0.05f, 0.05f}, {x * 0.32f, 0.2f, 0.16f}), hex(0xD8DEE4));
         brow.shape = box({0, 0.02f, 0}, {0.6f, 0.25f, 0.5f});
         a.armour.push_back(std::move(brow));
         for (float x : {-1.0f, 1.0f})
-            appendMesh(a.glowingEyes, makeSphere(0.042f, 6, 4), place({x * 0.14f, 0.1f, 0.47f}), hex(0xFF3B1F));
+            appendMesh(a.glowingEyes, makeSphere(0.042f, 6, 4), place({x * 0.14f, 0.1f, 0.47f}),
+                       hex(0xFF3B1F));
     }
     return a;
 }
@@ -256,22 +269,33 @@ animalModel bear(const bearLook& look) {
     a.cg = 0.95f;
     Color dark = shade(look.fur, -0.4f);
     // A heavy round body with a hump over the shoulders.
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 7, 8, 5), place({0, 0, -0.1f}, 0, {1.15f, 1.0f, 1.6f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 8, 8, 5), place({0, 0.18f, 0.32f}, 0, {1.12f, 1.0f, 0.95f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.22f, 0}, 0, {0.85f, 0.55f, 1.3f}), shade(look.fur, 0.1f));
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 7, 8, 5),
+               place({0, 0, -0.1f}, 0, {1.15f, 1.0f, 1.6f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 8, 8, 5),
+               place({0, 0.18f, 0.32f}, 0, {1.12f, 1.0f, 0.95f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.22f, 0}, 0, {0.85f, 0.55f, 1.3f}),
+               shade(look.fur, 0.1f));
     if (look.moonChest)
-        appendMesh(a.body, makeBox({0.5f, 0.12f, 0.08f}), glm::translate(Mat4(1.0f), {0, 0.05f, 0.78f}) * glm::rotate(Mat4(1.0f), 0.35f, engine::kForward), hex(0xF3EAD8));
+        appendMesh(a.body, makeBox({0.5f, 0.12f, 0.08f}),
+                   glm::translate(Mat4(1.0f), {0, 0.05f, 0.78f}) *
+                       glm::rotate(Mat4(1.0f), 0.35f, engine::kForward),
+                   hex(0xF3EAD8));
     if (look.scarred) {
         scar(a.body, {0.56f, 0.2f, 0.2f}, {1, 0.1f, 0}, 0.4f, 0.6f);
         scar(a.body, {-0.56f, 0.1f, -0.15f}, {-1, 0.1f, 0}, 0.35f, -0.5f);
     }
     // A round head, light muzzle, black nose, round ears.
-    appendMesh(a.head, lumpySphere(0.5f, 0.04f, 9, 8, 5), place({0, 0.05f, 0.18f}, 0, {0.72f, 0.66f, 0.7f}), look.fur);
-    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.06f, 0.47f}, 0, {0.36f, 0.28f, 0.34f}), look.muzzle);
-    appendMesh(a.head, makeSphere(0.075f, 6, 4), place({0, -0.0f, 0.64f}, 0, {1.3f, 0.9f, 1.0f}), hex(0x1C1412));
+    appendMesh(a.head, lumpySphere(0.5f, 0.04f, 9, 8, 5),
+               place({0, 0.05f, 0.18f}, 0, {0.72f, 0.66f, 0.7f}), look.fur);
+    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.06f, 0.47f}, 0, {0.36f, 0.28f, 0.34f}),
+               look.muzzle);
+    appendMesh(a.head, makeSphere(0.075f, 6, 4), place({0, -0.0f, 0.64f}, 0, {1.3f, 0.9f, 1.0f}),
+               hex(0x1C1412));
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeSphere(0.13f, 7, 4), place({x * 0.27f, 0.34f, 0.08f}, 0, {1, 1, 0.55f}), look.fur);
-        appendMesh(a.head, makeSphere(0.075f, 6, 4), place({x * 0.27f, 0.34f, 0.13f}, 0, {1, 1, 0.4f}), look.muzzle);
+        appendMesh(a.head, makeSphere(0.13f, 7, 4),
+                   place({x * 0.27f, 0.34f, 0.08f}, 0, {1, 1, 0.55f}), look.fur);
+        appendMesh(a.head, makeSphere(0.075f, 6, 4),
+                   place({x * 0.27f, 0.34f, 0.13f}, 0, {1, 1, 0.4f}), look.muzzle);
     }
     eyesMesh(a.head, {0, 0.15f, 0.48f}, 0.05f, 0.3f);
     if (look.scarred) scar(a.head, {-0.14f, 0.2f, 0.44f}, {-0.3f, 0.2f, 1}, 0.25f, 1.2f);
@@ -282,7 +306,10 @@ animalModel bear(const bearLook& look) {
     a.backLeg = leg(a.cg + hipY, 0.18f, look.fur, dark, true);
     // Claws on the front paws.
     for (int i = -1; i <= 1; ++i)
-        appendMesh(a.frontLeg, makeCone(0.03f, 1.0f, 4), between({float(i) * 0.07f, -(a.cg + hipY) + 0.06f, 0.2f}, {float(i) * 0.08f, -(a.cg + hipY) + 0.02f, 0.31f}), hex(0xF0EAD8));
+        appendMesh(a.frontLeg, makeCone(0.03f, 1.0f, 4),
+                   between({float(i) * 0.07f, -(a.cg + hipY) + 0.06f, 0.2f},
+                           {float(i) * 0.08f, -(a.cg + hipY) + 0.02f, 0.31f}),
+                   hex(0xF0EAD8));
     a.tailRoot = {0, 0.18f, -0.9f};
     a.tail = tail(0.12f, 0.08f, 0.05f, 0.0f, look.fur, look.fur, false);
     a.neck = {0, 0.18f, 0.78f};
@@ -310,28 +337,42 @@ animalModel tiger(const tigerLook& look) {
     a.rigName = "Tiger";
     a.cg = 0.82f;
     // A long, low body with stripes across the back and down the flanks.
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 11, 8, 5), place({0, 0, -0.05f}, 0, {0.78f, 0.72f, 1.75f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 4), place({0, 0.04f, 0.45f}, 0, {0.82f, 0.78f, 0.8f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.18f, 0.05f}, 0, {0.6f, 0.45f, 1.45f}), look.light);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 11, 8, 5),
+               place({0, 0, -0.05f}, 0, {0.78f, 0.72f, 1.75f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 4), place({0, 0.04f, 0.45f}, 0, {0.82f, 0.78f, 0.8f}),
+               look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.18f, 0.05f}, 0, {0.6f, 0.45f, 1.45f}),
+               look.light);
     for (int i = 0; i < 6; ++i) {
         float z = 0.6f - 0.26f * float(i);
         float k = std::sqrt(std::max(0.05f, 1.0f - (z + 0.05f) * (z + 0.05f) / 0.77f));
-        appendMesh(a.body, makeBox({0.3f * k, 0.05f, 0.08f}), place({0, 0.355f * k + 0.01f, z}, (i % 2) ? 8.0f : -8.0f), look.stripe);
+        appendMesh(a.body, makeBox({0.3f * k, 0.05f, 0.08f}),
+                   place({0, 0.355f * k + 0.01f, z}, (i % 2) ? 8.0f : -8.0f), look.stripe);
         for (float x : {-1.0f, 1.0f})
-            appendMesh(a.body, makeBox({0.05f, 0.3f * k, 0.07f}), place({x * 0.375f * k, 0.12f, z + 0.04f * x}, 0, {1, 1, 1}), look.stripe);
+            appendMesh(a.body, makeBox({0.05f, 0.3f * k, 0.07f}),
+                       place({x * 0.375f * k, 0.12f, z + 0.04f * x}, 0, {1, 1, 1}), look.stripe);
     }
     if (look.scarred) scar(a.body, {0.39f, 0.1f, 0.3f}, {1, 0, 0}, 0.3f, 0.7f);
     // A broad round head with white cheeks, stripes on the brow, short round ears.
-    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 12, 8, 5), place({0, 0.04f, 0.16f}, 0, {0.66f, 0.58f, 0.6f}), look.fur);
+    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 12, 8, 5),
+               place({0, 0.04f, 0.16f}, 0, {0.66f, 0.58f, 0.6f}), look.fur);
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeSphere(0.5f, 7, 4), place({x * 0.17f, -0.1f, 0.34f}, 0, {0.3f, 0.22f, 0.26f}), look.light);
-        appendMesh(a.head, makeCone(0.1f, 0.15f, 5), place({x * 0.22f, 0.26f, 0.1f}, 0, {1, 1, 0.6f}), look.fur);
-        appendMesh(a.head, makeBox({0.04f, 0.16f, 0.05f}), glm::translate(Mat4(1.0f), {x * 0.31f, 0.05f, 0.2f}) * glm::rotate(Mat4(1.0f), x * 0.5f, engine::kForward), look.stripe);
+        appendMesh(a.head, makeSphere(0.5f, 7, 4),
+                   place({x * 0.17f, -0.1f, 0.34f}, 0, {0.3f, 0.22f, 0.26f}), look.light);
+        appendMesh(a.head, makeCone(0.1f, 0.15f, 5),
+                   place({x * 0.22f, 0.26f, 0.1f}, 0, {1, 1, 0.6f}), look.fur);
+        appendMesh(a.head, makeBox({0.04f, 0.16f, 0.05f}),
+                   glm::translate(Mat4(1.0f), {x * 0.31f, 0.05f, 0.2f}) *
+                       glm::rotate(Mat4(1.0f), x * 0.5f, engine::kForward),
+                   look.stripe);
     }
-    appendMesh(a.head, makeSphere(0.5f, 7, 4), place({0, -0.05f, 0.42f}, 0, {0.26f, 0.18f, 0.2f}), look.light);
-    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, 0.0f, 0.52f}, 0, {1.3f, 0.8f, 1}), hex(0xD76A6A));
+    appendMesh(a.head, makeSphere(0.5f, 7, 4), place({0, -0.05f, 0.42f}, 0, {0.26f, 0.18f, 0.2f}),
+               look.light);
+    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, 0.0f, 0.52f}, 0, {1.3f, 0.8f, 1}),
+               hex(0xD76A6A));
     for (int i = -1; i <= 1; ++i)
-        appendMesh(a.head, makeBox({0.035f, 0.1f, 0.04f}), place({float(i) * 0.07f, 0.28f, 0.3f}), look.stripe);
+        appendMesh(a.head, makeBox({0.035f, 0.1f, 0.04f}), place({float(i) * 0.07f, 0.28f, 0.3f}),
+                   look.stripe);
     eyesMesh(a.head, {0, 0.1f, 0.4f}, 0.05f, 0.25f, look.iris);
     if (look.scarred) scar(a.head, {0.1f, 0.14f, 0.42f}, {0.2f, 0.2f, 1}, 0.22f, 1.2f);
     float hipY = -0.2f;
@@ -360,22 +401,31 @@ animalModel elephant(const elephantLook& look) {
     a.rigName = "Elephant";
     a.cg = 1.3f;
     Color dark = shade(look.skin, -0.22f);
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 21, 8, 5), place({0, 0, -0.08f}, 0, {1.45f, 1.3f, 1.85f}), look.skin);
-    appendMesh(a.body, lumpySphere(0.5f, 0.03f, 22, 8, 5), place({0, 0.16f, 0.4f}, 0, {1.4f, 1.2f, 1.0f}), look.skin);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 21, 8, 5),
+               place({0, 0, -0.08f}, 0, {1.45f, 1.3f, 1.85f}), look.skin);
+    appendMesh(a.body, lumpySphere(0.5f, 0.03f, 22, 8, 5),
+               place({0, 0.16f, 0.4f}, 0, {1.4f, 1.2f, 1.0f}), look.skin);
     if (look.scarred) {
         scar(a.body, {0.72f, 0.2f, 0.1f}, {1, 0.1f, 0}, 0.5f, 0.6f);
         scar(a.body, {0.7f, -0.1f, -0.3f}, {1, 0, 0}, 0.4f, -0.4f);
     }
     // A great domed head; the tusks sit below the eyes, the trunk and ears hang from it.
-    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 23, 8, 5), place({0, 0.12f, 0.2f}, 0, {0.95f, 0.95f, 0.8f}), look.skin);
-    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.12f, 0.38f}, 0, {0.55f, 0.5f, 0.45f}), look.skin);
+    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 23, 8, 5),
+               place({0, 0.12f, 0.2f}, 0, {0.95f, 0.95f, 0.8f}), look.skin);
+    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.12f, 0.38f}, 0, {0.55f, 0.5f, 0.45f}),
+               look.skin);
     eyesMesh(a.head, {0, 0.12f, 0.5f}, 0.055f, 0.52f);
     Color ivory = hex(0xFFF6E2);
     for (float x : {-1.0f, 1.0f}) {
         float t = look.tusks;
-        Vec3 root{x * 0.2f, -0.3f, 0.48f}, tip{x * (0.26f + 0.05f * t), -0.35f + 0.25f * t, 0.62f + 0.55f * t};
+        Vec3 root{x * 0.2f, -0.3f, 0.48f},
+            tip{x * (0.26f + 0.05f * t), -0.35f + 0.25f * t, 0.62f + 0.55f * t};
         tusk(a.head, root, tip, 0.06f + 0.015f * t, ivory);
-        if (look.armoured) appendMesh(a.head, makeCone(0.07f, 1.0f, 6), between(tip - glm::normalize(tip - root) * 0.05f, tip + glm::normalize(tip - root) * 0.12f), hex(0xFFC83A));
+        if (look.armoured)
+            appendMesh(a.head, makeCone(0.07f, 1.0f, 6),
+                       between(tip - glm::normalize(tip - root) * 0.05f,
+                               tip + glm::normalize(tip - root) * 0.12f),
+                       hex(0xFFC83A));
     }
     if (look.scarred) scar(a.head, {0.25f, 0.32f, 0.52f}, {0.3f, 0.3f, 1}, 0.3f, 1.0f);
     a.trunkRoot = {0, -0.18f, 0.6f};
@@ -386,12 +436,15 @@ animalModel elephant(const elephantLook& look) {
         appendMesh(a.trunk, makeFrustum(0.12f, 0.1f, 1.0f, 8), between(p2, p3), look.skin);
         appendMesh(a.trunk, makeSphere(0.1f, 6, 3), place(p3), dark);
         for (float y : {-0.3f, -0.5f, -0.7f})
-            appendMesh(a.trunk, makeCylinder(0.165f - 0.05f * (-y), 0.02f, 8), place({0, y, 0.08f - 0.05f * y}), dark);
+            appendMesh(a.trunk, makeCylinder(0.165f - 0.05f * (-y), 0.02f, 8),
+                       place({0, y, 0.08f - 0.05f * y}), dark);
     }
     // A right ear: a broad flap out to +x; the left one is its mirror.
     a.earRoot = {0.4f, 0.12f, 0.08f};
-    appendMesh(a.ear, makeSphere(0.5f, 8, 4), place({0.28f, -0.08f, -0.04f}, 0, {0.6f, 0.75f, 0.1f}), look.skin);
-    appendMesh(a.ear, makeSphere(0.5f, 8, 4), place({0.28f, -0.08f, 0.0f}, 0, {0.45f, 0.58f, 0.06f}), look.ear);
+    appendMesh(a.ear, makeSphere(0.5f, 8, 4),
+               place({0.28f, -0.08f, -0.04f}, 0, {0.6f, 0.75f, 0.1f}), look.skin);
+    appendMesh(a.ear, makeSphere(0.5f, 8, 4),
+               place({0.28f, -0.08f, 0.0f}, 0, {0.45f, 0.58f, 0.06f}), look.ear);
     float hipY = -0.3f;
     a.frontHip = {0.42f, hipY, 0.5f};
     a.backHip = {0.42f, hipY, -0.55f};
@@ -407,18 +460,23 @@ animalModel elephant(const elephantLook& look) {
         armourPiece blanket;
         blanket.name = "armourBlanket";
         blanket.at = {0, 0.55f, -0.05f};
-        appendMesh(blanket.mesh, makeSphere(0.5f, 8, 4), place({0, 0, 0}, 0, {1.5f, 0.35f, 1.25f}), hex(0xC2272D));
-        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, 0.45f}), hex(0xFFC83A));
-        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, -0.45f}), hex(0xFFC83A));
+        appendMesh(blanket.mesh, makeSphere(0.5f, 8, 4), place({0, 0, 0}, 0, {1.5f, 0.35f, 1.25f}),
+                   hex(0xC2272D));
+        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, 0.45f}),
+                   hex(0xFFC83A));
+        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, -0.45f}),
+                   hex(0xFFC83A));
         appendMesh(blanket.mesh, makeBox({0.5f, 0.3f, 0.5f}), place({0, 0.25f, 0}), hex(0x7A3E1C));
-        appendMesh(blanket.mesh, makeFrustum(0.2f, 0.0f, 0.35f, 6), place({0, 0.4f, 0}), hex(0xFFC83A));
+        appendMesh(blanket.mesh, makeFrustum(0.2f, 0.0f, 0.35f, 6), place({0, 0.4f, 0}),
+                   hex(0xFFC83A));
         blanket.shape = box({0, 0.1f, 0}, {1.5f, 0.5f, 1.25f});
         a.armour.push_back(std::move(blanket));
         armourPiece plate;
         plate.name = "armourBrow";
         plate.onHead = true;
         plate.at = {0, 0.42f, 0.45f};
-        appendMesh(plate.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.62f, 0.42f, 0.2f}), hex(0xB0B8C2));
+        appendMesh(plate.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.62f, 0.42f, 0.2f}),
+                   hex(0xB0B8C2));
         appendMesh(plate.mesh, makeBox({0.1f, 0.4f, 0.12f}), place({0, 0, 0.06f}), hex(0xFFC83A));
         appendMesh(plate.mesh, makeSphere(0.07f, 6, 4), place({0, 0.05f, 0.13f}), hex(0xE23A4A));
         plate.shape = box({0, 0, 0}, {0.62f, 0.42f, 0.22f});
@@ -439,18 +497,27 @@ animalModel wolf(const wolfLook& look) {
     a.rigName = "Wolf";
     a.cg = 0.78f;
     float g = look.bulk;
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 31, 8, 5), place({0, 0, -0.1f}, 0, {0.55f * g, 0.55f * g, 1.35f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.1f, 32, 8, 5), place({0, 0.02f, 0.42f}, 0, {0.68f * g, 0.7f * g, 0.62f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.05f, 0.56f}, 0, {0.46f * g, 0.5f * g, 0.4f}), look.light);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, 0.2f * g, -0.05f}, 0, {0.42f * g, 0.22f, 1.1f}), look.back);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 31, 8, 5),
+               place({0, 0, -0.1f}, 0, {0.55f * g, 0.55f * g, 1.35f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.1f, 32, 8, 5),
+               place({0, 0.02f, 0.42f}, 0, {0.68f * g, 0.7f * g, 0.62f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5),
+               place({0, -0.05f, 0.56f}, 0, {0.46f * g, 0.5f * g, 0.4f}), look.light);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5),
+               place({0, 0.2f * g, -0.05f}, 0, {0.42f * g, 0.22f, 1.1f}), look.back);
     if (look.scarred) scar(a.body, {0.28f * g, 0.1f, 0.05f}, {1, 0.1f, 0}, 0.3f, 0.6f);
     // A long muzzle, pointed ears, a ruff at the cheeks.
-    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 33, 8, 5), place({0, 0.04f, 0.1f}, 0, {0.46f, 0.42f, 0.46f}), look.fur);
-    appendMesh(a.head, makeFrustum(0.13f, 0.08f, 1.0f, 7), between({0, -0.02f, 0.22f}, {0, -0.06f, 0.52f}), look.light);
-    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, -0.02f, 0.53f}, 0, {1.2f, 0.9f, 1}), hex(0x1A1A1E));
+    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 33, 8, 5),
+               place({0, 0.04f, 0.1f}, 0, {0.46f, 0.42f, 0.46f}), look.fur);
+    appendMesh(a.head, makeFrustum(0.13f, 0.08f, 1.0f, 7),
+               between({0, -0.02f, 0.22f}, {0, -0.06f, 0.52f}), look.light);
+    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, -0.02f, 0.53f}, 0, {1.2f, 0.9f, 1}),
+               hex(0x1A1A1E));
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeCone(0.08f, 1.0f, 4), between({x * 0.13f, 0.17f, 0.04f}, {x * 0.17f, 0.42f, -0.02f}), look.fur);
-        appendMesh(a.head, makeCone(0.08f, 1.0f, 4), between({x * 0.18f, -0.06f, 0.02f}, {x * 0.3f, -0.12f, -0.1f}), look.light);
+        appendMesh(a.head, makeCone(0.08f, 1.0f, 4),
+                   between({x * 0.13f, 0.17f, 0.04f}, {x * 0.17f, 0.42f, -0.02f}), look.fur);
+        appendMesh(a.head, makeCone(0.08f, 1.0f, 4),
+                   between({x * 0.18f, -0.06f, 0.02f}, {x * 0.3f, -0.12f, -0.1f}), look.light);
     }
     eyesMesh(a.head, {0, 0.1f, 0.28f}, 0.04f, 0.2f, look.iris);
     if (look.scarred) scar(a.head, {0.08f, 0.14f, 0.3f}, {0.2f, 0.3f, 1}, 0.18f, 1.2f);
@@ -469,11 +536,13 @@ animalModel wolf(const wolfLook& look) {
         armourPiece collar;
         collar.name = "armourCollar";
         collar.at = {0, 0.12f, 0.55f};
-        appendMesh(collar.mesh, makeCylinder(0.36f * g, 1.0f, 10), between({0, -0.05f, -0.08f}, {0, 0.05f, 0.06f}), hex(0x3A2A24));
+        appendMesh(collar.mesh, makeCylinder(0.36f * g, 1.0f, 10),
+                   between({0, -0.05f, -0.08f}, {0, 0.05f, 0.06f}), hex(0x3A2A24));
         for (int i = 0; i < 8; ++i) {
             float ang = 6.2831853f * float(i) / 8.0f;
             Vec3 out{std::sin(ang) * 0.36f * g, std::cos(ang) * 0.36f * g, 0.0f};
-            appendMesh(collar.mesh, makeCone(0.04f, 1.0f, 4), between(out * 0.95f, out * 1.4f), hex(0xD8DEE4));
+            appendMesh(collar.mesh, makeCone(0.04f, 1.0f, 4), between(out * 0.95f, out * 1.4f),
+                       hex(0xD8DEE4));
         }
         collar.shape = box({0, 0, 0}, {0.75f * g, 0.75f * g, 0.2f});
         a.armour.push_back(std::move(collar));
@@ -483,19 +552,36 @@ animalModel wolf(const wolfLook& look) {
 
 animalModel modelOf(ENEMY_TYPE type) {
     switch (type) {
-        case ENEMY_TYPE::BOAR: return boar({hex(0x9A6240), hex(0xC49368), hex(0x4E2E1E)}, 0.8091245f);
-        case ENEMY_TYPE::BOAR_2: return boar({hex(0x6A4A3C), hex(0x97735E), hex(0x24160F), 1.7f, 1.08f, true}, 0.8091245f);
-        case ENEMY_TYPE::Z1_BOARD_3: return boar({hex(0x5C2A26), hex(0x8A4A40), hex(0x140C0A), 2.4f, 1.15f, true, true}, 0.86f);
-        case ENEMY_TYPE::BEAR: return bear({hex(0x8A5530), hex(0xD8B080)});
-        case ENEMY_TYPE::BEAR_2: return bear({hex(0x3A302C), hex(0x8E7A68), true, true, true});
-        case ENEMY_TYPE::TIGER: return tiger({hex(0xF28A1E), hex(0xFFF4E4), hex(0x2A1E18), hex(0x3A2A12)});
-        case ENEMY_TYPE::TIGER_2: return tiger({hex(0xF3EFE6), hex(0xFFFFFF), hex(0x3A3440), hex(0x3FA9F5), true});
-        case ENEMY_TYPE::ELEPHANT: return elephant({hex(0x9AA3AE), hex(0xE0A7A7), 0.6f});
-        case ENEMY_TYPE::ELEPHANT_2: return elephant({hex(0x8A7E76), hex(0xCF9A92), 1.3f, true});
-        case ENEMY_TYPE::ELEPHANT_3: return elephant({hex(0x7C8592), hex(0xD89AA0), 1.5f, true, true});
-        case ENEMY_TYPE::WOLF: return wolf({hex(0x8F949A), hex(0xDCDFE3), hex(0x6A6F76), hex(0x8A5A10)});
-        case ENEMY_TYPE::WOLF2: return wolf({hex(0x474A52), hex(0x8C8F96), hex(0x2A2C31), hex(0xF2B21C), true, false, 1.05f});
-        case ENEMY_TYPE::WOLF3: return wolf({hex(0xECEAE4), hex(0xFFFFFF), hex(0xB8C6D6), hex(0x2F9BE8), true, true, 1.12f});
+        case ENEMY_TYPE::BOAR:
+            return boar({hex(0x9A6240), hex(0xC49368), hex(0x4E2E1E)}, 0.8091245f);
+        case ENEMY_TYPE::BOAR_2:
+            return boar({hex(0x6A4A3C), hex(0x97735E), hex(0x24160F), 1.7f, 1.08f, true},
+                        0.8091245f);
+        case ENEMY_TYPE::Z1_BOARD_3:
+            return boar({hex(0x5C2A26), hex(0x8A4A40), hex(0x140C0A), 2.4f, 1.15f, true, true},
+                        0.86f);
+        case ENEMY_TYPE::BEAR:
+            return bear({hex(0x8A5530), hex(0xD8B080)});
+        case ENEMY_TYPE::BEAR_2:
+            return bear({hex(0x3A302C), hex(0x8E7A68), true, true, true});
+        case ENEMY_TYPE::TIGER:
+            return tiger({hex(0xF28A1E), hex(0xFFF4E4), hex(0x2A1E18), hex(0x3A2A12)});
+        case ENEMY_TYPE::TIGER_2:
+            return tiger({hex(0xF3EFE6), hex(0xFFFFFF), hex(0x3A3440), hex(0x3FA9F5), true});
+        case ENEMY_TYPE::ELEPHANT:
+            return elephant({hex(0x9AA3AE), hex(0xE0A7A7), 0.6f});
+        case ENEMY_TYPE::ELEPHANT_2:
+            return elephant({hex(0x8A7E76), hex(0xCF9A92), 1.3f, true});
+        case ENEMY_TYPE::ELEPHANT_3:
+            return elephant({hex(0x7C8592), hex(0xD89AA0), 1.5f, true, true});
+        case ENEMY_TYPE::WOLF:
+            return wolf({hex(0x8F949A), hex(0xDCDFE3), hex(0x6A6F76), hex(0x8A5A10)});
+        case ENEMY_TYPE::WOLF2:
+            return wolf(
+                {hex(0x474A52), hex(0x8C8F96), hex(0x2A2C31), hex(0xF2B21C), true, false, 1.05f});
+        case ENEMY_TYPE::WOLF3:
+            return wolf(
+                {hex(0xECEAE4), hex(0xFFFFFF), hex(0xB8C6D6), hex(0x2F9BE8), true, true, 1.12f});
     }
     return boar({hex(0x9A6240), hex(0xC49368), hex(0x4E2E1E)}, 0.8091245f);
 }
@@ -576,7 +662,9 @@ GameObject& dizzyStars(GameObject& head, Vec3 at) {
     GameObject& ring = marker(head, "dizzyEffect", at, false);
     for (int i = 0; i < 3; ++i) {
         float a = 6.2831853f * float(i) / 3.0f;
-        GameObject& s = piece(ring, "star", {std::sin(a) * 0.32f, 0.04f * float(i % 2), std::cos(a) * 0.32f}, star, true);
+        GameObject& s =
+            piece(ring, "star", {std::sin(a) * 0.32f, 0.04f * float(i % 2), std::cos(a) * 0.32f},
+                  star, true);
         s.transform().setLocalEulerAngles({0.0f, glm::degrees(a) + 90.0f, 0.0f});
     }
     ring.addComponent<effectMotion>().spin = 240.0f;

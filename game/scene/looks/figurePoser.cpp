@@ -105,7 +105,8 @@ void figurePoser::mirrorTint() {
     if (!tintSource_) return;
     engine::Color c;
     if (tintSource_->properties.getColor("_Color", c)) {
-        for (int i = 0; i < followerCount_; ++i) tintFollowers_[i]->properties.setColor("_Color", c);
+        for (int i = 0; i < followerCount_; ++i)
+            tintFollowers_[i]->properties.setColor("_Color", c);
         tinted_ = true;
     } else if (tinted_) {
         for (int i = 0; i < followerCount_; ++i) tintFollowers_[i]->properties.clear();

@@ -120,10 +120,10 @@ Mesh crownMesh(float radius) {
         appendMesh(m, engine::makeSphere(radius * 0.12f, 6, 4),
                    place(rim + Vec3(0, radius * 0.72f, 0)), hex(0xFFF3B0));
         Color gem = i % 2 ? hex(0x2F7DE1) : hex(0xE23A4A);
-        appendMesh(m, engine::makeSphere(radius * 0.13f, 6, 4),
-                   place(Vec3(std::sin(a) * radius * 1.06f, radius * 0.28f,
-                              std::cos(a) * radius * 1.06f)),
-                   gem);
+        appendMesh(
+            m, engine::makeSphere(radius * 0.13f, 6, 4),
+            place(Vec3(std::sin(a) * radius * 1.06f, radius * 0.28f, std::cos(a) * radius * 1.06f)),
+            gem);
     }
     return m;
 }
