@@ -12,7 +12,7 @@
 //   LineRenderer      a ribbon through points, solid or in dashes
 //   TrailRenderer     a ribbon that follows its object and fades
 //   ParticleSystem    CPU particles with play, stop, bursts and a continuous rate; soft
-//                     spots, coins or stars
+//                     spots, coins, stars or paper chips
 //   WorldLabel        text at an object, drawn flat over the scene at a size in screen pixels
 //   WorldBar          a value bar at an object, drawn the same way
 //
