@@ -8,10 +8,12 @@
 #include <new>
 
 #include "engine/core/core.h"
+#include "engine/render/render.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
 #include "game/scene/gameSession.h"
+#include "game/scene/looks/looks.h"
 #include "game/ui/UIController.h"
 
 // Every allocation of the program is counted, so a benchmark can say how many its frames made.
@@ -35,7 +37,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct benchGame {
-    fs::path folder = fs::temp_directory_path() / ("spearwood_game_bench_" + std::to_string(getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / ("spearwood_game_bench_" + std::to_string(getpid()));
     std::unique_ptr<game::gameSession> session;
 
     explicit benchGame(game::sceneData data) {
@@ -129,6 +132,94 @@ void BM_FullLoadFrame(benchmark::State& state) {
     state.counters["allocationsPerFrame"] = double(allocations.load() - before) / frames;
 }
 BENCHMARK(BM_FullLoadFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The game's start: the scene built from its data, the save read, the board and the first
+// frame (the templates are registered; their instances are made when first spawned).
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) benchGame bench(*game::embeddedSceneData().data);
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// Dressing one of every figure and effect: the first time makes and shares their meshes, later
+// ones only assemble the objects. Both happen when a template's first instances are made.
+void dressEverything(engine::Scene& scene) {
+    for (int type = 0; type < 13; ++type)
+        game::dressAnimal(scene.create("animal"), game::ENEMY_TYPE(type));
+    for (int kind = 0; kind < 4; ++kind)
+        for (int level = 1; level <= 5; ++level)
+            game::dressHunter(scene.create("hunter"), game::HERO_TYPE(kind), level);
+    game::dressLeader(scene.create("leader"));
+    game::dressSpear(scene.create("spear"));
+    game::dressArrow(scene.create("arrow"));
+    game::dressCoinBurst(scene.create("coins"));
+    game::dressBossCrownEffect(scene.create("crown"));
+    game::dressUpdateEffect(scene.create("update"));
+    game::dressNewAreaEffect(scene.create("newArea"));
+}
+
+void BM_DressEveryFigureFirstTime(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Scene scene;
+        scene.build();
+        dressEverything(scene);
+    }
+}
+BENCHMARK(BM_DressEveryFigureFirstTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DressEveryFigureAgain(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Scene scene;
+        scene.build();
+        dressEverything(scene);
+    }
+}
+BENCHMARK(BM_DressEveryFigureAgain)->Unit(benchmark::kMillisecond);
+
+// One frame of posing a full battle's figures: 75 hunters and 40 animals, driven from outside.
+void BM_PoseAFullBattle(benchmark::State& state) {
+    engine::Scene scene;
+    scene.build();
+    std::vector<game::figurePoser*> posers;
+    for (int i = 0; i < 75; ++i)
+        posers.push_back(
+            game::dressHunter(scene.create("hunter"), game::HERO_TYPE(i % 4), 5).poser);
+    for (int i = 0; i < 40; ++i)
+        posers.push_back(game::dressAnimal(scene.create("animal"), game::ENEMY_TYPE(i % 13)).poser);
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        for (size_t i = 0; i < posers.size(); ++i)
+            posers[i]->setPose(i < 75 ? game::poseKind::Throw : game::poseKind::Run, t, 0.4f);
+    }
+}
+BENCHMARK(BM_PoseAFullBattle)->Unit(benchmark::kMicrosecond);
+
+// Gathering what a full battle's figures draw: the CPU's share of a frame before the GPU's.
+void BM_CollectAFullBattleFrame(benchmark::State& state) {
+    engine::Scene scene;
+    scene.build();
+    engine::GameObject& camera = scene.create("camera");
+    camera.transform().setPosition({0, 14, 52});
+    camera.transform().setEulerAngles({28, 180, 0});
+    game::dressCamera(camera);
+    for (int i = 0; i < 75; ++i) {
+        engine::GameObject& h = scene.create("hunter");
+        h.transform().setPosition({float(i % 15 - 7), 0, 38.0f + float(i / 15)});
+        game::dressHunter(h, game::HERO_TYPE(i % 4), 5);
+    }
+    for (int i = 0; i < 40; ++i) {
+        engine::GameObject& a = scene.create("animal");
+        a.transform().setPosition({float(i % 8 - 4) * 1.6f, 0, 2.0f + float(i / 8) * 5.0f});
+        game::dressAnimal(a, game::ENEMY_TYPE(i % 13));
+    }
+    engine::FrameData frame;
+    for (auto _ : state) {
+        engine::collectFrame(scene, {720, 1280}, frame);
+        benchmark::DoNotOptimize(frame.opaque.data());
+    }
+    state.counters["drawItems"] = double(frame.opaque.size());
+}
+BENCHMARK(BM_CollectAFullBattleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

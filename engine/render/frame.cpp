@@ -35,7 +35,7 @@ struct Gatherer {
     }
 
     // A camera-facing strip piece from a to b with its widths and colours at both ends;
-    // `shape` 0 is solid, 4 soft across its width.
+    // `shape` 0 is solid, 5 soft across its width.
     void ribbon(Vec3 a, Vec3 b, float wa, float wb, Vec4 ca, Vec4 cb, float shape = 0.0f) {
         Vec3 along = b - a;
         Vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
@@ -95,7 +95,7 @@ struct Gatherer {
             Vec4 ca, cb;
             style(points[i].born, wa, ca);
             style(i + 1 < points.size() ? points[i + 1].born : now, wb, cb);
-            ribbon(a, b, wa, wb, ca, cb, 4.0f);  // a streak of light, soft at its sides
+            ribbon(a, b, wa, wb, ca, cb, 5.0f);  // a streak of light, soft at its sides
         }
     }
 
@@ -107,9 +107,8 @@ struct Gatherer {
             Vec4 color = glm::mix(rgba(ps.startColor), rgba(ps.endColor), age);
             // A spinning particle shows its turn as a width that comes and goes.
             float turn = p.phase + p.age * ps.spin;
-            float width = ps.spin != 0.0f
-                              ? std::max(0.15f, std::abs(std::cos(turn * 6.2831853f)))
-                              : 1.0f;
+            float width =
+                ps.spin != 0.0f ? std::max(0.15f, std::abs(std::cos(turn * 6.2831853f))) : 1.0f;
             Vec3 r = cameraRight * half * width, u = cameraUp * half;
             Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
                          p.position - r + u};

@@ -12,7 +12,7 @@
 //   LineRenderer      a ribbon through points, solid or in dashes
 //   TrailRenderer     a ribbon that follows its object and fades
 //   ParticleSystem    CPU particles with play, stop, bursts and a continuous rate; soft
-//                     spots, coins or stars
+//                     spots, coins, stars or paper chips
 //   WorldLabel        text at an object, drawn flat over the scene at a size in screen pixels
 //   WorldBar          a value bar at an object, drawn the same way
 //
@@ -264,11 +264,12 @@ struct Burst {
 };
 
 // Sphere: anywhere within shapeRadius, outward. Cone: within coneAngle of the up axis. Ring:
-// on the flat circle of shapeRadius around the up axis, upward, leaning out by coneAngle.
+// on the flat circle of shapeRadius around the up axis, upward, leaning out by coneAngle (in
+// when it is negative).
 enum class EmitShape { Sphere, Cone, Ring };
-// How one particle looks: a soft glowing spot, a coin (a disc with a rim and a glint) or a
-// four-pointed star with a glowing core.
-enum class ParticleLook { Soft, Disc, Star };
+// How one particle looks: a soft glowing spot, a coin (a disc with a rim and a glint), a
+// four-pointed star with a glowing core, or a chip of paper (confetti).
+enum class ParticleLook { Soft, Disc, Star, Chip };
 
 class ParticleSystem : public Renderer {
 public:
@@ -313,6 +314,8 @@ public:
     bool isEmitting() const { return emitting_; }
     // Births `count` particles now.
     void emit(int count);
+    // Starts the system's own random numbers at `seed`, so systems side by side differ.
+    void setSeed(uint32_t seed) { randomState_ = seed ? seed : 1u; }
     const std::vector<Particle>& particles() const { return particles_; }
 
     void update() override;
@@ -377,8 +380,8 @@ struct DrawItem {
 };
 
 // Unlit, blended vertex for effects in world space. `shape` 0: solid; 1: a soft round spot,
-// 2: a coin, 3: a star, each with `uv` from -1 to 1 across it; 4: a ribbon that is soft across
-// its width (`uv.y` from -1 to 1).
+// 2: a coin, 3: a star, 4: a chip, each with `uv` from -1 to 1 across it; 5: a ribbon that is
+// soft across its width (`uv.y` from -1 to 1).
 struct EffectVertex {
     Vec3 position{0.0f};
     Vec2 uv{0.0f};

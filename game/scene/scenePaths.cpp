@@ -37,9 +37,17 @@ const engine::Label* labelOf(const GameObject& object) {
     return object.getComponentInChildren<engine::Label>();
 }
 
+// A world label (a damage number) answers like an interface label.
+json textOf(const GameObject& object) {
+    if (const engine::Label* label = labelOf(object)) return label->text;
+    if (auto* label = object.getComponentInChildren<engine::WorldLabel>()) return label->text;
+    return nullptr;
+}
+
 json fillOf(const GameObject& object) {
     if (auto* bar = object.getComponent<engine::Bar>()) return bar->value;
     if (auto* image = object.getComponent<engine::Image>()) return image->fillAmount;
+    if (auto* bar = object.getComponent<engine::WorldBar>()) return bar->value;
     return nullptr;
 }
 
@@ -77,13 +85,13 @@ GameObject* findByPath(const std::string& path) {
 }
 
 json queryPath(const std::string& path) {
-    json answer = {{"path", path},  {"exists", false}, {"active", false},
+    json answer = {{"path", path},    {"exists", false}, {"active", false},
                    {"text", nullptr}, {"fill", nullptr}, {"screen", nullptr}};
     GameObject* object = findByPath(path);
     if (!object) return answer;
     answer["exists"] = true;
     answer["active"] = object->activeInHierarchy();
-    if (const engine::Label* label = labelOf(*object)) answer["text"] = label->text;
+    answer["text"] = textOf(*object);
     answer["fill"] = fillOf(*object);
     answer["screen"] = screenPointOf(*object);
     return answer;
@@ -94,7 +102,8 @@ engine::DriverHooks::PressPoint pressPath(const std::string& path) {
     if (!object) return {std::nullopt, "press: nothing at '" + path + "'"};
     if (!object->activeInHierarchy()) return {std::nullopt, "press: '" + path + "' is not shown"};
     engine::UiPlacement placement = engine::placeUi(*object, screenSize(*object));
-    if (!placement.onCanvas) return {std::nullopt, "press: '" + path + "' is not an interface element"};
+    if (!placement.onCanvas)
+        return {std::nullopt, "press: '" + path + "' is not an interface element"};
     return {placement.screenCenter(), {}};
 }
 

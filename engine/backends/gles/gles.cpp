@@ -32,15 +32,17 @@ namespace {
 
 // [SECTION] shaders ---------------------------------------------------------------------------
 
+// Meshes are drawn instanced: every renderer of one mesh in one call, each with its own
+// model matrix, normal matrix, colour and unlit flag.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aTint;
+layout(location = 11) in float aUnlit;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
-uniform float uUnlit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -48,12 +50,12 @@ uniform vec3 uAmbientGround;
 out vec3 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 albedo = aColor.rgb * uColor.rgb;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 albedo = aColor.rgb * aTint.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vColor = mix(albedo * (ambient + uLightColor * sun), albedo, uUnlit);
+    vColor = mix(albedo * (ambient + uLightColor * sun), albedo, aUnlit);
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
@@ -103,7 +105,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogAlpha;
 out vec4 fragColor;
-// Coverage and colour of the shapes: 0 solid, 1 soft spot, 2 coin, 3 star, 4 soft ribbon.
+// Coverage and colour of the shapes: 0 solid, 1 soft spot, 2 coin, 3 star, 4 chip, 5 soft
+// ribbon.
 vec4 shaped(vec3 rgb) {
     float d = length(vUv);
     if (vShape < 0.5) return vec4(rgb, 1.0);
@@ -119,6 +122,11 @@ vec4 shaped(vec3 rgb) {
         float star = 1.0 - smoothstep(0.75, 1.0, sqrt(a.x) + sqrt(a.y));
         float core = 1.0 - smoothstep(0.0, 0.45, d);
         return vec4(mix(rgb, vec3(1.0), core * 0.7), max(star, core));
+    }
+    if (vShape < 4.5) {
+        vec2 a = abs(vUv) - vec2(0.9, 0.55);
+        float edge = max(a.x, a.y);
+        return vec4(rgb * (vUv.y > 0.0 ? 1.0 : 0.82), 1.0 - smoothstep(-0.08, 0.04, edge));
     }
     return vec4(rgb, 1.0 - smoothstep(0.15, 1.0, abs(vUv.y)));
 }
@@ -303,6 +311,26 @@ struct Stream {
     }
 };
 
+// What one renderer of a mesh adds to its instanced draw.
+struct Instance {
+    Mat4 model{1.0f};
+    glm::mat3 normal{1.0f};
+    Vec4 tint{1.0f};
+    float unlit = 0.0f;
+};
+
+// Points the instance attributes of the bound vertex array at `first` in the instance buffer.
+void instanceAttributes(size_t first) {
+    size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+        attribute(3 + c, 4, sizeof(Instance), base + offsetof(Instance, model) + c * sizeof(Vec4));
+    for (GLuint c = 0; c < 3; ++c)
+        attribute(7 + c, 3, sizeof(Instance),
+                  base + offsetof(Instance, normal) + c * sizeof(glm::vec3));
+    attribute(10, 4, sizeof(Instance), base + offsetof(Instance, tint));
+    attribute(11, 1, sizeof(Instance), base + offsetof(Instance, unlit));
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
@@ -373,7 +401,9 @@ Vec3 rgb(Color c) {
 
 struct GlesRenderer::State {
     Program mesh, effect, sky, ui;
-    Stream effects, ui2d;
+    Stream effects, ui2d, instances;
+    std::vector<uint32_t> drawOrder;     // opaque items by mesh, kept between frames
+    std::vector<Instance> instanceData;  // in that order
     GLuint skyVao = 0;
     GLuint atlas = 0;
     Font font;
@@ -405,6 +435,9 @@ struct GlesRenderer::State {
         attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
         attribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
         attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
+        glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
+        instanceAttributes(0);
+        for (GLuint a = 3; a < 12; ++a) glVertexAttribDivisor(a, 1);
         glGenBuffers(1, &gpu.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -460,17 +493,31 @@ struct GlesRenderer::State {
         glUniform3fv(mesh["uAmbientSky"], 1, &rgb(a.ambientSky)[0]);
         glUniform3fv(mesh["uAmbientGround"], 1, &rgb(a.ambientGround)[0]);
         fog(mesh);
-        GLint model = mesh["uModel"], normal = mesh["uNormalMatrix"], color = mesh["uColor"],
-              unlit = mesh["uUnlit"];
-        for (const DrawItem& item : frameData.opaque) {
+        const std::vector<DrawItem>& items = frameData.opaque;
+        if (items.empty()) return;
+        // Renderers that share a mesh (the figures of a kind, their limbs) go in one call.
+        drawOrder.resize(items.size());
+        for (uint32_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
+        std::sort(drawOrder.begin(), drawOrder.end(),
+                  [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
+        instanceData.resize(items.size());
+        for (size_t k = 0; k < drawOrder.size(); ++k) {
+            const DrawItem& item = items[drawOrder[k]];
+            instanceData[k] = {item.model, glm::transpose(glm::inverse(glm::mat3(item.model))),
+                               item.color, item.unlit ? 1.0f : 0.0f};
+        }
+        instances.fill(instanceData.data(), GLsizeiptr(instanceData.size() * sizeof(Instance)));
+        for (size_t first = 0; first < drawOrder.size();) {
+            const DrawItem& item = items[drawOrder[first]];
+            size_t end = first + 1;
+            while (end < drawOrder.size() && items[drawOrder[end]].mesh == item.mesh) ++end;
             GpuMesh& gpu = upload(item);
-            glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix4fv(model, 1, GL_FALSE, &item.model[0][0]);
-            glUniformMatrix3fv(normal, 1, GL_FALSE, &normalMatrix[0][0]);
-            glUniform4fv(color, 1, &item.color[0]);
-            glUniform1f(unlit, item.unlit ? 1.0f : 0.0f);
             glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+            glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
+            instanceAttributes(first);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(end - first));
+            first = end;
         }
     }
 
@@ -503,8 +550,8 @@ struct GlesRenderer::State {
         for (const ScreenBar& b : frameData.bars) bar(b);
         for (const ScreenLabel& l : frameData.labels)
             appendScreenText(font, l.label->text, l.position, l.label->size * l.scale,
-                             l.label->color, l.label->outlineColor,
-                             l.label->outlineWidth * l.scale, uiList);
+                             l.label->color, l.label->outlineColor, l.label->outlineWidth * l.scale,
+                             uiList);
     }
 
     void bar(const ScreenBar& b) {
@@ -591,6 +638,7 @@ void GlesRenderer::init() {
     s.ui.id = startLinking(kUiVertex, kUiFragment);
 
     glGenVertexArrays(1, &s.skyVao);
+    glGenBuffers(1, &s.instances.vbo);
     for (Stream* stream : {&s.effects, &s.ui2d}) {
         glGenVertexArrays(1, &stream->vao);
         glGenBuffers(1, &stream->vbo);
@@ -747,6 +795,7 @@ void GlesRenderer::shutdown() {
         glDeleteVertexArrays(1, &stream->vao);
         glDeleteBuffers(1, &stream->vbo);
     }
+    glDeleteBuffers(1, &s.instances.vbo);
     glDeleteVertexArrays(1, &s.skyVao);
     glDeleteTextures(1, &s.atlas);
     for (Program* p : {&s.mesh, &s.effect, &s.sky, &s.ui}) glDeleteProgram(p->id);

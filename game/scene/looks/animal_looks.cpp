@@ -43,30 +43,28 @@ struct armourPiece {
 };
 
 struct animalModel {
-    const char* rigName = "Beast";  // the root's parent: "<rigName>/CG"
-    float cg = 0.8f;                // metres from the ground to the body's centre
-    Vec3 neck{0.0f, 0.1f, 0.6f};    // the head's pivot, body space
+    const char* rigName = "Beast";       // the root's parent: "<rigName>/CG"
+    float cg = 0.8f;                     // metres from the ground to the body's centre
+    Vec3 neck{0.0f, 0.1f, 0.6f};         // the head's pivot, body space
     Vec3 frontHip{0.25f, -0.2f, 0.45f};  // right front leg's pivot, body space (x mirrored)
     Vec3 backHip{0.25f, -0.2f, -0.45f};
     Vec3 tailRoot{0.0f, 0.1f, -0.7f};
     Vec3 trunkRoot{0.0f};  // head space
     Vec3 earRoot{0.0f};    // right ear, head space
-    partShape bodyShape;   // body space
-    partShape headShape;   // head space
-    float headTop = 0.3f;  // metres above the neck pivot to the top of the head
-    float headFront = 0.4f;  // metres ahead of the neck pivot to the snout
-    float top = 1.3f;        // metres from the ground to the top of the animal
-    float back = -0.9f;      // z of its rearmost point
-    float width = 1.0f;
+    float headTop = 0.3f;  // metres above the neck pivot to the top of the skull
     Mesh body, head, frontLeg, backLeg, tail, trunk, ear, glowingEyes;
     std::vector<armourPiece> armour;
     poseStyle style;
 };
 
-// Built once and shared by every animal of its kind.
+// Built once and shared by every animal of its kind, with the measures taken from its meshes.
 struct sharedModel {
     animalModel plan;  // meshes emptied once shared
     MeshRef body, head, frontLeg, backLeg, tail, trunk, earL, earR, glowingEyes;
+    lookBox bounds;       // the whole animal at rest, its own space
+    partShape bodyShape;  // body space
+    partShape headShape;  // head space
+    float snout = 1.1f;   // the head's foremost point, its own space
 };
 
 partShape box(Vec3 center, Vec3 size) {
@@ -77,12 +75,22 @@ partShape box(Vec3 center, Vec3 size) {
     return s;
 }
 
-partShape sphere(Vec3 center, float radius) {
-    partShape s;
-    s.type = partShape::kind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
+// Bounds of `m` moved by `offset`, grown to hold what `into` held already.
+void grow(lookBox& into, bool& empty, const Mesh& m, Vec3 offset) {
+    for (const engine::Vertex& v : m.vertices) {
+        Vec3 p = v.position + offset;
+        Vec3 lo = empty ? p : glm::min(into.center - into.size * 0.5f, p);
+        Vec3 hi = empty ? p : glm::max(into.center + into.size * 0.5f, p);
+        into = {(lo + hi) * 0.5f, hi - lo};
+        empty = false;
+    }
+}
+
+lookBox boundsOf(const Mesh& m) {
+    lookBox box;
+    bool empty = true;
+    grow(box, empty, m, Vec3(0.0f));
+    return box;
 }
 
 // [SECTION] parts -----------------------------------------------------------------------------
@@ -149,12 +157,12 @@ void tusk(Mesh& m, Vec3 root, Vec3 tip, float radius, Color color) {
 // spears glance off. `size` is the leather's extent.
 Mesh platedSaddle(Vec3 size, Color leather, Color metal) {
     Mesh m;
-    appendMesh(m, makeSphere(0.5f, 10, 5), place({0, 0, 0}, 0, size), leather);
+    appendMesh(m, makeSphere(0.5f, 8, 4), place({0, 0, 0}, 0, size), leather);
     for (int i = -1; i <= 1; ++i)
-        appendMesh(m, makeSphere(0.5f, 10, 4),
-                   place({0, 0.02f, float(i) * size.z * 0.3f}, 0,
-                         {size.x * 1.04f, size.y * 1.06f, 0.14f}),
-                   metal);
+        appendMesh(
+            m, makeSphere(0.5f, 10, 4),
+            place({0, 0.02f, float(i) * size.z * 0.3f}, 0, {size.x * 1.04f, size.y * 1.06f, 0.14f}),
+            metal);
     for (int i = 0; i < 4; ++i)
         appendMesh(m, makeCone(0.07f, 0.22f, 5),
                    place({0, size.y * 0.4f, (float(i) - 1.5f) * size.z * 0.24f}), hex(0xF0E8D4));
@@ -165,8 +173,8 @@ Mesh platedSaddle(Vec3 size, Color leather, Color metal) {
 
 struct boarLook {
     Color fur, belly, crest;
-    float tusks = 1.0f;   // length factor
-    float bulk = 1.0f;    // body girth factor
+    float tusks = 1.0f;  // length factor
+    float bulk = 1.0f;   // body girth factor
     bool scarred = false;
     bool armoured = false;
 };
@@ -178,27 +186,37 @@ animalModel boar(const boarLook& look, float cg) {
     float g = look.bulk;
     Color dark = shade(look.fur, -0.45f), snout = hex(0xF0A193), tuskColor = hex(0xFFF4DC);
     // Body: a deep chest and shoulders over short legs, lighter belly, bristly crest.
-    appendMesh(a.body, lumpySphere(0.5f, 0.06f, 3, 9, 6), place({0, 0, -0.08f}, 0, {0.95f * g, 0.82f * g, 1.45f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 4, 9, 6), place({0, 0.1f, 0.3f}, 0, {0.98f * g, 0.88f * g, 0.85f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.2f * g, 0.02f}, 0, {0.72f * g, 0.5f * g, 1.15f}), look.belly);
+    appendMesh(a.body, lumpySphere(0.5f, 0.06f, 3, 8, 5),
+               place({0, 0, -0.08f}, 0, {0.95f * g, 0.82f * g, 1.45f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 4, 8, 5),
+               place({0, 0.1f, 0.3f}, 0, {0.98f * g, 0.88f * g, 0.85f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5),
+               place({0, -0.2f * g, 0.02f}, 0, {0.72f * g, 0.5f * g, 1.15f}), look.belly);
     int spikes = look.armoured ? 4 : 7;
     for (int i = 0; i < spikes; ++i) {
         float z = 0.55f - 1.05f * float(i) / float(spikes - 1);
         float h = (look.armoured ? 0.32f : 0.26f) * (1.0f - 0.35f * std::abs(z - 0.25f));
-        appendMesh(a.body, makeCone(0.09f, h, 4),
+        appendMesh(a.body, makeCone(0.09f, 1.0f, 4),
                    between({0, 0.38f * g + 0.02f, z}, {0, 0.38f * g + h, z - 0.12f}), look.crest);
     }
     if (look.scarred) scar(a.body, {0.46f * g, 0.12f, 0.15f}, {1, 0.2f, 0}, 0.3f, 0.5f);
     // Head: a wedge ending in a pink snout, tusks curling up, pointed ears.
     Color face = shade(look.fur, 0.08f);
-    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 5, 8, 5), place({0, 0.02f, 0.16f}, 0, {0.62f, 0.58f, 0.64f}), face);
-    appendMesh(a.head, makeFrustum(0.21f, 0.17f, 0.3f, 8), between({0, -0.08f, 0.3f}, {0, -0.11f, 0.6f}), face);
-    appendMesh(a.head, makeCylinder(0.18f, 0.05f, 10), between({0, -0.11f, 0.6f}, {0, -0.11f, 0.65f}), snout);
+    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 5, 8, 5),
+               place({0, 0.02f, 0.16f}, 0, {0.62f, 0.58f, 0.64f}), face);
+    appendMesh(a.head, makeFrustum(0.21f, 0.17f, 1.0f, 8),
+               between({0, -0.08f, 0.3f}, {0, -0.11f, 0.6f}), face);
+    appendMesh(a.head, makeCylinder(0.18f, 1.0f, 10),
+               between({0, -0.11f, 0.6f}, {0, -0.11f, 0.65f}), snout);
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeSphere(0.035f, 5, 3), place({x * 0.065f, -0.09f, 0.655f}), hex(0x5A2A22));
+        appendMesh(a.head, makeSphere(0.035f, 5, 3), place({x * 0.065f, -0.09f, 0.655f}),
+                   hex(0x5A2A22));
         float t = look.tusks;
-        tusk(a.head, {x * 0.14f, -0.17f, 0.5f}, {x * (0.2f + 0.05f * t), -0.02f + 0.12f * t, 0.55f + 0.06f * t}, 0.045f * std::sqrt(t), tuskColor);
-        appendMesh(a.head, makeCone(0.1f, 0.26f, 4), between({x * 0.2f, 0.22f, 0.06f}, {x * 0.32f, 0.44f, -0.04f}), look.crest);
+        tusk(a.head, {x * 0.14f, -0.17f, 0.5f},
+             {x * (0.2f + 0.05f * t), -0.02f + 0.12f * t, 0.55f + 0.06f * t}, 0.045f * std::sqrt(t),
+             tuskColor);
+        appendMesh(a.head, makeCone(0.1f, 1.0f, 4),
+                   between({x * 0.2f, 0.22f, 0.06f}, {x * 0.32f, 0.44f, -0.04f}), look.crest);
     }
     eyesMesh(a.head, {0, 0.1f, 0.42f}, 0.055f, 0.28f);
     if (look.scarred) scar(a.head, {0.12f, 0.12f, 0.45f}, {0.3f, 0.2f, 1}, 0.22f, 1.1f);
@@ -210,13 +228,7 @@ animalModel boar(const boarLook& look, float cg) {
     a.tailRoot = {0, 0.12f, -0.8f};
     a.tail = tail(0.3f, 0.03f, 0.22f, 0.0f, look.fur, look.crest, false);
     a.neck = {0, 0.06f, 0.62f};
-    a.bodyShape = box({0, 0.02f, -0.02f}, {0.95f * g, 0.85f * g, 1.55f});
-    a.headShape = sphere({0, 0, 0.28f}, 0.34f);
     a.headTop = 0.34f;
-    a.headFront = 0.66f;
-    a.top = cg + 0.45f * g + 0.2f;
-    a.back = -0.9f;
-    a.width = 1.0f * g;
     a.style = {true, 0.36f, 38.0f, 0.07f, cg, 0.42f * g, 0.8f, throwStyle::Overarm};
     if (look.armoured) {
         // A war boar: a spiked plate over the back and an iron brow, eyes that burn.
@@ -230,13 +242,16 @@ animalModel boar(const boarLook& look, float cg) {
         brow.name = "armourBrow";
         brow.onHead = true;
         brow.at = {0, 0.2f, 0.26f};
-        appendMesh(brow.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.6f, 0.25f, 0.5f}), hex(0x8E99A4));
+        appendMesh(brow.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.6f, 0.25f, 0.5f}),
+                   hex(0x8E99A4));
         for (float x : {-1.0f, 1.0f})
-            appendMesh(brow.mesh, makeCone(0.06f, 0.22f, 5), between({x * 0.2f, 0.05f, 0.05f}, {x * 0.32f, 0.2f, 0.16f}), hex(0xD8DEE4));
+            appendMesh(brow.mesh, makeCone(0.06f, 1.0f, 5),
+                       between({x * 0.2f, 0.05f, 0.05f}, {x * 0.32f, 0.2f, 0.16f}), hex(0xD8DEE4));
         brow.shape = box({0, 0.02f, 0}, {0.6f, 0.25f, 0.5f});
         a.armour.push_back(std::move(brow));
         for (float x : {-1.0f, 1.0f})
-            appendMesh(a.glowingEyes, makeSphere(0.042f, 6, 4), place({x * 0.14f, 0.1f, 0.47f}), hex(0xFF3B1F));
+            appendMesh(a.glowingEyes, makeSphere(0.042f, 6, 4), place({x * 0.14f, 0.1f, 0.47f}),
+                       hex(0xFF3B1F));
     }
     return a;
 }
@@ -254,22 +269,33 @@ animalModel bear(const bearLook& look) {
     a.cg = 0.95f;
     Color dark = shade(look.fur, -0.4f);
     // A heavy round body with a hump over the shoulders.
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 7, 10, 6), place({0, 0, -0.1f}, 0, {1.15f, 1.0f, 1.6f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 8, 9, 6), place({0, 0.18f, 0.32f}, 0, {1.12f, 1.0f, 0.95f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.22f, 0}, 0, {0.85f, 0.55f, 1.3f}), shade(look.fur, 0.1f));
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 7, 8, 5),
+               place({0, 0, -0.1f}, 0, {1.15f, 1.0f, 1.6f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.05f, 8, 8, 5),
+               place({0, 0.18f, 0.32f}, 0, {1.12f, 1.0f, 0.95f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.22f, 0}, 0, {0.85f, 0.55f, 1.3f}),
+               shade(look.fur, 0.1f));
     if (look.moonChest)
-        appendMesh(a.body, makeBox({0.5f, 0.12f, 0.08f}), glm::translate(Mat4(1.0f), {0, 0.05f, 0.78f}) * glm::rotate(Mat4(1.0f), 0.35f, engine::kForward), hex(0xF3EAD8));
+        appendMesh(a.body, makeBox({0.5f, 0.12f, 0.08f}),
+                   glm::translate(Mat4(1.0f), {0, 0.05f, 0.78f}) *
+                       glm::rotate(Mat4(1.0f), 0.35f, engine::kForward),
+                   hex(0xF3EAD8));
     if (look.scarred) {
         scar(a.body, {0.56f, 0.2f, 0.2f}, {1, 0.1f, 0}, 0.4f, 0.6f);
         scar(a.body, {-0.56f, 0.1f, -0.15f}, {-1, 0.1f, 0}, 0.35f, -0.5f);
     }
     // A round head, light muzzle, black nose, round ears.
-    appendMesh(a.head, lumpySphere(0.5f, 0.04f, 9, 9, 6), place({0, 0.05f, 0.18f}, 0, {0.72f, 0.66f, 0.7f}), look.fur);
-    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.06f, 0.47f}, 0, {0.36f, 0.28f, 0.34f}), look.muzzle);
-    appendMesh(a.head, makeSphere(0.075f, 6, 4), place({0, -0.0f, 0.64f}, 0, {1.3f, 0.9f, 1.0f}), hex(0x1C1412));
+    appendMesh(a.head, lumpySphere(0.5f, 0.04f, 9, 8, 5),
+               place({0, 0.05f, 0.18f}, 0, {0.72f, 0.66f, 0.7f}), look.fur);
+    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.06f, 0.47f}, 0, {0.36f, 0.28f, 0.34f}),
+               look.muzzle);
+    appendMesh(a.head, makeSphere(0.075f, 6, 4), place({0, -0.0f, 0.64f}, 0, {1.3f, 0.9f, 1.0f}),
+               hex(0x1C1412));
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeSphere(0.13f, 7, 4), place({x * 0.27f, 0.34f, 0.08f}, 0, {1, 1, 0.55f}), look.fur);
-        appendMesh(a.head, makeSphere(0.075f, 6, 4), place({x * 0.27f, 0.34f, 0.13f}, 0, {1, 1, 0.4f}), look.muzzle);
+        appendMesh(a.head, makeSphere(0.13f, 7, 4),
+                   place({x * 0.27f, 0.34f, 0.08f}, 0, {1, 1, 0.55f}), look.fur);
+        appendMesh(a.head, makeSphere(0.075f, 6, 4),
+                   place({x * 0.27f, 0.34f, 0.13f}, 0, {1, 1, 0.4f}), look.muzzle);
     }
     eyesMesh(a.head, {0, 0.15f, 0.48f}, 0.05f, 0.3f);
     if (look.scarred) scar(a.head, {-0.14f, 0.2f, 0.44f}, {-0.3f, 0.2f, 1}, 0.25f, 1.2f);
@@ -280,17 +306,14 @@ animalModel bear(const bearLook& look) {
     a.backLeg = leg(a.cg + hipY, 0.18f, look.fur, dark, true);
     // Claws on the front paws.
     for (int i = -1; i <= 1; ++i)
-        appendMesh(a.frontLeg, makeCone(0.03f, 0.12f, 4), between({float(i) * 0.07f, -(a.cg + hipY) + 0.06f, 0.2f}, {float(i) * 0.08f, -(a.cg + hipY) + 0.02f, 0.31f}), hex(0xF0EAD8));
+        appendMesh(a.frontLeg, makeCone(0.03f, 1.0f, 4),
+                   between({float(i) * 0.07f, -(a.cg + hipY) + 0.06f, 0.2f},
+                           {float(i) * 0.08f, -(a.cg + hipY) + 0.02f, 0.31f}),
+                   hex(0xF0EAD8));
     a.tailRoot = {0, 0.18f, -0.9f};
     a.tail = tail(0.12f, 0.08f, 0.05f, 0.0f, look.fur, look.fur, false);
     a.neck = {0, 0.18f, 0.78f};
-    a.bodyShape = box({0, 0.05f, 0}, {1.15f, 1.05f, 1.7f});
-    a.headShape = sphere({0, 0.02f, 0.28f}, 0.42f);
     a.headTop = 0.45f;
-    a.headFront = 0.66f;
-    a.top = a.cg + 0.72f;
-    a.back = -0.95f;
-    a.width = 1.2f;
     a.style = {true, 0.5f, 30.0f, 0.06f, a.cg, 0.55f, 1.5f, throwStyle::Overarm};
     if (look.armoured) {
         // Bone-studded leather over the shoulders.
@@ -314,28 +337,42 @@ animalModel tiger(const tigerLook& look) {
     a.rigName = "Tiger";
     a.cg = 0.82f;
     // A long, low body with stripes across the back and down the flanks.
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 11, 10, 6), place({0, 0, -0.05f}, 0, {0.78f, 0.72f, 1.75f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 9, 5), place({0, 0.04f, 0.45f}, 0, {0.82f, 0.78f, 0.8f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.18f, 0.05f}, 0, {0.6f, 0.45f, 1.45f}), look.light);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 11, 8, 5),
+               place({0, 0, -0.05f}, 0, {0.78f, 0.72f, 1.75f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 4), place({0, 0.04f, 0.45f}, 0, {0.82f, 0.78f, 0.8f}),
+               look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.18f, 0.05f}, 0, {0.6f, 0.45f, 1.45f}),
+               look.light);
     for (int i = 0; i < 6; ++i) {
         float z = 0.6f - 0.26f * float(i);
         float k = std::sqrt(std::max(0.05f, 1.0f - (z + 0.05f) * (z + 0.05f) / 0.77f));
-        appendMesh(a.body, makeBox({0.3f * k, 0.05f, 0.08f}), place({0, 0.355f * k + 0.01f, z}, (i % 2) ? 8.0f : -8.0f), look.stripe);
+        appendMesh(a.body, makeBox({0.3f * k, 0.05f, 0.08f}),
+                   place({0, 0.355f * k + 0.01f, z}, (i % 2) ? 8.0f : -8.0f), look.stripe);
         for (float x : {-1.0f, 1.0f})
-            appendMesh(a.body, makeBox({0.05f, 0.3f * k, 0.07f}), place({x * 0.375f * k, 0.12f, z + 0.04f * x}, 0, {1, 1, 1}), look.stripe);
+            appendMesh(a.body, makeBox({0.05f, 0.3f * k, 0.07f}),
+                       place({x * 0.375f * k, 0.12f, z + 0.04f * x}, 0, {1, 1, 1}), look.stripe);
     }
     if (look.scarred) scar(a.body, {0.39f, 0.1f, 0.3f}, {1, 0, 0}, 0.3f, 0.7f);
     // A broad round head with white cheeks, stripes on the brow, short round ears.
-    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 12, 9, 6), place({0, 0.04f, 0.16f}, 0, {0.66f, 0.58f, 0.6f}), look.fur);
+    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 12, 8, 5),
+               place({0, 0.04f, 0.16f}, 0, {0.66f, 0.58f, 0.6f}), look.fur);
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeSphere(0.5f, 7, 4), place({x * 0.17f, -0.1f, 0.34f}, 0, {0.3f, 0.22f, 0.26f}), look.light);
-        appendMesh(a.head, makeCone(0.1f, 0.15f, 5), place({x * 0.22f, 0.26f, 0.1f}, 0, {1, 1, 0.6f}), look.fur);
-        appendMesh(a.head, makeBox({0.04f, 0.16f, 0.05f}), glm::translate(Mat4(1.0f), {x * 0.31f, 0.05f, 0.2f}) * glm::rotate(Mat4(1.0f), x * 0.5f, engine::kForward), look.stripe);
+        appendMesh(a.head, makeSphere(0.5f, 7, 4),
+                   place({x * 0.17f, -0.1f, 0.34f}, 0, {0.3f, 0.22f, 0.26f}), look.light);
+        appendMesh(a.head, makeCone(0.1f, 0.15f, 5),
+                   place({x * 0.22f, 0.26f, 0.1f}, 0, {1, 1, 0.6f}), look.fur);
+        appendMesh(a.head, makeBox({0.04f, 0.16f, 0.05f}),
+                   glm::translate(Mat4(1.0f), {x * 0.31f, 0.05f, 0.2f}) *
+                       glm::rotate(Mat4(1.0f), x * 0.5f, engine::kForward),
+                   look.stripe);
     }
-    appendMesh(a.head, makeSphere(0.5f, 7, 4), place({0, -0.05f, 0.42f}, 0, {0.26f, 0.18f, 0.2f}), look.light);
-    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, 0.0f, 0.52f}, 0, {1.3f, 0.8f, 1}), hex(0xD76A6A));
+    appendMesh(a.head, makeSphere(0.5f, 7, 4), place({0, -0.05f, 0.42f}, 0, {0.26f, 0.18f, 0.2f}),
+               look.light);
+    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, 0.0f, 0.52f}, 0, {1.3f, 0.8f, 1}),
+               hex(0xD76A6A));
     for (int i = -1; i <= 1; ++i)
-        appendMesh(a.head, makeBox({0.035f, 0.1f, 0.04f}), place({float(i) * 0.07f, 0.28f, 0.3f}), look.stripe);
+        appendMesh(a.head, makeBox({0.035f, 0.1f, 0.04f}), place({float(i) * 0.07f, 0.28f, 0.3f}),
+                   look.stripe);
     eyesMesh(a.head, {0, 0.1f, 0.4f}, 0.05f, 0.25f, look.iris);
     if (look.scarred) scar(a.head, {0.1f, 0.14f, 0.42f}, {0.2f, 0.2f, 1}, 0.22f, 1.2f);
     float hipY = -0.2f;
@@ -347,13 +384,7 @@ animalModel tiger(const tigerLook& look) {
     a.tailRoot = {0, 0.18f, -0.9f};
     a.tail = tail(0.95f, 0.05f, 0.45f, 0.35f, look.fur, look.stripe, false);
     a.neck = {0, 0.16f, 0.82f};
-    a.bodyShape = box({0, 0.02f, 0}, {0.8f, 0.75f, 1.8f});
-    a.headShape = sphere({0, 0.02f, 0.24f}, 0.34f);
     a.headTop = 0.36f;
-    a.headFront = 0.55f;
-    a.top = a.cg + 0.62f;
-    a.back = -1.8f;
-    a.width = 0.85f;
     a.style = {true, 0.34f, 44.0f, 0.08f, a.cg, 0.4f, 1.2f, throwStyle::Overarm};
     return a;
 }
@@ -370,22 +401,31 @@ animalModel elephant(const elephantLook& look) {
     a.rigName = "Elephant";
     a.cg = 1.3f;
     Color dark = shade(look.skin, -0.22f);
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 21, 10, 6), place({0, 0, -0.08f}, 0, {1.45f, 1.3f, 1.85f}), look.skin);
-    appendMesh(a.body, lumpySphere(0.5f, 0.03f, 22, 9, 6), place({0, 0.16f, 0.4f}, 0, {1.4f, 1.2f, 1.0f}), look.skin);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 21, 8, 5),
+               place({0, 0, -0.08f}, 0, {1.45f, 1.3f, 1.85f}), look.skin);
+    appendMesh(a.body, lumpySphere(0.5f, 0.03f, 22, 8, 5),
+               place({0, 0.16f, 0.4f}, 0, {1.4f, 1.2f, 1.0f}), look.skin);
     if (look.scarred) {
         scar(a.body, {0.72f, 0.2f, 0.1f}, {1, 0.1f, 0}, 0.5f, 0.6f);
         scar(a.body, {0.7f, -0.1f, -0.3f}, {1, 0, 0}, 0.4f, -0.4f);
     }
     // A great domed head; the tusks sit below the eyes, the trunk and ears hang from it.
-    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 23, 9, 6), place({0, 0.12f, 0.2f}, 0, {0.95f, 0.95f, 0.8f}), look.skin);
-    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.12f, 0.38f}, 0, {0.55f, 0.5f, 0.45f}), look.skin);
+    appendMesh(a.head, lumpySphere(0.5f, 0.03f, 23, 8, 5),
+               place({0, 0.12f, 0.2f}, 0, {0.95f, 0.95f, 0.8f}), look.skin);
+    appendMesh(a.head, makeSphere(0.5f, 8, 5), place({0, -0.12f, 0.38f}, 0, {0.55f, 0.5f, 0.45f}),
+               look.skin);
     eyesMesh(a.head, {0, 0.12f, 0.5f}, 0.055f, 0.52f);
     Color ivory = hex(0xFFF6E2);
     for (float x : {-1.0f, 1.0f}) {
         float t = look.tusks;
-        Vec3 root{x * 0.2f, -0.3f, 0.48f}, tip{x * (0.26f + 0.05f * t), -0.35f + 0.25f * t, 0.62f + 0.55f * t};
+        Vec3 root{x * 0.2f, -0.3f, 0.48f},
+            tip{x * (0.26f + 0.05f * t), -0.35f + 0.25f * t, 0.62f + 0.55f * t};
         tusk(a.head, root, tip, 0.06f + 0.015f * t, ivory);
-        if (look.armoured) appendMesh(a.head, makeCone(0.07f, 0.16f, 6), between(tip - glm::normalize(tip - root) * 0.05f, tip + glm::normalize(tip - root) * 0.12f), hex(0xFFC83A));
+        if (look.armoured)
+            appendMesh(a.head, makeCone(0.07f, 1.0f, 6),
+                       between(tip - glm::normalize(tip - root) * 0.05f,
+                               tip + glm::normalize(tip - root) * 0.12f),
+                       hex(0xFFC83A));
     }
     if (look.scarred) scar(a.head, {0.25f, 0.32f, 0.52f}, {0.3f, 0.3f, 1}, 0.3f, 1.0f);
     a.trunkRoot = {0, -0.18f, 0.6f};
@@ -396,12 +436,15 @@ animalModel elephant(const elephantLook& look) {
         appendMesh(a.trunk, makeFrustum(0.12f, 0.1f, 1.0f, 8), between(p2, p3), look.skin);
         appendMesh(a.trunk, makeSphere(0.1f, 6, 3), place(p3), dark);
         for (float y : {-0.3f, -0.5f, -0.7f})
-            appendMesh(a.trunk, makeCylinder(0.165f - 0.05f * (-y), 0.02f, 8), place({0, y, 0.08f - 0.05f * y}), dark);
+            appendMesh(a.trunk, makeCylinder(0.165f - 0.05f * (-y), 0.02f, 8),
+                       place({0, y, 0.08f - 0.05f * y}), dark);
     }
     // A right ear: a broad flap out to +x; the left one is its mirror.
     a.earRoot = {0.4f, 0.12f, 0.08f};
-    appendMesh(a.ear, makeSphere(0.5f, 9, 5), place({0.28f, -0.08f, -0.04f}, 0, {0.6f, 0.75f, 0.1f}), look.skin);
-    appendMesh(a.ear, makeSphere(0.5f, 8, 4), place({0.28f, -0.08f, 0.0f}, 0, {0.45f, 0.58f, 0.06f}), look.ear);
+    appendMesh(a.ear, makeSphere(0.5f, 8, 4),
+               place({0.28f, -0.08f, -0.04f}, 0, {0.6f, 0.75f, 0.1f}), look.skin);
+    appendMesh(a.ear, makeSphere(0.5f, 8, 4),
+               place({0.28f, -0.08f, 0.0f}, 0, {0.45f, 0.58f, 0.06f}), look.ear);
     float hipY = -0.3f;
     a.frontHip = {0.42f, hipY, 0.5f};
     a.backHip = {0.42f, hipY, -0.55f};
@@ -410,31 +453,30 @@ animalModel elephant(const elephantLook& look) {
     a.tailRoot = {0, 0.3f, -0.98f};
     a.tail = tail(0.5f, 0.035f, 0.45f, 0.0f, look.skin, dark, false);
     a.neck = {0, 0.32f, 0.82f};
-    a.bodyShape = box({0, 0.04f, 0.05f}, {1.45f, 1.3f, 1.95f});
-    a.headShape = sphere({0, 0.05f, 0.25f}, 0.5f);
     a.headTop = 0.62f;
-    a.headFront = 0.62f;
-    a.top = a.cg + 0.32f + 0.62f;
-    a.back = -1.1f;
-    a.width = 1.6f;
     a.style = {true, 0.62f, 24.0f, 0.05f, a.cg, 0.75f, 0.7f, throwStyle::Overarm};
     if (look.armoured) {
         // A war elephant: a red and gold blanket on its back, a plate over its brow.
         armourPiece blanket;
         blanket.name = "armourBlanket";
         blanket.at = {0, 0.55f, -0.05f};
-        appendMesh(blanket.mesh, makeSphere(0.5f, 10, 5), place({0, 0, 0}, 0, {1.5f, 0.35f, 1.25f}), hex(0xC2272D));
-        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, 0.45f}), hex(0xFFC83A));
-        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, -0.45f}), hex(0xFFC83A));
+        appendMesh(blanket.mesh, makeSphere(0.5f, 8, 4), place({0, 0, 0}, 0, {1.5f, 0.35f, 1.25f}),
+                   hex(0xC2272D));
+        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, 0.45f}),
+                   hex(0xFFC83A));
+        appendMesh(blanket.mesh, makeBox({1.52f, 0.08f, 0.1f}), place({0, 0.05f, -0.45f}),
+                   hex(0xFFC83A));
         appendMesh(blanket.mesh, makeBox({0.5f, 0.3f, 0.5f}), place({0, 0.25f, 0}), hex(0x7A3E1C));
-        appendMesh(blanket.mesh, makeFrustum(0.2f, 0.0f, 0.35f, 6), place({0, 0.4f, 0}), hex(0xFFC83A));
+        appendMesh(blanket.mesh, makeFrustum(0.2f, 0.0f, 0.35f, 6), place({0, 0.4f, 0}),
+                   hex(0xFFC83A));
         blanket.shape = box({0, 0.1f, 0}, {1.5f, 0.5f, 1.25f});
         a.armour.push_back(std::move(blanket));
         armourPiece plate;
         plate.name = "armourBrow";
         plate.onHead = true;
         plate.at = {0, 0.42f, 0.45f};
-        appendMesh(plate.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.62f, 0.42f, 0.2f}), hex(0xB0B8C2));
+        appendMesh(plate.mesh, makeSphere(0.5f, 9, 4), place({0, 0, 0}, 0, {0.62f, 0.42f, 0.2f}),
+                   hex(0xB0B8C2));
         appendMesh(plate.mesh, makeBox({0.1f, 0.4f, 0.12f}), place({0, 0, 0.06f}), hex(0xFFC83A));
         appendMesh(plate.mesh, makeSphere(0.07f, 6, 4), place({0, 0.05f, 0.13f}), hex(0xE23A4A));
         plate.shape = box({0, 0, 0}, {0.62f, 0.42f, 0.22f});
@@ -455,18 +497,27 @@ animalModel wolf(const wolfLook& look) {
     a.rigName = "Wolf";
     a.cg = 0.78f;
     float g = look.bulk;
-    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 31, 9, 6), place({0, 0, -0.1f}, 0, {0.55f * g, 0.55f * g, 1.35f}), look.fur);
-    appendMesh(a.body, lumpySphere(0.5f, 0.1f, 32, 9, 6), place({0, 0.02f, 0.42f}, 0, {0.68f * g, 0.7f * g, 0.62f}), look.fur);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, -0.05f, 0.56f}, 0, {0.46f * g, 0.5f * g, 0.4f}), look.light);
-    appendMesh(a.body, makeSphere(0.5f, 8, 5), place({0, 0.2f * g, -0.05f}, 0, {0.42f * g, 0.22f, 1.1f}), look.back);
+    appendMesh(a.body, lumpySphere(0.5f, 0.04f, 31, 8, 5),
+               place({0, 0, -0.1f}, 0, {0.55f * g, 0.55f * g, 1.35f}), look.fur);
+    appendMesh(a.body, lumpySphere(0.5f, 0.1f, 32, 8, 5),
+               place({0, 0.02f, 0.42f}, 0, {0.68f * g, 0.7f * g, 0.62f}), look.fur);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5),
+               place({0, -0.05f, 0.56f}, 0, {0.46f * g, 0.5f * g, 0.4f}), look.light);
+    appendMesh(a.body, makeSphere(0.5f, 8, 5),
+               place({0, 0.2f * g, -0.05f}, 0, {0.42f * g, 0.22f, 1.1f}), look.back);
     if (look.scarred) scar(a.body, {0.28f * g, 0.1f, 0.05f}, {1, 0.1f, 0}, 0.3f, 0.6f);
     // A long muzzle, pointed ears, a ruff at the cheeks.
-    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 33, 8, 5), place({0, 0.04f, 0.1f}, 0, {0.46f, 0.42f, 0.46f}), look.fur);
-    appendMesh(a.head, makeFrustum(0.13f, 0.08f, 1.0f, 7), between({0, -0.02f, 0.22f}, {0, -0.06f, 0.52f}), look.light);
-    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, -0.02f, 0.53f}, 0, {1.2f, 0.9f, 1}), hex(0x1A1A1E));
+    appendMesh(a.head, lumpySphere(0.5f, 0.05f, 33, 8, 5),
+               place({0, 0.04f, 0.1f}, 0, {0.46f, 0.42f, 0.46f}), look.fur);
+    appendMesh(a.head, makeFrustum(0.13f, 0.08f, 1.0f, 7),
+               between({0, -0.02f, 0.22f}, {0, -0.06f, 0.52f}), look.light);
+    appendMesh(a.head, makeSphere(0.05f, 5, 3), place({0, -0.02f, 0.53f}, 0, {1.2f, 0.9f, 1}),
+               hex(0x1A1A1E));
     for (float x : {-1.0f, 1.0f}) {
-        appendMesh(a.head, makeCone(0.08f, 0.24f, 4), between({x * 0.13f, 0.17f, 0.04f}, {x * 0.17f, 0.42f, -0.02f}), look.fur);
-        appendMesh(a.head, makeCone(0.08f, 0.18f, 4), between({x * 0.18f, -0.06f, 0.02f}, {x * 0.3f, -0.12f, -0.1f}), look.light);
+        appendMesh(a.head, makeCone(0.08f, 1.0f, 4),
+                   between({x * 0.13f, 0.17f, 0.04f}, {x * 0.17f, 0.42f, -0.02f}), look.fur);
+        appendMesh(a.head, makeCone(0.08f, 1.0f, 4),
+                   between({x * 0.18f, -0.06f, 0.02f}, {x * 0.3f, -0.12f, -0.1f}), look.light);
     }
     eyesMesh(a.head, {0, 0.1f, 0.28f}, 0.04f, 0.2f, look.iris);
     if (look.scarred) scar(a.head, {0.08f, 0.14f, 0.3f}, {0.2f, 0.3f, 1}, 0.18f, 1.2f);
@@ -478,24 +529,20 @@ animalModel wolf(const wolfLook& look) {
     a.tailRoot = {0, 0.12f, -0.75f};
     a.tail = tail(0.7f, 0.12f * g, 0.35f, 0.0f, look.fur, look.light, true);
     a.neck = {0, 0.2f, 0.62f};
-    a.bodyShape = box({0, 0.02f, 0}, {0.6f * g, 0.6f * g, 1.45f});
-    a.headShape = sphere({0, 0, 0.2f}, 0.28f);
     a.headTop = 0.38f;
-    a.headFront = 0.54f;
-    a.top = a.cg + 0.6f;
-    a.back = -1.45f;
-    a.width = 0.7f * g;
     a.style = {true, 0.32f, 46.0f, 0.09f, a.cg, 0.3f * g, 1.1f, throwStyle::Overarm};
     if (look.armoured) {
         // An alpha's spiked collar.
         armourPiece collar;
         collar.name = "armourCollar";
         collar.at = {0, 0.12f, 0.55f};
-        appendMesh(collar.mesh, makeCylinder(0.36f * g, 0.14f, 10), between({0, -0.05f, -0.08f}, {0, 0.05f, 0.06f}), hex(0x3A2A24));
+        appendMesh(collar.mesh, makeCylinder(0.36f * g, 1.0f, 10),
+                   between({0, -0.05f, -0.08f}, {0, 0.05f, 0.06f}), hex(0x3A2A24));
         for (int i = 0; i < 8; ++i) {
             float ang = 6.2831853f * float(i) / 8.0f;
             Vec3 out{std::sin(ang) * 0.36f * g, std::cos(ang) * 0.36f * g, 0.0f};
-            appendMesh(collar.mesh, makeCone(0.04f, 0.14f, 4), between(out * 0.95f, out * 1.4f), hex(0xD8DEE4));
+            appendMesh(collar.mesh, makeCone(0.04f, 1.0f, 4), between(out * 0.95f, out * 1.4f),
+                       hex(0xD8DEE4));
         }
         collar.shape = box({0, 0, 0}, {0.75f * g, 0.75f * g, 0.2f});
         a.armour.push_back(std::move(collar));
@@ -505,19 +552,36 @@ animalModel wolf(const wolfLook& look) {
 
 animalModel modelOf(ENEMY_TYPE type) {
     switch (type) {
-        case ENEMY_TYPE::BOAR: return boar({hex(0x9A6240), hex(0xC49368), hex(0x4E2E1E)}, 0.8091245f);
-        case ENEMY_TYPE::BOAR_2: return boar({hex(0x6A4A3C), hex(0x97735E), hex(0x24160F), 1.7f, 1.08f, true}, 0.8091245f);
-        case ENEMY_TYPE::Z1_BOARD_3: return boar({hex(0x5C2A26), hex(0x8A4A40), hex(0x140C0A), 2.4f, 1.15f, true, true}, 0.86f);
-        case ENEMY_TYPE::BEAR: return bear({hex(0x8A5530), hex(0xD8B080)});
-        case ENEMY_TYPE::BEAR_2: return bear({hex(0x3A302C), hex(0x8E7A68), true, true, true});
-        case ENEMY_TYPE::TIGER: return tiger({hex(0xF28A1E), hex(0xFFF4E4), hex(0x2A1E18), hex(0x3A2A12)});
-        case ENEMY_TYPE::TIGER_2: return tiger({hex(0xF3EFE6), hex(0xFFFFFF), hex(0x3A3440), hex(0x3FA9F5), true});
-        case ENEMY_TYPE::ELEPHANT: return elephant({hex(0x9AA3AE), hex(0xE0A7A7), 0.6f});
-        case ENEMY_TYPE::ELEPHANT_2: return elephant({hex(0x8A7E76), hex(0xCF9A92), 1.3f, true});
-        case ENEMY_TYPE::ELEPHANT_3: return elephant({hex(0x7C8592), hex(0xD89AA0), 1.5f, true, true});
-        case ENEMY_TYPE::WOLF: return wolf({hex(0x8F949A), hex(0xDCDFE3), hex(0x6A6F76), hex(0x8A5A10)});
-        case ENEMY_TYPE::WOLF2: return wolf({hex(0x474A52), hex(0x8C8F96), hex(0x2A2C31), hex(0xF2B21C), true, false, 1.05f});
-        case ENEMY_TYPE::WOLF3: return wolf({hex(0xECEAE4), hex(0xFFFFFF), hex(0xB8C6D6), hex(0x2F9BE8), true, true, 1.12f});
+        case ENEMY_TYPE::BOAR:
+            return boar({hex(0x9A6240), hex(0xC49368), hex(0x4E2E1E)}, 0.8091245f);
+        case ENEMY_TYPE::BOAR_2:
+            return boar({hex(0x6A4A3C), hex(0x97735E), hex(0x24160F), 1.7f, 1.08f, true},
+                        0.8091245f);
+        case ENEMY_TYPE::Z1_BOARD_3:
+            return boar({hex(0x5C2A26), hex(0x8A4A40), hex(0x140C0A), 2.4f, 1.15f, true, true},
+                        0.86f);
+        case ENEMY_TYPE::BEAR:
+            return bear({hex(0x8A5530), hex(0xD8B080)});
+        case ENEMY_TYPE::BEAR_2:
+            return bear({hex(0x3A302C), hex(0x8E7A68), true, true, true});
+        case ENEMY_TYPE::TIGER:
+            return tiger({hex(0xF28A1E), hex(0xFFF4E4), hex(0x2A1E18), hex(0x3A2A12)});
+        case ENEMY_TYPE::TIGER_2:
+            return tiger({hex(0xF3EFE6), hex(0xFFFFFF), hex(0x3A3440), hex(0x3FA9F5), true});
+        case ENEMY_TYPE::ELEPHANT:
+            return elephant({hex(0x9AA3AE), hex(0xE0A7A7), 0.6f});
+        case ENEMY_TYPE::ELEPHANT_2:
+            return elephant({hex(0x8A7E76), hex(0xCF9A92), 1.3f, true});
+        case ENEMY_TYPE::ELEPHANT_3:
+            return elephant({hex(0x7C8592), hex(0xD89AA0), 1.5f, true, true});
+        case ENEMY_TYPE::WOLF:
+            return wolf({hex(0x8F949A), hex(0xDCDFE3), hex(0x6A6F76), hex(0x8A5A10)});
+        case ENEMY_TYPE::WOLF2:
+            return wolf(
+                {hex(0x474A52), hex(0x8C8F96), hex(0x2A2C31), hex(0xF2B21C), true, false, 1.05f});
+        case ENEMY_TYPE::WOLF3:
+            return wolf(
+                {hex(0xECEAE4), hex(0xFFFFFF), hex(0xB8C6D6), hex(0x2F9BE8), true, true, 1.12f});
     }
     return boar({hex(0x9A6240), hex(0xC49368), hex(0x4E2E1E)}, 0.8091245f);
 }
@@ -526,6 +590,34 @@ Mesh mirrored(const Mesh& m) {
     Mesh out;
     appendMesh(out, m, glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f)));
     return out;
+}
+
+// The colliders hug the meshes a little inside their bounds, so a spear that hits one hits
+// the hide; the animal's box holds all of it at rest. Every piece rests unturned.
+void measure(sharedModel& s) {
+    const animalModel& a = s.plan;
+    Mesh body = a.body, head = a.head;
+    for (const armourPiece& p : a.armour) appendMesh(p.onHead ? head : body, p.mesh, place(p.at));
+    Vec3 cg{0, a.cg, 0}, neck = cg + a.neck;
+    lookBox b = boundsOf(body), h = boundsOf(head);
+    s.bodyShape = box(b.center, b.size * 0.92f);
+    s.headShape = box(h.center, h.size * 0.9f);
+    s.snout = neck.z + h.center.z + h.size.z * 0.5f;
+    lookBox all;
+    bool empty = true;
+    grow(all, empty, body, cg);
+    grow(all, empty, head, neck);
+    for (float x : {-1.0f, 1.0f}) {
+        grow(all, empty, a.frontLeg, cg + a.frontHip * Vec3(x, 1, 1));
+        grow(all, empty, a.backLeg, cg + a.backHip * Vec3(x, 1, 1));
+        grow(all, empty, x < 0 ? mirrored(a.ear) : a.ear, neck + a.earRoot * Vec3(x, 1, 1));
+    }
+    grow(all, empty, a.tail, cg + a.tailRoot);
+    grow(all, empty, a.trunk, neck + a.trunkRoot);
+    // Standing on the ground: paws that dip below it do not lower the box.
+    Vec3 lo = all.center - all.size * 0.5f, hi = all.center + all.size * 0.5f;
+    lo.y = 0.0f;
+    s.bounds = {(lo + hi) * 0.5f, hi - lo};
 }
 
 MeshRef shareIf(Mesh& m) {
@@ -543,6 +635,7 @@ const sharedModel& sharedOf(ENEMY_TYPE type) {
     sharedModel& s = *slot;
     s.plan = modelOf(type);
     animalModel& a = s.plan;
+    measure(s);
     if (!a.ear.indices.empty()) s.earL = engine::share(mirrored(a.ear));
     s.frontLeg = shareIf(a.frontLeg);
     s.backLeg = shareIf(a.backLeg);
@@ -569,7 +662,9 @@ GameObject& dizzyStars(GameObject& head, Vec3 at) {
     GameObject& ring = marker(head, "dizzyEffect", at, false);
     for (int i = 0; i < 3; ++i) {
         float a = 6.2831853f * float(i) / 3.0f;
-        GameObject& s = piece(ring, "star", {std::sin(a) * 0.32f, 0.04f * float(i % 2), std::cos(a) * 0.32f}, star, true);
+        GameObject& s =
+            piece(ring, "star", {std::sin(a) * 0.32f, 0.04f * float(i % 2), std::cos(a) * 0.32f},
+                  star, true);
         s.transform().setLocalEulerAngles({0.0f, glm::degrees(a) + 90.0f, 0.0f});
     }
     ring.addComponent<effectMotion>().spin = 240.0f;
@@ -598,8 +693,8 @@ animalParts assemble(GameObject& animal, const sharedModel& s, ENEMY_TYPE type) 
     GameObject& body = piece(rig, "CG", {0, a.cg, 0}, s.body);
     GameObject& head = piece(body, "head", a.neck, s.head);
     parts.body = body.getComponent<engine::MeshRenderer>();
-    addPart(parts, body, "animalsBody", a.bodyShape);
-    addPart(parts, head, "animalsHead", a.headShape);
+    addPart(parts, body, "animalsBody", s.bodyShape);
+    addPart(parts, head, "animalsHead", s.headShape);
     poser.bind(limb::Root, body.transform());
     poser.bind(limb::Head, head.transform());
     struct legAt {
@@ -647,12 +742,16 @@ animalParts assemble(GameObject& animal, const sharedModel& s, ENEMY_TYPE type) 
     parts.boosCrown = &crown(head, {0, a.headTop - 0.04f, 0.16f});
     parts.dizzyEffect = &dizzyStars(head, {0, a.headTop + 0.22f, 0.16f});
     if (type == ENEMY_TYPE::BOAR || type == ENEMY_TYPE::BOAR_2) parts.boarCG = &body;
-    float front = a.neck.z + a.headFront;
-    parts.snout = front;
-    parts.bodyBox = {{0, a.top * 0.5f, (front + a.back) * 0.5f}, {a.width, a.top, front - a.back}};
-    parts.triggerBox = {{0, a.top * 0.5f, front * 0.5f + 0.1f}, {a.width, a.top, front + 0.2f}};
-    parts.healthBarAnchor = &marker(animal, "healthBarPos", {0, a.top + 0.45f, 0.2f});
+    parts.snout = s.snout;
+    parts.bodyBox = s.bounds;
+    // From the middle to a little past the snout: it meets the wall as the snout does.
+    float reach = s.snout + 0.2f;
+    parts.triggerBox = {{s.bounds.center.x, s.bounds.center.y, reach * 0.5f},
+                        {s.bounds.size.x, s.bounds.size.y, reach}};
+    float top = s.bounds.center.y + s.bounds.size.y * 0.5f;
+    parts.healthBarAnchor = &marker(animal, "healthBarPos", {0, top + 0.25f, 0.2f});
     parts.poser = &poser;
+    poser.play(poser.restKind);
     return parts;
 }
 

@@ -30,8 +30,8 @@ void effectMotion::apply() {
     }
     transform().setLocalScale(restScale_ * size);
     transform().setLocalPosition(restPosition_ + engine::Vec3(0.0f, rise * elapsed_, 0.0f));
-    transform().setLocalRotation(
-        restRotation_ * glm::angleAxis(glm::radians(spin * elapsed_), engine::kUp));
+    transform().setLocalRotation(restRotation_ *
+                                 glm::angleAxis(glm::radians(spin * elapsed_), engine::kUp));
 }
 
 }  // namespace game

@@ -39,7 +39,7 @@ ParticleSystem& sparkles(GameObject& on, int count, float time, Vec2 speed, Colo
 
 effectParts dressCoinBurst(GameObject& effect) {
     auto& coins = effect.addComponent<ParticleSystem>();
-    coins.bursts = {{0.0f, 14}};
+    coins.bursts = {{0.0f, 18}};
     coins.look = ParticleLook::Disc;
     coins.shape = engine::EmitShape::Cone;
     coins.coneAngle = 38.0f;
@@ -47,67 +47,68 @@ effectParts dressCoinBurst(GameObject& effect) {
     coins.lifetime = {0.9f, 1.2f};
     coins.speed = {4.5f, 7.0f};
     coins.gravity = 13.0f;
-    coins.size = {0.36f, 0.46f};
+    coins.size = {0.42f, 0.52f};
     coins.endSizeFactor = 0.75f;
     coins.spin = 2.2f;
     coins.startColor = hex(0xFFC83A);
     coins.endColor = hex(0xFFB020, 0.0f);
-    coins.maxParticles = 14;
+    coins.maxParticles = 18;
     sparkles(marker(effect, "sparkles", {0, 0.2f, 0}), 18, 0.0f, {2.0f, 4.5f}, hex(0xFFF6C0),
              hex(0xFFC83A, 0.0f));
     return {&coins, 1.3f};
 }
 
 effectParts dressBossCrownEffect(GameObject& effect) {
-    static engine::MeshRef crown = engine::share(crownMesh(0.22f));
+    static engine::MeshRef crown = engine::share(crownMesh(0.3f));
     auto& burst = effect.addComponent<ParticleSystem>();
-    burst.bursts = {{0.0f, 30}, {0.35f, 16}};
+    burst.bursts = {{0.0f, 24}, {0.3f, 16}};
     burst.look = ParticleLook::Star;
     burst.shape = engine::EmitShape::Ring;
-    burst.shapeRadius = 0.35f;
-    burst.coneAngle = 60.0f;
+    burst.shapeRadius = 0.5f;
+    burst.coneAngle = 50.0f;
     burst.lifetime = {0.6f, 1.0f};
-    burst.speed = {1.5f, 3.5f};
-    burst.drag = 1.5f;
+    burst.speed = {2.5f, 5.0f};
+    burst.drag = 2.0f;
     burst.gravity = -1.0f;
-    burst.size = {0.25f, 0.42f};
+    burst.size = {0.22f, 0.36f};
     burst.startColor = hex(0xFFF1A0);
     burst.endColor = hex(0xFFB020, 0.0f);
     burst.maxParticles = 46;
     GameObject& lift = piece(effect, "crown", {0, 0.2f, 0}, crown);
     auto& motion = lift.addComponent<effectMotion>();
     motion.popTime = 0.35f;
-    motion.rise = 1.1f;
+    motion.rise = 1.3f;
     motion.spin = 200.0f;
     return {&burst, 1.5f};
 }
 
 effectParts dressUpdateEffect(GameObject& effect) {
     auto& ring = effect.addComponent<ParticleSystem>();
-    ring.bursts = {{0.0f, 56}};
+    // Many small spots rising together read as one ring of light.
+    ring.bursts = {{0.0f, 80}};
     ring.shape = engine::EmitShape::Ring;
     ring.shapeRadius = 1.25f;
-    ring.coneAngle = 4.0f;
-    ring.lifetime = {0.55f, 0.85f};
-    ring.speed = {1.8f, 2.6f};
-    ring.size = {0.4f, 0.55f};
-    ring.endSizeFactor = 0.35f;
-    ring.startColor = hex(0xFFE27A, 0.9f);
+    ring.coneAngle = 0.0f;
+    ring.lifetime = {0.7f, 0.8f};
+    ring.speed = {1.7f, 1.9f};
+    ring.size = {0.24f, 0.3f};
+    ring.endSizeFactor = 0.4f;
+    ring.startColor = hex(0xFFE27A, 1.0f);
     ring.endColor = hex(0xFFF6D0, 0.0f);
-    ring.maxParticles = 56;
+    ring.maxParticles = 80;
     GameObject& upper = marker(effect, "ringHigh", {0, 0.1f, 0});
     auto& second = upper.addComponent<ParticleSystem>();
-    second.bursts = {{0.18f, 40}};
+    second.bursts = {{0.2f, 64}};
     second.shape = engine::EmitShape::Ring;
-    second.shapeRadius = 1.0f;
-    second.coneAngle = 2.0f;
-    second.lifetime = {0.5f, 0.75f};
-    second.speed = {2.6f, 3.4f};
-    second.size = {0.3f, 0.42f};
+    second.shapeRadius = 1.05f;
+    second.coneAngle = 0.0f;
+    second.lifetime = {0.6f, 0.65f};
+    second.speed = {2.7f, 2.9f};
+    second.size = {0.2f, 0.24f};
     second.endSizeFactor = 0.3f;
-    second.startColor = hex(0xFFFFFF, 0.85f);
+    second.startColor = hex(0xFFFFFF, 1.0f);
     second.endColor = hex(0xFFE27A, 0.0f);
-    second.maxParticles = 40;
+    second.maxParticles = 64;
     auto& stars = sparkles(marker(effect, "sparkles", {0, 0.3f, 0}), 22, 0.05f, {1.5f, 3.0f},
                            hex(0xFFFFFF), hex(0xFFD54A, 0.0f));
     stars.shape = engine::EmitShape::Ring;
@@ -133,10 +134,12 @@ effectParts dressNewAreaEffect(GameObject& effect) {
     dust.endColor = hex(0xCDB48C, 0.0f);
     dust.maxParticles = 40;
     const Color confetti[] = {hex(0xE8413A), hex(0xFFC83A), hex(0x3A8FE8), hex(0x4CC25A)};
-    for (Color c : confetti) {
+    for (int i = 0; i < 4; ++i) {
+        Color c = confetti[i];
         auto& bits = marker(effect, "confetti", {0, 0.3f, 0}).addComponent<ParticleSystem>();
+        bits.setSeed(0x51ED27u + uint32_t(i) * 0x9E3779B1u);
         bits.bursts = {{0.05f, 12}};
-        bits.look = ParticleLook::Disc;
+        bits.look = ParticleLook::Chip;
         bits.shape = engine::EmitShape::Cone;
         bits.coneAngle = 40.0f;
         bits.shapeRadius = 0.6f;
@@ -144,9 +147,9 @@ effectParts dressNewAreaEffect(GameObject& effect) {
         bits.speed = {6.0f, 9.0f};
         bits.gravity = 9.0f;
         bits.drag = 1.2f;
-        bits.size = {0.18f, 0.26f};
+        bits.size = {0.2f, 0.28f};
         bits.endSizeFactor = 0.9f;
-        bits.spin = 3.0f;
+        bits.spin = 2.5f;
         bits.startColor = c;
         bits.endColor = {c.r, c.g, c.b, 0.0f};
         bits.maxParticles = 12;

@@ -95,7 +95,7 @@ void figurePoser::apply() {
         engine::Quat turn = engine::fromEuler(poses[i].turn);
         b.turn = w < 1.0f ? glm::slerp(b.fromTurn, turn, w) : turn;
         b.shift = w < 1.0f ? glm::mix(b.fromShift, poses[i].shift, w) : poses[i].shift;
-        b.transform->setLocalPosition(b.restPosition + b.shift);
+        b.transform->setLocalPosition(b.restPosition + b.restRotation * b.shift);
         b.transform->setLocalRotation(b.restRotation * b.turn);
     }
     mirrorTint();
@@ -105,7 +105,8 @@ void figurePoser::mirrorTint() {
     if (!tintSource_) return;
     engine::Color c;
     if (tintSource_->properties.getColor("_Color", c)) {
-        for (int i = 0; i < followerCount_; ++i) tintFollowers_[i]->properties.setColor("_Color", c);
+        for (int i = 0; i < followerCount_; ++i)
+            tintFollowers_[i]->properties.setColor("_Color", c);
         tinted_ = true;
     } else if (tinted_) {
         for (int i = 0; i < followerCount_; ++i) tintFollowers_[i]->properties.clear();

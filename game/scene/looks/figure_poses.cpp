@@ -68,8 +68,8 @@ void bipedIdle(float t, limbPose (&o)[kLimbCount]) {
     at(o, limb::ArmR).turn.z = 4.0f + 2.0f * breath;
 }
 
-void bipedStride(const poseStyle& s, float t, float period, float swing, float lean,
-                 float bob, limbPose (&o)[kLimbCount]) {
+void bipedStride(const poseStyle& s, float t, float period, float swing, float lean, float bob,
+                 limbPose (&o)[kLimbCount]) {
     float p = kTau * t / period;
     at(o, limb::LegL).turn.x = -swing * std::sin(p);
     at(o, limb::LegR).turn.x = swing * std::sin(p);
@@ -85,7 +85,7 @@ void bipedStride(const poseStyle& s, float t, float period, float swing, float l
 
 void throwOverarm(float u, limbPose (&o)[kLimbCount]) {
     at(o, limb::ArmR).turn.x = keys(u, {{0, 0}, {0.3f, 150}, {0.4f, 215}, {0.55f, 300}, {1, 360}});
-    at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -80}, {0.4f, -80}, {0.6f, -20}, {1, 0}});
+    at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -80}, {0.4f, -120}, {0.6f, -40}, {1, 0}});
     at(o, limb::ArmL).turn.x = keys(u, {{0, 0}, {0.3f, -75}, {0.45f, -30}, {0.6f, 10}, {1, 0}});
     at(o, limb::Body).turn = {keys(u, {{0, 0}, {0.3f, -10}, {0.45f, 16}, {0.6f, 18}, {1, 0}}),
                               keys(u, {{0, 0}, {0.3f, 28}, {0.45f, -12}, {0.6f, -15}, {1, 0}}),
@@ -93,7 +93,8 @@ void throwOverarm(float u, limbPose (&o)[kLimbCount]) {
     at(o, limb::Head).turn.x = keys(u, {{0, 0}, {0.3f, -8}, {0.5f, 6}, {1, 0}});
     at(o, limb::LegL).turn.x = keys(u, {{0, 0}, {0.3f, -18}, {0.5f, -24}, {1, 0}});
     at(o, limb::LegR).turn.x = keys(u, {{0, 0}, {0.3f, 10}, {0.5f, 16}, {1, 0}});
-    at(o, limb::Root).shift.y = keys(u, {{0, 0}, {0.3f, -0.05f}, {0.45f, 0}, {0.6f, -0.06f}, {1, 0}});
+    at(o, limb::Root).shift.y =
+        keys(u, {{0, 0}, {0.3f, -0.05f}, {0.45f, 0}, {0.6f, -0.06f}, {1, 0}});
 }
 
 // The bow in the left hand: side-on, bow arm out to the target, string drawn to the chin.
@@ -137,10 +138,18 @@ void throwSwing(float u, limbPose (&o)[kLimbCount]) {
 
 void bipedThrow(const poseStyle& s, float u, limbPose (&o)[kLimbCount]) {
     switch (s.weapon) {
-        case throwStyle::Overarm: throwOverarm(u, o); break;
-        case throwStyle::Draw: throwDraw(u, o); break;
-        case throwStyle::Aim: throwAim(u, o); break;
-        case throwStyle::Swing: throwSwing(u, o); break;
+        case throwStyle::Overarm:
+            throwOverarm(u, o);
+            break;
+        case throwStyle::Draw:
+            throwDraw(u, o);
+            break;
+        case throwStyle::Aim:
+            throwAim(u, o);
+            break;
+        case throwStyle::Swing:
+            throwSwing(u, o);
+            break;
     }
 }
 
@@ -305,15 +314,24 @@ namespace game {
 
 float poseLength(const poseStyle& style, poseKind kind) {
     switch (kind) {
-        case poseKind::Idle: return 3.0f;
-        case poseKind::Run: return style.stride;
-        case poseKind::Walk: return style.stride * 1.8f;
-        case poseKind::Strike: return 0.9f;
-        case poseKind::Throw: return 0.9f;
-        case poseKind::Cheer: return 0.7f;
-        case poseKind::Hurt: return 0.4f;
-        case poseKind::Stunned: return style.fourLegged ? 1.6f : 1.4f;
-        case poseKind::Dying: return 0.7f;
+        case poseKind::Idle:
+            return 3.0f;
+        case poseKind::Run:
+            return style.stride;
+        case poseKind::Walk:
+            return style.stride * 1.8f;
+        case poseKind::Strike:
+            return 0.9f;
+        case poseKind::Throw:
+            return 0.9f;
+        case poseKind::Cheer:
+            return 0.7f;
+        case poseKind::Hurt:
+            return 0.4f;
+        case poseKind::Stunned:
+            return style.fourLegged ? 1.6f : 1.4f;
+        case poseKind::Dying:
+            return 0.7f;
     }
     return 1.0f;
 }
@@ -333,27 +351,61 @@ void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float no
     if (style.fourLegged) {
         switch (kind) {
             case poseKind::Idle:
-            case poseKind::Cheer: quadIdle(t, out); break;
-            case poseKind::Run: quadRun(style, t, out); break;
-            case poseKind::Walk: quadWalk(t, length, out); break;
-            case poseKind::Strike: quadStrike(style, t, length, out); break;
-            case poseKind::Throw: quadStrike(style, u * length, length, out); break;
-            case poseKind::Hurt: quadHurt(u, out); break;
-            case poseKind::Stunned: quadStunned(t, length, out); break;
-            case poseKind::Dying: quadDying(style, t, length, out); break;
+            case poseKind::Cheer:
+                quadIdle(t, out);
+                break;
+            case poseKind::Run:
+                quadRun(style, t, out);
+                break;
+            case poseKind::Walk:
+                quadWalk(t, length, out);
+                break;
+            case poseKind::Strike:
+                quadStrike(style, t, length, out);
+                break;
+            case poseKind::Throw:
+                quadStrike(style, u * length, length, out);
+                break;
+            case poseKind::Hurt:
+                quadHurt(u, out);
+                break;
+            case poseKind::Stunned:
+                quadStunned(t, length, out);
+                break;
+            case poseKind::Dying:
+                quadDying(style, t, length, out);
+                break;
         }
         return;
     }
     switch (kind) {
-        case poseKind::Idle: bipedIdle(t, out); break;
-        case poseKind::Run: bipedStride(style, t, style.stride, style.swing, 12.0f, style.bob, out); break;
-        case poseKind::Walk: bipedStride(style, t, length, style.swing * 0.6f, 4.0f, style.bob * 0.35f, out); break;
-        case poseKind::Strike: bipedThrow(style, fraction(t / length), out); break;
-        case poseKind::Throw: bipedThrow(style, u, out); break;
-        case poseKind::Cheer: bipedCheer(t, length, out); break;
-        case poseKind::Hurt: bipedHurt(u, out); break;
-        case poseKind::Stunned: bipedStunned(t, length, out); break;
-        case poseKind::Dying: bipedDying(style, t, length, out); break;
+        case poseKind::Idle:
+            bipedIdle(t, out);
+            break;
+        case poseKind::Run:
+            bipedStride(style, t, style.stride, style.swing, 12.0f, style.bob, out);
+            break;
+        case poseKind::Walk:
+            bipedStride(style, t, length, style.swing * 0.6f, 4.0f, style.bob * 0.35f, out);
+            break;
+        case poseKind::Strike:
+            bipedThrow(style, fraction(t / length), out);
+            break;
+        case poseKind::Throw:
+            bipedThrow(style, u, out);
+            break;
+        case poseKind::Cheer:
+            bipedCheer(t, length, out);
+            break;
+        case poseKind::Hurt:
+            bipedHurt(u, out);
+            break;
+        case poseKind::Stunned:
+            bipedStunned(t, length, out);
+            break;
+        case poseKind::Dying:
+            bipedDying(style, t, length, out);
+            break;
     }
 }
 

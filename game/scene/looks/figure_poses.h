@@ -5,7 +5,8 @@
 namespace game::looks {
 
 // A limb's offset from its rest pose: Euler degrees on top of the rest rotation, and metres
-// added to the rest position in the parent's space.
+// added to the rest position along the rest pose's own axes (so "back" is the figure's back
+// however its rig is turned).
 struct limbPose {
     engine::Vec3 turn{0.0f};
     engine::Vec3 shift{0.0f};

@@ -87,7 +87,7 @@ Mesh bodyMesh(const hunterStyle& s) {
     appendMesh(m, makeFrustum(0.25f, 0.2f, 0.3f, 8), place({0, -0.2f, 0}), dark);  // kilt
     appendMesh(m, makeFrustum(0.2f, 0.27f, 0.52f, 8), place({0, 0.06f, 0}), s.tunic);
     appendMesh(m, makeSphere(0.27f, 8, 4), place({0, 0.56f, 0}, 0, {1.0f, 0.45f, 0.8f}), s.tunic);
-    appendMesh(m, makeCylinder(0.08f, 0.16f, 6), place({0, 0.6f, 0}), kSkin);  // neck
+    appendMesh(m, makeCylinder(0.08f, 0.16f, 6), place({0, 0.6f, 0}), kSkin);       // neck
     appendMesh(m, makeCylinder(0.215f, 0.07f, 8), place({0, 0.02f, 0}), kLeather);  // belt
     if (s.level >= 2)
         appendMesh(m, makeFrustum(0.255f, 0.245f, 0.05f, 8), place({0, -0.2f, 0}), s.band);  // hem
@@ -97,25 +97,39 @@ Mesh bodyMesh(const hunterStyle& s) {
         for (int i = 0; i < 3; ++i)
             appendMesh(m, makeBox({0.34f - 0.04f * float(i), 0.07f, 0.06f}),
                        place({0, 0.22f + 0.1f * float(i), 0.22f + 0.01f * float(i)}), bone);
-        appendMesh(m, makeSphere(0.15f, 7, 4), place({kShoulderX, kShoulderY + 0.05f, 0}, 0, {1.1f, 0.6f, 1.0f}), shade(s.tunic, -0.45f));
-        appendMesh(m, makeCone(0.05f, 0.14f, 4), place({kShoulderX + 0.04f, kShoulderY + 0.12f, 0}), bone);
+        appendMesh(m, makeSphere(0.15f, 7, 4),
+                   place({kShoulderX, kShoulderY + 0.05f, 0}, 0, {1.1f, 0.6f, 1.0f}),
+                   shade(s.tunic, -0.45f));
+        appendMesh(m, makeCone(0.05f, 0.14f, 4), place({kShoulderX + 0.04f, kShoulderY + 0.12f, 0}),
+                   bone);
         // The cape hangs from the shoulders down the back.
-        appendMesh(m, makeBox({0.5f, 0.95f, 0.04f}), glm::translate(Mat4(1.0f), {0, 0.15f, -0.26f}) * glm::rotate(Mat4(1.0f), 0.1f, engine::kRight), s.cape);
-        appendMesh(m, makeBox({0.56f, 0.08f, 0.1f}), place({0, 0.6f, -0.2f}), shade(s.cape, -0.25f));
+        // Clear of the shoulders, flaring out toward the hem.
+        appendMesh(m, makeBox({0.5f, 0.95f, 0.04f}),
+                   glm::translate(Mat4(1.0f), {0, 0.15f, -0.33f}) *
+                       glm::rotate(Mat4(1.0f), 0.1f, engine::kRight),
+                   s.cape);
+        appendMesh(m, makeBox({0.56f, 0.08f, 0.16f}), place({0, 0.6f, -0.24f}),
+                   shade(s.cape, -0.25f));
     }
     if (s.weapon == HERO_TYPE::BOW || s.weapon == HERO_TYPE::CROSSBOW) {
         // A quiver across the back with fletchings showing.
-        Mat4 slant = glm::translate(Mat4(1.0f), {0.1f, 0.3f, -0.27f}) * glm::rotate(Mat4(1.0f), -0.45f, engine::kForward);
-        appendMesh(m, makeCylinder(0.085f, 0.55f, 7), slant * glm::translate(Mat4(1.0f), {0, -0.22f, 0}), kLeather);
+        Mat4 slant = glm::translate(Mat4(1.0f), {0.1f, 0.3f, -0.27f}) *
+                     glm::rotate(Mat4(1.0f), -0.45f, engine::kForward);
+        appendMesh(m, makeCylinder(0.085f, 0.55f, 7),
+                   slant * glm::translate(Mat4(1.0f), {0, -0.22f, 0}), kLeather);
         for (int i = 0; i < 3; ++i)
-            appendMesh(m, makeCone(0.04f, 0.14f, 4), slant * glm::translate(Mat4(1.0f), {0.03f * float(i - 1), 0.33f, 0.02f * float(i % 2)}), i == 1 ? s.band : hex(0xF4F1E8));
+            appendMesh(m, makeCone(0.04f, 0.14f, 4),
+                       slant * glm::translate(Mat4(1.0f),
+                                              {0.03f * float(i - 1), 0.33f, 0.02f * float(i % 2)}),
+                       i == 1 ? s.band : hex(0xF4F1E8));
     }
     if (s.chief) {
         // A necklace of claws.
         for (int i = -3; i <= 3; ++i) {
             float a = float(i) * 0.32f;
             Vec3 at{std::sin(a) * 0.22f, 0.55f - 0.08f * std::cos(a * 0.5f), std::cos(a) * 0.2f};
-            appendMesh(m, makeCone(0.03f, 0.11f, 4), between(at, at + Vec3(0, -0.1f, 0.03f)), hex(0xFFF6E0));
+            appendMesh(m, makeCone(0.03f, 1.0f, 4), between(at, at + Vec3(0, -0.1f, 0.03f)),
+                       hex(0xFFF6E0));
         }
     }
     return m;
@@ -127,7 +141,7 @@ Mesh trimMesh(const hunterStyle& s) {
     appendMesh(m, makeCylinder(0.22f, 0.05f, 10), place({0, 0.03f, 0}), kGold);
     appendMesh(m, makeBox({0.12f, 0.1f, 0.04f}), place({0, 0.06f, 0.22f}), kGold);
     appendMesh(m, makeFrustum(0.16f, 0.12f, 0.05f, 10), place({0, 0.66f, 0}), kGold);
-    if (!s.chief) appendMesh(m, makeBox({0.52f, 0.05f, 0.05f}), place({0, -0.32f, -0.3f}), kGold);
+    if (!s.chief) appendMesh(m, makeBox({0.52f, 0.05f, 0.05f}), place({0, -0.31f, -0.375f}), kGold);
     return m;
 }
 
@@ -136,28 +150,33 @@ void feathers(Mesh& m, int count, float spread, Color tip, float length) {
         float a = (float(i) - float(count - 1) * 0.5f) * spread;
         Vec3 root{std::sin(a) * 0.18f, 0.3f, -0.14f + std::cos(a) * 0.02f};
         Vec3 end = root + Vec3(std::sin(a) * 0.25f, length, -0.12f);
-        appendMesh(m, makeCone(0.05f, 1.0f, 4), between(root, end), hex(0xF6F3EA));
-        appendMesh(m, makeCone(0.052f, 1.0f, 4), between(root + (end - root) * 0.72f, end + (end - root) * 0.02f), tip);
+        Mat4 flat = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.4f));
+        appendMesh(m, makeCone(0.055f, 1.0f, 5), between(root, end) * flat, hex(0xF6F3EA));
+        appendMesh(m, makeCone(0.057f, 1.0f, 5),
+                   between(root + (end - root) * 0.72f, end + (end - root) * 0.02f) * flat, tip);
     }
 }
 
+// Heads are drawn a size up: a big head reads from afar and looks friendlier.
+constexpr float kHeadScale = 1.14f;
+
 Mesh headMesh(const hunterStyle& s) {
     Mesh m;
-    appendMesh(m, makeSphere(0.22f, 10, 7), place({0, 0.18f, 0}), kSkin);
-    appendMesh(m, makeSphere(0.235f, 9, 5), place({0, 0.24f, -0.04f}, 0, {1.0f, 0.82f, 1.0f}), kHair);
+    appendMesh(m, makeSphere(0.22f, 9, 6), place({0, 0.18f, 0}), kSkin);
+    appendMesh(m, makeSphere(0.235f, 8, 4), place({0, 0.24f, -0.04f}, 0, {1.0f, 0.82f, 1.0f}),
+               kHair);
     appendMesh(m, makeSphere(0.1f, 6, 4), place({0, 0.16f, -0.2f}), kHair);
     eyesMesh(m, {0, 0.2f, 0.17f}, 0.04f, 0.15f);
     appendMesh(m, makeSphere(0.04f, 5, 3), place({0, 0.14f, 0.21f}), shade(kSkin, -0.12f));
     for (float x : {-1.0f, 1.0f})
         appendMesh(m, makeBox({0.07f, 0.018f, 0.02f}), place({x * 0.075f, 0.26f, 0.2f}), kHair);
     if (s.level >= 2 && !s.chief)
-        appendMesh(m, makeCylinder(0.232f, 0.06f, 10), place({0, 0.25f, -0.01f}), s.band);
+        appendMesh(m, makeCylinder(0.232f, 0.06f, 9), place({0, 0.25f, -0.01f}), s.band);
     if (s.level >= 3 || s.chief) {
         // War paint: two stripes under each eye.
         Color paint = s.chief ? s.band : s.plume;
         for (float x : {-1.0f, 1.0f})
-            for (int k = 0; k < 2; ++k)
-                appendMesh(m, makeBox({0.07f, 0.02f, 0.02f}), place({x * 0.1f, 0.12f - 0.035f * float(k), 0.19f}), paint);
+            appendMesh(m, makeBox({0.07f, 0.05f, 0.02f}), place({x * 0.1f, 0.105f, 0.19f}), paint);
     }
     if (s.chief) {
         // A war bonnet: a band of red and a fan of feathers round the back of the head.
@@ -166,8 +185,11 @@ Mesh headMesh(const hunterStyle& s) {
             float a = -1.7f + 3.4f * float(i) / 10.0f;
             Vec3 root{std::sin(a) * 0.22f, 0.3f, std::cos(a) * -0.04f - 0.12f};
             Vec3 end = root + Vec3(std::sin(a) * 0.3f, 0.42f - 0.12f * std::abs(a), -0.18f);
-            appendMesh(m, makeCone(0.055f, 1.0f, 4), between(root, end), hex(0xF6F3EA));
-            appendMesh(m, makeCone(0.057f, 1.0f, 4), between(root + (end - root) * 0.7f, end * 1.0f + (end - root) * 0.02f), hex(0x2B1D14));
+            Mat4 flat = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, 0.4f));
+            appendMesh(m, makeCone(0.06f, 1.0f, 5), between(root, end) * flat, hex(0xF6F3EA));
+            appendMesh(m, makeCone(0.062f, 1.0f, 5),
+                       between(root + (end - root) * 0.7f, end + (end - root) * 0.02f) * flat,
+                       hex(0xC0302A));
         }
         return m;
     }
@@ -183,20 +205,22 @@ Mesh headMesh(const hunterStyle& s) {
 Mesh armMesh(const hunterStyle& s, bool right) {
     Mesh m;
     appendMesh(m, makeSphere(0.1f, 7, 4), place({0, -0.02f, 0}), s.tunic);
-    limbMesh(m, {0, 0, 0}, {0, -kArmLength + 0.06f, 0.02f}, 0.068f, kSkin);
-    appendMesh(m, makeSphere(0.085f, 7, 4), place({0, -kArmLength, 0.03f}), kSkin);
+    limbMesh(m, {0, 0, 0}, {0, -kArmLength + 0.06f, 0.02f}, 0.075f, kSkin);
+    appendMesh(m, makeSphere(0.09f, 7, 4), place({0, -kArmLength, 0.03f}), kSkin);
     if (s.level >= 3 || s.chief)
-        appendMesh(m, makeFrustum(0.082f, 0.088f, 0.16f, 7), place({0, -0.5f, 0.015f}), kLeather);
-    if (s.chief && right) appendMesh(m, makeCylinder(0.08f, 0.05f, 7), place({0, -0.2f, 0.0f}), kGold);
+        appendMesh(m, makeFrustum(0.088f, 0.094f, 0.16f, 7), place({0, -0.5f, 0.015f}), kLeather);
+    if (s.chief && right)
+        appendMesh(m, makeCylinder(0.08f, 0.05f, 7), place({0, -0.2f, 0.0f}), kGold);
     return m;
 }
 
 Mesh legMesh(const hunterStyle& s) {
     Mesh m;
-    limbMesh(m, {0, 0, 0}, {0, -kLegLength + 0.1f, 0}, 0.085f, kSkin);
+    limbMesh(m, {0, 0, 0}, {0, -kLegLength + 0.1f, 0}, 0.094f, kSkin);
     appendMesh(m, makeBox({0.15f, 0.08f, 0.26f}), place({0, -kLegLength + 0.04f, 0.05f}), kLeather);
     if (s.level >= 3 || s.chief)
-        appendMesh(m, makeFrustum(0.1f, 0.095f, 0.22f, 7), place({0, -kLegLength + 0.1f, 0}), s.chief ? hex(0xEDE0C8) : hex(0x9C7A55));
+        appendMesh(m, makeFrustum(0.108f, 0.103f, 0.22f, 7), place({0, -kLegLength + 0.1f, 0}),
+                   s.chief ? hex(0xEDE0C8) : hex(0x9C7A55));
     return m;
 }
 
@@ -212,8 +236,10 @@ Mesh spearInHand(int level) {
     appendMesh(m, makeCone(0.085f, 0.34f, 4), place({0, 1.4f, 0}), bladeOf(level));
     appendMesh(m, makeCylinder(0.045f, 0.08f, 6), place({0, 1.34f, 0}), kLeather);
     if (level >= 4) {
-        appendMesh(m, makeCone(0.05f, 0.2f, 4), between({0, 1.3f, 0}, {0.06f, 1.1f, -0.04f}), hex(0xD8443A));
-        appendMesh(m, makeCone(0.05f, 0.2f, 4), between({0, 1.3f, 0}, {-0.06f, 1.12f, -0.03f}), hex(0xF6F3EA));
+        appendMesh(m, makeCone(0.05f, 1.0f, 4), between({0, 1.3f, 0}, {0.06f, 1.1f, -0.04f}),
+                   hex(0xD8443A));
+        appendMesh(m, makeCone(0.05f, 1.0f, 4), between({0, 1.3f, 0}, {-0.06f, 1.12f, -0.03f}),
+                   hex(0xF6F3EA));
     }
     return m;
 }
@@ -225,7 +251,8 @@ Mesh chiefSpear() {
     appendMesh(m, makeCone(0.11f, 0.45f, 4), place({0, 1.5f, 0}), hex(0xD99A3A));
     appendMesh(m, makeCylinder(0.055f, 0.1f, 6), place({0, 1.43f, 0}), hex(0xD23A2E));
     for (float x : {-1.0f, 1.0f})
-        appendMesh(m, makeCone(0.05f, 0.26f, 4), between({0, 1.42f, 0}, {x * 0.09f, 1.16f, -0.03f}), hex(0xF6F3EA));
+        appendMesh(m, makeCone(0.05f, 1.0f, 4), between({0, 1.42f, 0}, {x * 0.09f, 1.16f, -0.03f}),
+                   hex(0xF6F3EA));
     return m;
 }
 
@@ -239,7 +266,8 @@ Mesh candyCane() {
         float a0 = 3.14159f * float(i) / 6.0f, a1 = 3.14159f * float(i + 1) / 6.0f;
         Vec3 p0{0, 1.2f + std::sin(a0) * 0.18f, 0.18f - std::cos(a0) * 0.18f};
         Vec3 p1{0, 1.2f + std::sin(a1) * 0.18f, 0.18f - std::cos(a1) * 0.18f};
-        appendMesh(m, makeCylinder(0.05f, 1.0f, 7), between(p0, p1), i % 2 ? hex(0xFFFFFF) : hex(0xE0262E));
+        appendMesh(m, makeCylinder(0.05f, 1.0f, 7), between(p0, p1),
+                   i % 2 ? hex(0xFFFFFF) : hex(0xE0262E));
     }
     return m;
 }
@@ -247,9 +275,12 @@ Mesh candyCane() {
 // The sword, held with the blade along +y; its grip turns it forward at rest.
 Mesh swordInHand(int level) {
     Mesh m;
-    appendMesh(m, makeBox({0.09f, 0.85f, 0.03f}), place({0, 0.55f, 0}), bladeOf(std::max(level, 3)));
-    appendMesh(m, makeCone(0.045f, 0.12f, 4), place({0, 0.97f, 0}, 45.0f, {1, 1, 0.35f}), bladeOf(std::max(level, 3)));
-    appendMesh(m, makeBox({0.3f, 0.06f, 0.08f}), place({0, 0.12f, 0}), level >= 5 ? kGold : hex(0xC9A227));
+    appendMesh(m, makeBox({0.09f, 0.85f, 0.03f}), place({0, 0.55f, 0}),
+               bladeOf(std::max(level, 3)));
+    appendMesh(m, makeCone(0.045f, 0.12f, 4), place({0, 0.97f, 0}, 45.0f, {1, 1, 0.35f}),
+               bladeOf(std::max(level, 3)));
+    appendMesh(m, makeBox({0.3f, 0.06f, 0.08f}), place({0, 0.12f, 0}),
+               level >= 5 ? kGold : hex(0xC9A227));
     appendMesh(m, makeCylinder(0.035f, 0.2f, 6), place({0, -0.1f, 0}), kLeather);
     appendMesh(m, makeSphere(0.05f, 6, 4), place({0, -0.12f, 0}), hex(0xC9A227));
     return m;
@@ -265,7 +296,8 @@ Mesh bowInHand(int level) {
         appendMesh(m, makeFrustum(0.03f, 0.018f, 1.0f, 5), between(b, c), wood);
         appendMesh(m, makeCylinder(0.006f, 1.0f, 3), between(c, {0, 0, -0.12f}), hex(0xF4F1E8));
     }
-    appendMesh(m, makeCylinder(0.04f, 0.14f, 6), place({0, -0.07f, 0.04f}), level >= 3 ? hex(0xF2C14E) : kLeather);
+    appendMesh(m, makeCylinder(0.04f, 0.14f, 6), place({0, -0.07f, 0.04f}),
+               level >= 3 ? hex(0xF2C14E) : kLeather);
     return m;
 }
 
@@ -275,9 +307,13 @@ Mesh crossbowInHand(int level) {
     appendMesh(m, makeBox({0.1f, 0.1f, 0.75f}), place({0, 0.04f, 0.12f}), wood);
     appendMesh(m, makeBox({0.08f, 0.18f, 0.1f}), place({0, -0.06f, -0.1f}), shade(wood, -0.2f));
     for (float x : {-1.0f, 1.0f})
-        appendMesh(m, makeFrustum(0.035f, 0.025f, 1.0f, 5), between({0, 0.08f, 0.45f}, {x * 0.42f, 0.08f, 0.36f}), level >= 5 ? kGold : hex(0x5A3A1E));
-    appendMesh(m, makeCylinder(0.006f, 1.0f, 3), between({-0.42f, 0.08f, 0.36f}, {0, 0.1f, 0.12f}), hex(0xF4F1E8));
-    appendMesh(m, makeCylinder(0.006f, 1.0f, 3), between({0.42f, 0.08f, 0.36f}, {0, 0.1f, 0.12f}), hex(0xF4F1E8));
+        appendMesh(m, makeFrustum(0.035f, 0.025f, 1.0f, 5),
+                   between({0, 0.08f, 0.45f}, {x * 0.42f, 0.08f, 0.36f}),
+                   level >= 5 ? kGold : hex(0x5A3A1E));
+    appendMesh(m, makeCylinder(0.006f, 1.0f, 3), between({-0.42f, 0.08f, 0.36f}, {0, 0.1f, 0.12f}),
+               hex(0xF4F1E8));
+    appendMesh(m, makeCylinder(0.006f, 1.0f, 3), between({0.42f, 0.08f, 0.36f}, {0, 0.1f, 0.12f}),
+               hex(0xF4F1E8));
     return m;
 }
 
@@ -285,9 +321,11 @@ Mesh crossbowInHand(int level) {
 Mesh nockedArrow(float length) {
     Mesh m;
     appendMesh(m, makeCylinder(0.018f, 1.0f, 4), between({0, 0, 0}, {0, 0, length}), hex(0xC9A272));
-    appendMesh(m, makeCone(0.045f, 0.12f, 4), between({0, 0, length - 0.02f}, {0, 0, length + 0.1f}), hex(0xB8BEC4));
+    appendMesh(m, makeCone(0.045f, 1.0f, 4), between({0, 0, length - 0.02f}, {0, 0, length + 0.1f}),
+               hex(0xB8BEC4));
     for (float x : {-1.0f, 1.0f})
-        appendMesh(m, makeBox({0.005f, 0.06f, 0.12f}), place({x * 0.025f, 0, 0.08f}, 0, {1, 1, 1}), hex(0xD8443A));
+        appendMesh(m, makeBox({0.005f, 0.06f, 0.12f}), place({x * 0.025f, 0, 0.08f}, 0, {1, 1, 1}),
+                   hex(0xD8443A));
     return m;
 }
 
@@ -295,11 +333,13 @@ Mesh nockedArrow(float length) {
 Mesh shieldMesh(const hunterStyle& s) {
     Mesh m;
     Color wood = shade(s.tunic, -0.15f);
-    appendMesh(m, makeCylinder(0.3f, 0.06f, 12), between({0, 0, -0.03f}, {0, 0, 0.03f}), wood);
-    appendMesh(m, makeCylinder(0.31f, 0.04f, 12), between({0, 0, -0.035f}, {0, 0, 0.005f}), kLeather);
+    appendMesh(m, makeCylinder(0.3f, 1.0f, 10), between({0, 0, -0.03f}, {0, 0, 0.03f}), wood);
+    appendMesh(m, makeCylinder(0.31f, 1.0f, 10), between({0, 0, -0.035f}, {0, 0, 0.005f}),
+               kLeather);
     appendMesh(m, makeBox({0.52f, 0.07f, 0.02f}), place({0, 0, 0.035f}), s.band);
     appendMesh(m, makeBox({0.07f, 0.52f, 0.02f}), place({0, 0, 0.035f}), s.band);
-    appendMesh(m, makeSphere(0.075f, 7, 4), place({0, 0, 0.04f}), s.level >= 5 ? kGold : hex(0xC2C8CE));
+    appendMesh(m, makeSphere(0.075f, 6, 3), place({0, 0, 0.04f}),
+               s.level >= 5 ? kGold : hex(0xC2C8CE));
     return m;
 }
 
@@ -311,17 +351,17 @@ GameObject& furyAura(GameObject& rig, float height) {
     auto& flames = aura.addComponent<engine::ParticleSystem>();
     flames.looping = true;
     flames.duration = 1.0f;
-    flames.rate = 26.0f;
+    flames.rate = 30.0f;
     flames.shape = engine::EmitShape::Ring;
-    flames.shapeRadius = 0.32f;
-    flames.coneAngle = 8.0f;
-    flames.lifetime = {0.45f, 0.75f};
-    flames.speed = {1.4f, 2.2f};
-    flames.size = {0.3f, 0.45f};
-    flames.endSizeFactor = 0.3f;
-    flames.startColor = {1.0f, 0.42f, 0.1f, 0.8f};
-    flames.endColor = {1.0f, 0.85f, 0.2f, 0.0f};
-    flames.maxParticles = 24;
+    flames.shapeRadius = 0.42f;
+    flames.coneAngle = -6.0f;  // leaning in, so they lick up round the body
+    flames.lifetime = {0.6f, 0.9f};
+    flames.speed = {2.0f, 2.8f};
+    flames.size = {0.38f, 0.55f};
+    flames.endSizeFactor = 0.25f;
+    flames.startColor = {1.0f, 0.38f, 0.08f, 0.85f};
+    flames.endColor = {1.0f, 0.85f, 0.25f, 0.0f};
+    flames.maxParticles = 30;
     GameObject& sparks = marker(aura, "sparks", {0, 0.6f, 0});
     auto& s = sparks.addComponent<engine::ParticleSystem>();
     s.looping = true;
@@ -346,15 +386,16 @@ GameObject& reviveBurst(GameObject& leader) {
     ring.shape = engine::EmitShape::Ring;
     ring.shapeRadius = 0.7f;
     ring.coneAngle = 6.0f;
-    ring.lifetime = {0.7f, 1.1f};
-    ring.speed = {1.6f, 2.8f};
-    ring.size = {0.35f, 0.5f};
+    ring.lifetime = {0.7f, 0.9f};
+    ring.speed = {2.2f, 2.6f};
+    ring.size = {0.22f, 0.3f};
     ring.endSizeFactor = 0.4f;
-    ring.startColor = {0.55f, 1.0f, 0.5f, 0.85f};
+    ring.startColor = {0.85f, 1.0f, 0.6f, 1.0f};
     ring.endColor = {1.0f, 0.95f, 0.5f, 0.0f};
+    ring.maxParticles = 60;
     GameObject& stars = marker(effect, "stars", {0, 1.0f, 0});
     auto& s = stars.addComponent<engine::ParticleSystem>();
-    s.bursts = {{0.1f, 16}};
+    s.bursts = {{0.1f, 20}};
     s.look = engine::ParticleLook::Star;
     s.shapeRadius = 0.6f;
     s.lifetime = {0.6f, 1.0f};
@@ -378,7 +419,9 @@ const hunterMeshes& meshesOf(const hunterStyle& s) {
     if (m.body) return m;
     m.body = engine::share(bodyMesh(s));
     if (s.level >= 5) m.trim = engine::share(trimMesh(s));
-    m.head = engine::share(headMesh(s));
+    Mesh head;
+    appendMesh(head, headMesh(s), glm::scale(Mat4(1.0f), Vec3(kHeadScale)));
+    m.head = engine::share(std::move(head));
     m.armL = engine::share(armMesh(s, false));
     m.armR = engine::share(armMesh(s, true));
     m.leg = engine::share(legMesh(s));
@@ -388,7 +431,9 @@ const hunterMeshes& meshesOf(const hunterStyle& s) {
         return m;
     }
     switch (s.weapon) {
-        case HERO_TYPE::SPEAR: m.weapon = engine::share(spearInHand(s.level)); break;
+        case HERO_TYPE::SPEAR:
+            m.weapon = engine::share(spearInHand(s.level));
+            break;
         case HERO_TYPE::BOW:
             m.weapon = engine::share(bowInHand(s.level));
             m.nocked = engine::share(nockedArrow(0.75f));
@@ -397,7 +442,9 @@ const hunterMeshes& meshesOf(const hunterStyle& s) {
             m.weapon = engine::share(crossbowInHand(s.level));
             m.nocked = engine::share(nockedArrow(0.5f));
             break;
-        case HERO_TYPE::SINGLE_SWORD: m.weapon = engine::share(swordInHand(s.level)); break;
+        case HERO_TYPE::SINGLE_SWORD:
+            m.weapon = engine::share(swordInHand(s.level));
+            break;
     }
     if (hasShield(s.weapon)) m.shield = engine::share(shieldMesh(s));
     return m;
@@ -405,10 +452,14 @@ const hunterMeshes& meshesOf(const hunterStyle& s) {
 
 throwStyle throwOf(HERO_TYPE type) {
     switch (type) {
-        case HERO_TYPE::SPEAR: return throwStyle::Overarm;
-        case HERO_TYPE::BOW: return throwStyle::Draw;
-        case HERO_TYPE::CROSSBOW: return throwStyle::Aim;
-        case HERO_TYPE::SINGLE_SWORD: return throwStyle::Swing;
+        case HERO_TYPE::SPEAR:
+            return throwStyle::Overarm;
+        case HERO_TYPE::BOW:
+            return throwStyle::Draw;
+        case HERO_TYPE::CROSSBOW:
+            return throwStyle::Aim;
+        case HERO_TYPE::SINGLE_SWORD:
+            return throwStyle::Swing;
     }
     return throwStyle::Overarm;
 }
@@ -432,7 +483,8 @@ GameObject& arm(GameObject& hand, const hunterStyle& s, const hunterMeshes& m, f
         parts.shotPos = &marker(hand, "shotPos", grip + Vec3(0, 0.25f, 0.05f));
         return weapon;
     }
-    GameObject& weapon = piece(hand, s.weapon == HERO_TYPE::BOW ? "bow" : "crossbow", grip, m.weapon);
+    GameObject& weapon =
+        piece(hand, s.weapon == HERO_TYPE::BOW ? "bow" : "crossbow", grip, m.weapon);
     poser.bind(limb::Weapon, weapon.transform());
     Vec3 nock = s.weapon == HERO_TYPE::BOW ? Vec3(0.04f, 0.0f, -0.12f) : Vec3(0.0f, 0.12f, -0.05f);
     GameObject& arrow = piece(weapon, "handSpear", nock, m.nocked);
@@ -451,13 +503,15 @@ void shields(GameObject& body, GameObject& armL, const hunterMeshes& m, hunterPa
     parts.shieldHand = &hand;
 }
 
-hunterParts assemble(GameObject& root, const hunterStyle& s, float scale) {
+hunterParts assemble(GameObject& root, const hunterStyle& s, float scale, float yaw) {
     const hunterMeshes& m = meshesOf(s);
     hunterParts parts;
     auto& poser = root.addComponent<figurePoser>();
-    poser.style = {false, 0.42f, 40.0f, 0.06f, kHips * scale, 0.22f * scale, 1.0f, throwOf(s.weapon)};
+    poser.style = {false,         0.42f,         40.0f, 0.06f,
+                   kHips * scale, 0.22f * scale, 1.0f,  throwOf(s.weapon)};
     GameObject& rig = marker(root, "Stickman_01.c", {0, kHips * scale, 0});
     rig.transform().setLocalScale(Vec3(scale));
+    rig.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
     GameObject& body = piece(rig, "body", {0, 0, 0}, m.body);
     GameObject& head = piece(body, "head", {0, kNeck, 0}, m.head);
     GameObject& armL = piece(body, "armL", {-kShoulderX, kShoulderY, 0}, m.armL);
@@ -479,6 +533,7 @@ hunterParts assemble(GameObject& root, const hunterStyle& s, float scale) {
     parts.body = body.getComponent<engine::MeshRenderer>();
     parts.furyEffect = &furyAura(rig, kHips);
     parts.poser = &poser;
+    poser.play(poser.restKind);
     std::vector<engine::MeshRenderer*> renderers;
     root.getComponentsInChildren(renderers);
     for (engine::MeshRenderer* r : renderers)
@@ -491,7 +546,7 @@ hunterParts assemble(GameObject& root, const hunterStyle& s, float scale) {
 hunterParts dressHunter(GameObject& hunter, HERO_TYPE type, int level) {
     hunterStyle s = styleOf(type, level);
     // Finer hunters stand a little taller.
-    hunterParts parts = assemble(hunter, s, 1.0f + 0.025f * float(s.level - 1));
+    hunterParts parts = assemble(hunter, s, 1.0f + 0.025f * float(s.level - 1), 0.0f);
     hunter.addComponent<engine::BlobShadow>().radius = 0.45f;
     return parts;
 }
@@ -499,9 +554,11 @@ hunterParts dressHunter(GameObject& hunter, HERO_TYPE type, int level) {
 leaderParts dressLeader(GameObject& leader) {
     constexpr float kChiefScale = 1.3f;
     leaderParts parts;
-    parts.figure = assemble(leader, chiefStyle(), kChiefScale);
+    // Nothing turns the leader's object, so its figure faces the field (-z) itself.
+    parts.figure = assemble(leader, chiefStyle(), kChiefScale, 180.0f);
     parts.reviveEffect = &reviveBurst(leader);
-    parts.triggerBox = {{0, 1.05f * kChiefScale, 0}, {0.7f * kChiefScale, 2.1f * kChiefScale, 0.7f * kChiefScale}};
+    parts.triggerBox = {{0, 1.05f * kChiefScale, 0},
+                        {0.7f * kChiefScale, 2.1f * kChiefScale, 0.7f * kChiefScale}};
     leader.addComponent<engine::BlobShadow>().radius = 0.6f;
     return parts;
 }

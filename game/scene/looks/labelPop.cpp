@@ -37,8 +37,8 @@ void labelPop::apply() {
     float pop = std::max(0.0f, 1.0f - elapsed_ / kPopSeconds);
     label_->size = size_ * (1.0f + kPopGrowth * pop * pop);
     float fadeFrom = lifetime * 0.66f;
-    float fade = std::clamp(1.0f - (elapsed_ - fadeFrom) / std::max(lifetime - fadeFrom, 1e-3f),
-                            0.0f, 1.0f);
+    float fade =
+        std::clamp(1.0f - (elapsed_ - fadeFrom) / std::max(lifetime - fadeFrom, 1e-3f), 0.0f, 1.0f);
     label_->color.a = alpha_ * fade;
     label_->outlineColor.a = outlineAlpha_ * fade;
 }

@@ -56,22 +56,22 @@ struct animalParts {
     // The body first, then the head, then any armour ("animalShield").
     std::vector<bodyPart> parts;
     engine::MeshRenderer* body = nullptr;  // the renderer the hit look recolours (`_renderer`)
-    lookBox bodyBox;          // the whole animal, in its own space (its box collider)
-    lookBox triggerBox;       // the volume that meets the wall's bricks, in its own space
-    float snout = 1.1f;       // metres from the animal's origin to its snout along +z
-    engine::GameObject* boosCrown = nullptr;    // a crown on the head; hidden
-    engine::GameObject* dizzyEffect = nullptr;  // stars circling the head; hidden
-    engine::GameObject* boarCG = nullptr;       // "Boar/CG" for BOAR and BOAR_2, else nullptr
+    lookBox bodyBox;                       // the whole animal, in its own space (its box collider)
+    lookBox triggerBox;  // the volume that meets the wall's bricks, in its own space
+    float snout = 1.1f;  // metres from the animal's origin to its snout along +z
+    engine::GameObject* boosCrown = nullptr;        // a crown on the head; hidden
+    engine::GameObject* dizzyEffect = nullptr;      // stars circling the head; hidden
+    engine::GameObject* boarCG = nullptr;           // "Boar/CG" for BOAR and BOAR_2, else nullptr
     engine::GameObject* healthBarAnchor = nullptr;  // above the animal; where its bar stands
     figurePoser* poser = nullptr;                   // rests in Run
 };
 
 struct hunterParts {
-    engine::GameObject* rig = nullptr;       // "Stickman_01.c": the figure below the root
-    engine::MeshRenderer* body = nullptr;    // tinted red while dragged (`_renderer`)
-    engine::GameObject* handSpear = nullptr;  // what leaves the hand at the release: the spear,
-                                              // the arrow on the bow, the bolt on the crossbow,
-                                              // the sword (which never leaves)
+    engine::GameObject* rig = nullptr;         // "Stickman_01.c": the figure below the root
+    engine::MeshRenderer* body = nullptr;      // tinted red while dragged (`_renderer`)
+    engine::GameObject* handSpear = nullptr;   // what leaves the hand at the release: the spear,
+                                               // the arrow on the bow, the bolt on the crossbow,
+                                               // the sword (which never leaves)
     engine::GameObject* shotPos = nullptr;     // where a projectile appears: at the weapon hand
     engine::GameObject* shieldBack = nullptr;  // on the back; nullptr for kinds without shield
     engine::GameObject* shieldHand = nullptr;  // in the left hand; hidden; nullptr likewise
@@ -107,7 +107,8 @@ void dressSpawnPoint(engine::GameObject& point, int index);
 // One level's landscape: ground, scenery, the tribe's camp, the wall, sky, fog and sun. The
 // kind and its variant pick palette, plants and relief, so no two levels look alike.
 void dressLandscape(engine::GameObject& landscape, SCENE_TYPE type, int index);
-// The leader hero: a tall chief with a feathered bonnet, a cape and a spear.
+// The leader hero: a tall chief with a feathered bonnet, a cape and a spear. Nothing turns
+// the leader's object, so its figure faces -z (the field) within it.
 leaderParts dressLeader(engine::GameObject& leader);
 // An army hunter: the kind picks weapon and colours, the level the finery (headband and
 // feather, face paint, armour, a cape, a glowing trim at 5).

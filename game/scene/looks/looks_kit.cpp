@@ -150,26 +150,26 @@ Mesh crownMesh(float radius) {
         appendMesh(m, engine::makeSphere(radius * 0.12f, 6, 4),
                    place(rim + Vec3(0, radius * 0.72f, 0)), hex(0xFFF3B0));
         Color gem = i % 2 ? hex(0x2F7DE1) : hex(0xE23A4A);
-        appendMesh(m, engine::makeSphere(radius * 0.13f, 6, 4),
-                   place(Vec3(std::sin(a) * radius * 1.06f, radius * 0.28f,
-                              std::cos(a) * radius * 1.06f)),
-                   gem);
+        appendMesh(
+            m, engine::makeSphere(radius * 0.13f, 6, 4),
+            place(Vec3(std::sin(a) * radius * 1.06f, radius * 0.28f, std::cos(a) * radius * 1.06f)),
+            gem);
     }
     return m;
 }
 
 void limbMesh(Mesh& m, Vec3 from, Vec3 to, float radius, Color color, int segments) {
     appendMesh(m, engine::makeCylinder(radius, 1.0f, segments), between(from, to), color);
-    appendMesh(m, engine::makeSphere(radius, segments, 4), place(to), color);
+    appendMesh(m, engine::makeSphere(radius, segments, 3), place(to), color);
 }
 
 void eyesMesh(Mesh& m, Vec3 at, float size, float spread, Color iris) {
     for (float x : {-1.0f, 1.0f}) {
         Vec3 eye = at + Vec3(x * spread * 0.5f, 0.0f, 0.0f);
-        appendMesh(m, engine::makeSphere(size, 6, 4), place(eye), hex(0xFFFFFF));
-        appendMesh(m, engine::makeSphere(size * 0.62f, 6, 4), place(eye + Vec3(0, 0, size * 0.55f)),
+        appendMesh(m, engine::makeSphere(size, 6, 3), place(eye), hex(0xFFFFFF));
+        appendMesh(m, engine::makeSphere(size * 0.62f, 5, 3), place(eye + Vec3(0, 0, size * 0.55f)),
                    iris);
-        appendMesh(m, engine::makeSphere(size * 0.2f, 4, 3),
+        appendMesh(m, engine::makeSphere(size * 0.2f, 3, 2),
                    place(eye + Vec3(size * 0.2f, size * 0.25f, size * 1.05f)), hex(0xFFFFFF));
     }
 }

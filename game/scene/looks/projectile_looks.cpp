@@ -26,19 +26,25 @@ struct projectileLook {
 Mesh spearMesh(const projectileLook& look) {
     Mesh m;
     float half = look.length * 0.5f;
-    appendMesh(m, makeCylinder(look.radius, 1.0f, 6), between({0, 0, -half}, {0, 0, half - 0.3f}), hex(0x9A6B3F));
-    appendMesh(m, makeCone(0.09f, 0.36f, 4), between({0, 0, half - 0.34f}, {0, 0, half}), hex(0xD7DDE3));
-    appendMesh(m, makeCylinder(0.05f, 1.0f, 6), between({0, 0, half - 0.42f}, {0, 0, half - 0.32f}), hex(0x5A3A1E));
+    appendMesh(m, makeCylinder(look.radius, 1.0f, 6), between({0, 0, -half}, {0, 0, half - 0.3f}),
+               hex(0x9A6B3F));
+    appendMesh(m, makeCone(0.09f, 1.0f, 4), between({0, 0, half - 0.34f}, {0, 0, half}),
+               hex(0xD7DDE3));
+    appendMesh(m, makeCylinder(0.05f, 1.0f, 6), between({0, 0, half - 0.42f}, {0, 0, half - 0.32f}),
+               hex(0x5A3A1E));
     for (float x : {-1.0f, 1.0f})
-        appendMesh(m, makeBox({0.01f, 0.08f, 0.2f}), place({x * 0.04f, 0, -half + 0.14f}), hex(0xD8443A));
+        appendMesh(m, makeBox({0.01f, 0.08f, 0.2f}), place({x * 0.04f, 0, -half + 0.14f}),
+                   hex(0xD8443A));
     return m;
 }
 
 Mesh arrowMesh(const projectileLook& look) {
     Mesh m;
     float half = look.length * 0.5f;
-    appendMesh(m, makeCylinder(look.radius, 1.0f, 5), between({0, 0, -half}, {0, 0, half - 0.12f}), hex(0xC9A272));
-    appendMesh(m, makeCone(0.06f, 0.16f, 4), between({0, 0, half - 0.16f}, {0, 0, half}), hex(0xB8BEC4));
+    appendMesh(m, makeCylinder(look.radius, 1.0f, 5), between({0, 0, -half}, {0, 0, half - 0.12f}),
+               hex(0xC9A272));
+    appendMesh(m, makeCone(0.06f, 1.0f, 4), between({0, 0, half - 0.16f}, {0, 0, half}),
+               hex(0xB8BEC4));
     for (int k = 0; k < 3; ++k) {
         float a = 6.2831853f * float(k) / 3.0f;
         Vec3 out{std::sin(a) * 0.035f, std::cos(a) * 0.035f, -half + 0.12f};
@@ -49,13 +55,14 @@ Mesh arrowMesh(const projectileLook& look) {
     return m;
 }
 
-projectileParts dress(GameObject& projectile, const engine::MeshRef& mesh, const projectileLook& look) {
+projectileParts dress(GameObject& projectile, const engine::MeshRef& mesh,
+                      const projectileLook& look) {
     projectile.addComponent<engine::MeshRenderer>(mesh, figureMaterial());
     projectile.addComponent<engine::BlobShadow>().radius = 0.18f;
     projectileParts parts;
     parts.trail = &marker(projectile, "trail", {0, 0, -look.length * 0.35f});
     auto& trail = parts.trail->addComponent<engine::TrailRenderer>();
-    trail.time = 0.22f;
+    trail.time = 0.3f;
     trail.startWidth = look.streakWidth;
     trail.endWidth = 0.0f;
     trail.startColor = look.streak;
@@ -70,13 +77,13 @@ projectileParts dress(GameObject& projectile, const engine::MeshRef& mesh, const
 }  // namespace
 
 projectileParts dressSpear(GameObject& spear) {
-    static const projectileLook look{1.8f, 0.04f, {1.0f, 0.96f, 0.82f, 0.55f}, 0.16f};
+    static const projectileLook look{1.8f, 0.04f, {1.0f, 0.96f, 0.82f, 0.7f}, 0.2f};
     static engine::MeshRef mesh = engine::share(spearMesh(look));
     return dress(spear, mesh, look);
 }
 
 projectileParts dressArrow(GameObject& arrow) {
-    static const projectileLook look{1.05f, 0.022f, {0.9f, 0.97f, 1.0f, 0.5f}, 0.1f};
+    static const projectileLook look{1.05f, 0.022f, {0.9f, 0.97f, 1.0f, 0.65f}, 0.13f};
     static engine::MeshRef mesh = engine::share(arrowMesh(look));
     return dress(arrow, mesh, look);
 }

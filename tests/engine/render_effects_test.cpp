@@ -1,0 +1,65 @@
+// Particle births: where the emit shapes put them, and systems' own random numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+
+using namespace engine;
+
+namespace {
+
+ParticleSystem& system(Scene& scene, Vec3 at) {
+    GameObject& o = scene.create("particles");
+    o.transform().setPosition(at);
+    auto& ps = o.addComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.maxParticles = 200;
+    return ps;
+}
+
+}  // namespace
+
+TEST(Particles, ARingBirthsOnItsCircleAndRisesLeaningAsTold) {
+    Scene scene;
+    scene.build();
+    struct Case {
+        float lean;  // degrees
+    };
+    for (Case c : {Case{0.0f}, Case{30.0f}, Case{-20.0f}}) {
+        ParticleSystem& ps = system(scene, {2, 1, -3});
+        ps.shape = EmitShape::Ring;
+        ps.shapeRadius = 1.5f;
+        ps.coneAngle = c.lean;
+        ps.emit(100);
+        ASSERT_EQ(ps.particles().size(), 100u);
+        for (const auto& p : ps.particles()) {
+            Vec3 out = p.position - Vec3(2, 1, -3);
+            EXPECT_NEAR(out.y, 0.0f, 1e-5f);
+            EXPECT_NEAR(glm::length(out), 1.5f, 1e-4f);
+            Vec3 v = glm::normalize(p.velocity);
+            EXPECT_NEAR(v.y, std::cos(glm::radians(c.lean)), 1e-4f) << "rising";
+            // Outward for a positive lean, inward for a negative one.
+            EXPECT_NEAR(glm::dot(glm::normalize(out), v), std::sin(glm::radians(c.lean)), 1e-4f);
+        }
+    }
+}
+
+TEST(Particles, SeedsSetSystemsApartAndRepeatTheirBirths) {
+    Scene scene;
+    scene.build();
+    ParticleSystem& a = system(scene, {0, 0, 0});
+    ParticleSystem& b = system(scene, {0, 0, 0});
+    ParticleSystem& c = system(scene, {0, 0, 0});
+    a.setSeed(7);
+    b.setSeed(7);
+    c.setSeed(8);
+    a.emit(5);
+    b.emit(5);
+    c.emit(5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
+        EXPECT_NE(a.particles()[i].position, c.particles()[i].position);
+    }
+}

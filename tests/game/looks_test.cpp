@@ -1,0 +1,455 @@
+// The figures as the game sees them: the parts colliders go on, the named children it shows
+// and hides, and the poser that moves the limbs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+#include "game/core/sceneData.h"
+#include "game/scene/looks/looks.h"
+#include "game/scene/scenePaths.h"
+#include "game_test_support.h"
+
+// Counts heap allocations while a test asks, so per-frame work can prove it allocates nothing.
+namespace {
+std::atomic<bool> countingAllocations{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (countingAllocations) ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The replacement pair is malloc and free; the compiler cannot see that they match.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using game::ENEMY_TYPE;
+using game::HERO_TYPE;
+using game::poseKind;
+
+constexpr ENEMY_TYPE kAnimals[] = {
+    ENEMY_TYPE::BOAR,       ENEMY_TYPE::BOAR_2,     ENEMY_TYPE::Z1_BOARD_3, ENEMY_TYPE::BEAR,
+    ENEMY_TYPE::BEAR_2,     ENEMY_TYPE::TIGER,      ENEMY_TYPE::TIGER_2,    ENEMY_TYPE::ELEPHANT,
+    ENEMY_TYPE::ELEPHANT_2, ENEMY_TYPE::ELEPHANT_3, ENEMY_TYPE::WOLF,       ENEMY_TYPE::WOLF2,
+    ENEMY_TYPE::WOLF3};
+
+class LooksTest : public ::testing::Test {
+protected:
+    LooksTest() { scene.build(); }
+
+    GameObject& object(const char* name) { return scene.create(name); }
+
+    int activeRenderers(const GameObject& root) {
+        std::vector<engine::MeshRenderer*> all;
+        root.getComponentsInChildren(all);
+        int count = 0;
+        for (auto* r : all) count += r->isActiveAndEnabled() ? 1 : 0;
+        return count;
+    }
+
+    engine::Scene scene;
+};
+
+std::string name(ENEMY_TYPE type) {
+    return game::enemyTypeName(type);
+}
+
+bool inside(Vec3 p, const game::lookBox& box, float slack) {
+    Vec3 d = glm::abs(p - box.center) - box.size * 0.5f;
+    return d.x <= slack && d.y <= slack && d.z <= slack;
+}
+
+// Corners of a part's shape, in the space of `root`.
+std::vector<Vec3> shapeCorners(const game::bodyPart& part, const GameObject& root) {
+    const game::partShape& s = part.shape;
+    Vec3 half = s.type == game::partShape::kind::Box ? s.size * 0.5f : Vec3(s.radius);
+    if (s.type == game::partShape::kind::Capsule) half[s.direction] = s.height * 0.5f;
+    engine::Mat4 toRoot = root.transform().worldToLocal() * part.object->transform().localToWorld();
+    std::vector<Vec3> corners;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c = s.center + half * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        corners.push_back(Vec3(toRoot * engine::Vec4(c, 1.0f)));
+    }
+    return corners;
+}
+
+bool descends(const GameObject* child, const GameObject& root) {
+    return child && (child == &root || child->transform().isChildOf(root.transform()));
+}
+
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animals
+
+TEST_F(LooksTest, EveryAnimalDescribesAHeadABodyAndShapesWithinItsBox) {
+    for (ENEMY_TYPE type : kAnimals) {
+        GameObject& animal = object("animal");
+        game::animalParts parts = game::dressAnimal(animal, type);
+        int bodies = 0, heads = 0;
+        for (const game::bodyPart& part : parts.parts) {
+            EXPECT_TRUE(part.tag == "animalsBody" || part.tag == "animalsHead" ||
+                        part.tag == "animalShield")
+                << name(type) << ": " << part.tag;
+            bodies += part.tag == "animalsBody";
+            heads += part.tag == "animalsHead";
+            ASSERT_TRUE(descends(part.object, animal)) << name(type);
+            EXPECT_EQ(part.object->tag(), part.tag) << name(type) << ": the object carries it";
+            for (Vec3 corner : shapeCorners(part, animal))
+                EXPECT_TRUE(inside(corner, parts.bodyBox, 0.02f))
+                    << name(type) << ": a corner of " << part.object->name() << " at " << corner.x
+                    << " " << corner.y << " " << corner.z << " is outside its box";
+        }
+        EXPECT_EQ(bodies, 1) << name(type);
+        EXPECT_EQ(heads, 1) << name(type);
+        EXPECT_EQ(parts.parts.front().tag, "animalsBody") << name(type) << ": the body first";
+        // Its feet on the ground, the trigger reaching its snout.
+        EXPECT_NEAR(parts.bodyBox.center.y - parts.bodyBox.size.y * 0.5f, 0.0f, 0.01f);
+        EXPECT_GE(parts.triggerBox.center.z + parts.triggerBox.size.z * 0.5f, parts.snout);
+        EXPECT_GT(parts.snout, 0.5f) << name(type);
+        ASSERT_NE(parts.body, nullptr);
+        EXPECT_EQ(&parts.body->gameObject(), parts.parts.front().object);
+        EXPECT_LE(activeRenderers(animal), 10) << name(type) << ": renderers on screen";
+    }
+}
+
+TEST_F(LooksTest, ArmouredVariantsCarryShieldsAndTheOthersNone) {
+    for (ENEMY_TYPE type : kAnimals) {
+        game::animalParts parts = game::dressAnimal(object("animal"), type);
+        int shields = 0;
+        for (const game::bodyPart& part : parts.parts) shields += part.tag == "animalShield";
+        bool armoured = type == ENEMY_TYPE::Z1_BOARD_3 || type == ENEMY_TYPE::BEAR_2 ||
+                        type == ENEMY_TYPE::ELEPHANT_3 || type == ENEMY_TYPE::WOLF3;
+        EXPECT_EQ(shields > 0, armoured) << name(type);
+    }
+}
+
+TEST_F(LooksTest, AnimalsHaveTheNamedChildrenTheGameNeeds) {
+    for (ENEMY_TYPE type : kAnimals) {
+        GameObject& animal = object("animal");
+        game::animalParts parts = game::dressAnimal(animal, type);
+        ASSERT_TRUE(descends(parts.boosCrown, animal)) << name(type);
+        ASSERT_TRUE(descends(parts.dizzyEffect, animal)) << name(type);
+        EXPECT_EQ(parts.boosCrown->name(), "boosCrown");
+        EXPECT_EQ(parts.dizzyEffect->name(), "dizzyEffect");
+        EXPECT_FALSE(parts.boosCrown->activeSelf()) << name(type) << ": hidden until a boss";
+        EXPECT_FALSE(parts.dizzyEffect->activeSelf()) << name(type) << ": hidden until stunned";
+        ASSERT_TRUE(descends(parts.healthBarAnchor, animal));
+        float top = parts.bodyBox.center.y + parts.bodyBox.size.y * 0.5f;
+        EXPECT_GT(parts.healthBarAnchor->transform().localPosition().y, top) << name(type);
+        ASSERT_NE(parts.poser, nullptr);
+        EXPECT_EQ(parts.poser->restKind, poseKind::Run) << "animals come out running";
+        bool boar = type == ENEMY_TYPE::BOAR || type == ENEMY_TYPE::BOAR_2;
+        engine::Transform* cg = animal.transform().find("Boar/CG");
+        if (boar) {
+            ASSERT_NE(cg, nullptr) << name(type);
+            EXPECT_EQ(&cg->gameObject(), parts.boarCG);
+            // Where the game puts it back on every spawn: the model must rest there already.
+            Vec3 p = cg->localPosition();
+            EXPECT_NEAR(p.x, 0.0f, 1e-6f);
+            EXPECT_NEAR(p.y, 0.8091245f, 1e-6f);
+            EXPECT_NEAR(p.z, 0.0f, 1e-6f);
+        } else {
+            EXPECT_EQ(parts.boarCG, nullptr) << name(type);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hunters and the leader
+
+TEST_F(LooksTest, HuntersOfEveryKindAndLevelHaveWhatTheGameShowsAndHides) {
+    for (int kind = 0; kind < 4; ++kind)
+        for (int level = 1; level <= 5; ++level) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " level " + std::to_string(level));
+            GameObject& hunter = object("hunter");
+            game::hunterParts parts = game::dressHunter(hunter, HERO_TYPE(kind), level);
+            engine::Transform* fury = hunter.transform().find("Stickman_01.c/furyEffect");
+            ASSERT_NE(fury, nullptr);
+            EXPECT_EQ(&fury->gameObject(), parts.furyEffect);
+            EXPECT_FALSE(parts.furyEffect->activeSelf());
+            ASSERT_TRUE(descends(parts.handSpear, hunter));
+            EXPECT_EQ(parts.handSpear->name(), "handSpear");
+            EXPECT_TRUE(parts.handSpear->activeInHierarchy());
+            ASSERT_TRUE(descends(parts.shotPos, hunter));
+            EXPECT_EQ(parts.shotPos->name(), "shotPos");
+            ASSERT_NE(parts.body, nullptr);
+            bool shielded =
+                HERO_TYPE(kind) == HERO_TYPE::SPEAR || HERO_TYPE(kind) == HERO_TYPE::SINGLE_SWORD;
+            EXPECT_EQ(parts.shieldBack != nullptr, shielded);
+            EXPECT_EQ(parts.shieldHand != nullptr, shielded);
+            if (shielded) {
+                EXPECT_TRUE(parts.shieldBack->activeSelf());
+                EXPECT_FALSE(parts.shieldHand->activeSelf());
+                EXPECT_EQ(parts.shieldBack->name(), "shieldBack");
+                EXPECT_EQ(parts.shieldHand->name(), "shieldHand");
+            }
+            int renderers = activeRenderers(hunter);
+            EXPECT_GE(renderers, 6);
+            EXPECT_LE(renderers, 10) << "75 of them share the screen";
+            // The projectile appears at the weapon hand, about shoulder height or below.
+            Vec3 shot =
+                hunter.transform().inverseTransformPoint(parts.shotPos->transform().position());
+            EXPECT_GT(shot.y, 0.3f);
+            EXPECT_LT(shot.y, 1.8f);
+        }
+}
+
+TEST_F(LooksTest, TheLeaderHoldsASpearAndACandyCaneAndCanRevive) {
+    GameObject& leader = object("leader");
+    game::leaderParts parts = game::dressLeader(leader);
+    ASSERT_NE(parts.figure.handSpear, nullptr);
+    engine::Transform* spear = parts.figure.handSpear->transform().find("Spear");
+    engine::Transform* cane = parts.figure.handSpear->transform().find("CandyCane");
+    ASSERT_NE(spear, nullptr);
+    ASSERT_NE(cane, nullptr);
+    EXPECT_TRUE(spear->gameObject().activeSelf());
+    EXPECT_FALSE(cane->gameObject().activeSelf());
+    ASSERT_TRUE(descends(parts.reviveEffect, leader));
+    EXPECT_EQ(parts.reviveEffect->name(), "reviveEffect");
+    EXPECT_FALSE(parts.reviveEffect->activeSelf());
+    EXPECT_NE(leader.transform().find("Stickman_01.c/furyEffect"), nullptr);
+    // It faces the field, and it is the tallest figure on the board.
+    Vec3 facing = parts.figure.rig->transform().forward();
+    EXPECT_LT(facing.z, -0.99f);
+    EXPECT_GT(parts.triggerBox.size.y, 2.2f);
+}
+
+TEST_F(LooksTest, TintingTheBodyTintsTheWholeFigure) {
+    GameObject& hunter = object("hunter");
+    game::hunterParts parts = game::dressHunter(hunter, HERO_TYPE::SPEAR, 4);
+    std::vector<engine::MeshRenderer*> renderers;
+    hunter.getComponentsInChildren(renderers);
+    engine::PropertyBlock red;
+    red.setColor("_Color", {1, 0, 0, 1});
+    parts.body->setPropertyBlock(red);
+    scene.tick(1.0f / 60.0f);
+    for (auto* r : renderers) EXPECT_FLOAT_EQ(r->color().g, 0.0f) << r->gameObject().name();
+    parts.body->setPropertyBlock(engine::PropertyBlock{});
+    scene.tick(1.0f / 60.0f);
+    for (auto* r : renderers) EXPECT_FLOAT_EQ(r->color().g, 1.0f) << r->gameObject().name();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Projectiles and effects
+
+TEST_F(LooksTest, ProjectilesPointAlongZAndTrailALightStreak) {
+    for (bool spear : {true, false}) {
+        GameObject& p = object(spear ? "spear" : "arrow");
+        game::projectileParts parts = spear ? game::dressSpear(p) : game::dressArrow(p);
+        ASSERT_NE(parts.trail, nullptr);
+        EXPECT_EQ(p.transform().find("trail"), &parts.trail->transform());
+        ASSERT_EQ(parts.trail->getComponent<engine::TrailRenderer>(), parts.trailRenderer);
+        EXPECT_LT(parts.trail->transform().localPosition().z, 0.0f) << "the streak follows";
+        // The point is the narrow far end along +z.
+        const engine::Mesh& mesh = *p.getComponent<engine::MeshRenderer>()->mesh;
+        Vec3 tip{0.0f, 0.0f, -1e9f};
+        float tail = 1e9f;
+        for (const auto& v : mesh.vertices) {
+            if (v.position.z > tip.z) tip = v.position;
+            tail = std::min(tail, v.position.z);
+        }
+        EXPECT_NEAR(tip.z, -tail, 0.05f) << "centred on its middle";
+        EXPECT_LT(std::abs(tip.x) + std::abs(tip.y), 0.01f) << "a point, on the axis";
+        EXPECT_GT(parts.colliderBox.center.z, 0.0f) << "the collider covers the front";
+    }
+}
+
+TEST_F(LooksTest, EffectsKeepTheirParticlesOnTheirOwnObject) {
+    using dress = game::effectParts (*)(GameObject&);
+    const dress effects[] = {game::dressCoinBurst, game::dressBossCrownEffect,
+                             game::dressUpdateEffect, game::dressNewAreaEffect};
+    for (dress d : effects) {
+        GameObject& effect = object("effect");
+        game::effectParts parts = d(effect);
+        ASSERT_NE(parts.particles, nullptr);
+        EXPECT_EQ(&parts.particles->gameObject(), &effect) << "what the lifetime component finds";
+        EXPECT_GT(parts.lifetime, 0.5f);
+        scene.tick(1.0f / 60.0f);
+        EXPECT_TRUE(parts.particles->isPlaying()) << "plays as soon as it is shown";
+    }
+}
+
+TEST_F(LooksTest, DamageNumbersPopInAndFadeAndCriticalOnesStandOut) {
+    GameObject& normal = object("normal");
+    GameObject& critical = object("critical");
+    engine::WorldLabel& n = game::dressDamageNumber(normal, false, 1.0f);
+    engine::WorldLabel& c = game::dressDamageNumber(critical, true, 1.0f);
+    n.text = "12.00";
+    scene.tick(1.0f / 60.0f);
+    float popped = n.size;
+    for (int i = 0; i < 30; ++i) scene.tick(1.0f / 60.0f);
+    EXPECT_LT(n.size, popped) << "settles after the pop";
+    EXPECT_GT(c.size, n.size * 1.2f);
+    EXPECT_GT(c.color.r, c.color.g * 1.5f) << "orange-red";
+    EXPECT_NEAR(n.color.a, 1.0f, 1e-3f) << "fully shown halfway";
+    for (int i = 0; i < 30; ++i) scene.tick(1.0f / 60.0f);
+    EXPECT_LT(n.color.a, 0.05f) << "gone at the end of its life";
+    EXPECT_EQ(n.text, "12.00") << "the text is the game's";
+    // A reused number starts over.
+    normal.setActive(false);
+    normal.setActive(true);
+    EXPECT_NEAR(n.color.a, 1.0f, 1e-3f);
+}
+
+class LooksInGameTest : public gametest::gameFixture {};
+
+TEST_F(LooksInGameTest, QueryReadsWorldLabelsAndBarsLikeTheInterfacesOwn) {
+    start();
+    engine::Scene& s = scene();
+    GameObject& number = s.create("number", &manager().sceneGrp->transform());
+    game::dressDamageNumber(number, true).text = "1,234.50";
+    GameObject& bar = s.create("bar", &manager().sceneGrp->transform());
+    game::dressHealthBar(bar).value = 1.4f;
+    nlohmann::json n = game::queryPath("sceneGrp/number");
+    nlohmann::json b = game::queryPath("sceneGrp/bar");
+    EXPECT_EQ(n["text"], "1,234.50");
+    EXPECT_FLOAT_EQ(b["fill"].get<float>(), 1.4f);
+    EXPECT_TRUE(b["text"].is_null());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The poser
+
+struct posedFigure {
+    std::string what;
+    game::figurePoser* poser = nullptr;
+    GameObject* root = nullptr;
+};
+
+class PoserTest : public LooksTest {
+protected:
+    std::vector<posedFigure> everyFigure() {
+        std::vector<posedFigure> figures;
+        for (ENEMY_TYPE type : kAnimals) {
+            GameObject& a = object("animal");
+            figures.push_back({name(type), game::dressAnimal(a, type).poser, &a});
+        }
+        for (int kind = 0; kind < 4; ++kind) {
+            GameObject& h = object("hunter");
+            figures.push_back({"hunter " + std::to_string(kind),
+                               game::dressHunter(h, HERO_TYPE(kind), 3).poser, &h});
+        }
+        GameObject& l = object("leader");
+        figures.push_back({"leader", game::dressLeader(l).figure.poser, &l});
+        return figures;
+    }
+};
+
+TEST_F(PoserTest, EveryPoseAtEveryTimeLeavesFiniteLimbs) {
+    const float times[] = {0.0f, 0.05f, 0.36f, 0.9f, 2.5f, 40.0f};
+    for (const posedFigure& f : everyFigure())
+        for (int k = 0; k < game::kPoseKinds; ++k)
+            for (float t : times) {
+                poseKind kind = poseKind(k);
+                float length = game::poseLength(f.poser->style, kind);
+                f.poser->setPose(kind, t, std::min(t / length, 1.0f));
+                for (int l = 0; l < game::kLimbCount; ++l) {
+                    engine::Transform* limb = f.poser->limbTransform(game::limb(l));
+                    if (!limb) continue;
+                    engine::Quat q = limb->localRotation();
+                    EXPECT_TRUE(finite(limb->position())) << f.what << " pose " << k << " at " << t;
+                    EXPECT_TRUE(std::isfinite(q.w) && finite({q.x, q.y, q.z}));
+                    EXPECT_NEAR(glm::length(q), 1.0f, 1e-4f);
+                }
+            }
+}
+
+TEST_F(PoserTest, DyingEndsLyingDownAndStaysThere) {
+    for (const posedFigure& f : everyFigure()) {
+        f.poser->setPose(poseKind::Run, 0.3f, 0.0f);
+        f.poser->setPose(poseKind::Dying, 0.0f, 0.0f);
+        for (float t : {1.5f, 4.0f, 30.0f}) {
+            f.poser->setPose(poseKind::Dying, t, 1.0f);
+            engine::Transform& body = *f.poser->limbTransform(game::limb::Root);
+            Vec3 up = body.up();
+            EXPECT_LT(std::abs(up.y), 0.1f) << f.what << ": on its back or side at " << t;
+            Vec3 local = f.root->transform().inverseTransformPoint(body.position());
+            EXPECT_LT(local.y, f.poser->style.rootHeight * 0.6f) << f.what << ": down low";
+            EXPECT_GT(local.y, 0.1f) << f.what << ": not under the ground";
+        }
+    }
+}
+
+TEST_F(PoserTest, TheSpearIsWoundBackBeforeTheReleaseAndForwardAtIt) {
+    GameObject& h = object("hunter");
+    game::hunterParts parts = game::dressHunter(h, HERO_TYPE::SPEAR, 1);
+    engine::Transform& arm = *parts.poser->limbTransform(game::limb::ArmR);
+    parts.poser->setPose(poseKind::Throw, 0.0f, 0.0f);
+    auto hand = [&](float u) {
+        parts.poser->setPose(poseKind::Throw, u * 0.9f, u);
+        Vec3 shoulder = h.transform().inverseTransformPoint(arm.position());
+        return h.transform().inverseTransformPoint(parts.shotPos->transform().position()) -
+               shoulder;
+    };
+    Vec3 start = hand(0.0f), windUp = hand(0.3f), release = hand(0.4f), end = hand(1.0f);
+    EXPECT_LT(windUp.z, -0.1f) << "behind the shoulder";
+    EXPECT_GT(windUp.y, 0.2f) << "above it";
+    EXPECT_GT(release.z, 0.1f) << "ahead of the shoulder at 40 %";
+    EXPECT_GT(release.y, 0.0f);
+    EXPECT_LT(start.y, -0.3f) << "held low before";
+    EXPECT_LT(glm::distance(start, end), 0.01f) << "back where it started";
+}
+
+TEST_F(PoserTest, AChangeOfPoseBlendsFromWhereTheLimbsWere) {
+    GameObject& a = object("animal");
+    game::figurePoser& poser = *game::dressAnimal(a, ENEMY_TYPE::WOLF).poser;
+    engine::Transform& leg = *poser.limbTransform(game::limb::ArmL);
+    poser.setPose(poseKind::Run, 0.0f, 0.0f);
+    poser.setPose(poseKind::Run, 0.4f, 0.0f);
+    engine::Quat running = leg.localRotation();
+    poser.setPose(poseKind::Dying, 0.0f, 0.0f);
+    EXPECT_NEAR(glm::dot(leg.localRotation(), running), 1.0f, 1e-5f) << "no jump at the change";
+    poser.setPose(poseKind::Dying, 0.06f, 0.0f);
+    EXPECT_LT(glm::dot(leg.localRotation(), running), 0.99999f) << "on its way";
+}
+
+TEST_F(PoserTest, AFigureNothingDrivesRunsItsRestPoseAndStartsOverWhenShown) {
+    GameObject& a = object("animal");
+    game::figurePoser& poser = *game::dressAnimal(a, ENEMY_TYPE::BOAR).poser;
+    for (int i = 0; i < 30; ++i) scene.tick(1.0f / 60.0f);
+    EXPECT_EQ(poser.kind(), poseKind::Run);
+    EXPECT_NEAR(poser.seconds(), 0.5f, 0.02f);
+    poser.setPose(poseKind::Dying, 3.0f, 1.0f);
+    a.setActive(false);
+    a.setActive(true);
+    EXPECT_EQ(poser.kind(), poseKind::Run) << "back from the pool on its feet";
+    EXPECT_GT(poser.limbTransform(game::limb::Root)->up().y, 0.95f);
+}
+
+TEST_F(PoserTest, PosingAFrameAllocatesNothing) {
+    std::vector<posedFigure> figures = everyFigure();
+    for (const posedFigure& f : figures) f.poser->setPose(poseKind::Run, 0.0f, 0.0f);
+    allocations = 0;
+    countingAllocations = true;
+    for (int frame = 0; frame < 60; ++frame)
+        for (const posedFigure& f : figures) {
+            float t = float(frame) / 60.0f;
+            f.poser->setPose(frame < 30 ? poseKind::Run : poseKind::Throw, t, t);
+        }
+    countingAllocations = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+}  // namespace
