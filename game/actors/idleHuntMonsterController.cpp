@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/behavior/behavior_trees.h"
@@ -26,14 +27,20 @@ const engine::Vec3 kBoarCentre{0.0f, 0.8091245f, 0.0f};
 
 idleHeroGameManager& manager() { return *idleHeroGameManager::Instance; }
 
-// "{0:N2}": two decimals with digit grouping (1,234.50).
+// "{0:N2}": two decimals with digit grouping (1,234.50). Built forward, digit by digit.
 std::string groupedTwoDecimals(float value) {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.2f", double(value));
-    std::string text = digits;
-    size_t point = text.find('.');
-    size_t first = text[0] == '-' ? 1 : 0;
-    for (size_t i = point; i > first + 3; i -= 3) text.insert(i - 3, ",");
+    std::string_view all = digits;
+    size_t point = all.find('.');
+    size_t first = all.front() == '-' ? 1 : 0;
+    std::string text(all.substr(0, first));
+    for (size_t i = first; i < point; ++i) {
+        text += all[i];
+        size_t left = point - i - 1;
+        if (left > 0 && left % 3 == 0) text += ',';
+    }
+    text += all.substr(point);
     return text;
 }
 

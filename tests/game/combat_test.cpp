@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "game/actors/Bullets.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
@@ -241,5 +242,25 @@ TEST_F(combat, ALaunchAtNoDistanceOrNoSpeedStaysFinite) {
         engine::Vec3 p = b.transform().position();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
         EXPECT_TRUE(std::isfinite(b.angleSpeed));
+    }
+}
+
+TEST_F(combat, ADamageNumberShowsTwoDecimalsWithGroupedThousands) {
+    struct numberCase {
+        float value;
+        const char* text;
+    };
+    const numberCase table[] = {{7.0f, "7.00"}, {1234.5f, "1,234.50"}, {1234567.0f, "1,234,567.00"}};
+    idleHuntMonsterController& a = animal();
+    for (const numberCase& c : table) {
+        a.spawnTxtEffect(c.value, 1.0f);
+        const engine::Template& t = *manager().monsterDmgNormalTxtEffect;
+        EXPECT_GE(pool().activeCount(t), 1);
+        bool found = false;
+        for (engine::Component* component : scene().components()) {
+            auto* label = dynamic_cast<engine::WorldLabel*>(component);
+            if (label && label->isActiveAndEnabled() && label->text == c.text) found = true;
+        }
+        EXPECT_TRUE(found) << c.text;
     }
 }

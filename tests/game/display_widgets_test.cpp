@@ -146,7 +146,9 @@ TEST(ButtonZfix, PulsesBetweenItsStartSizeAndScaleTimesItAtSpeedASecond) {
         for (int i = 0; i < 600; ++i) {
             scene.tick(uitest::kFrame);
             Vec3 s = o.transform().localScale();
-            if (i == 0) EXPECT_NEAR(s.x, c.startScale - step, 1e-5f) << c.what << ": shrinks first";
+            if (i == 0) {
+                EXPECT_NEAR(s.x, c.startScale - step, 1e-5f) << c.what << ": shrinks first";
+            }
             EXPECT_EQ(s.x, s.y) << c.what;
             EXPECT_EQ(s.z, 1.0f) << c.what;
             EXPECT_NEAR(std::abs(s.x - previous), step, 1e-4f) << c.what;

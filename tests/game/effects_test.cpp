@@ -109,6 +109,8 @@ TEST_F(effectsTest, ParticleEffectsRestartOnEveryEnablingAndStopWhenPutAway) {
         o.setActive(true);
         EXPECT_TRUE(particles.isEmitting());  // a new cycle: its bursts will fire again
         o.setActive(false);
-        if (!hitEffect) EXPECT_FALSE(particles.isEmitting());
+        if (!hitEffect) {
+            EXPECT_FALSE(particles.isEmitting());
+        }
     }
 }

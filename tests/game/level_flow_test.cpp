@@ -196,7 +196,9 @@ TEST_F(levelFlow, PastTheLastLevelTheLastOneIsPlayedAgain) {
         EXPECT_EQ(timers(), int(last.enemyConfigs.size() + last.bossEnemyConfigs.size()));
         EXPECT_TRUE(manager().gameScenes[11]->activeSelf());
         for (size_t i = 0; i < manager().gameScenes.size(); ++i)
-            if (i != 11) EXPECT_FALSE(manager().gameScenes[i]->activeSelf());
+            if (i != 11) {
+                EXPECT_FALSE(manager().gameScenes[i]->activeSelf());
+            }
         flyToBattle();
         EXPECT_TRUE(manager().isGameStarted);
         EXPECT_TRUE(ui().LevelUpdateSoon->activeSelf());
