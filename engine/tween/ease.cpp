@@ -46,6 +46,9 @@ float evaluateEase(Ease ease, float t) {
             return 1.0f - r * r * r;
         case Ease::InOutCubic:
             return t < 0.5f ? 4.0f * t * t * t : 1.0f - 4.0f * r * r * r;
+        case Ease::InExpo:
+            // 2^(10(t-1)), pulled down so it starts at exactly 0 and ends at exactly 1.
+            return t <= 0.0f ? 0.0f : (std::exp2(10.0f * (t - 1.0f)) - 1.0f / 1024.0f) * (1024.0f / 1023.0f);
         case Ease::InBack:
             return (kBack + 1.0f) * t * t * t - kBack * t * t;
         case Ease::OutBack:

@@ -29,6 +29,7 @@ enum class Ease {
     InCubic,
     OutCubic,
     InOutCubic,
+    InExpo,
     InBack,
     OutBack,
     OutBounce,

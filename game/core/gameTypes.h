@@ -32,6 +32,17 @@ enum class ENEMY_TYPE : int32_t {
 };
 enum class SCENE_TYPE : int32_t { FOREST = 0, HILLS = 1, AFRICAPLANE = 2 };
 
+// The physics layers of the game. Only animals against the wall's bricks, and projectiles
+// against animal parts, ever touch; the board's tiles are met by touches cast at them.
+namespace gameLayer {
+inline constexpr int animal = 8;      // an animal's body: its trigger volume and box
+inline constexpr int projectile = 9;  // spears and arrows
+inline constexpr int wall = 11;       // the barrier's bricks
+inline constexpr int part = 12;       // the parts of an animal that projectiles strike
+inline constexpr int board = 13;      // the board's area tiles
+inline constexpr int preview = 20;    // what the new-hunter menu shows, which the world camera does not
+}  // namespace gameLayer
+
 // Configuration records: plain data, zero until the scene data fills them.
 struct heroAttrib {
     HERO_TYPE type = HERO_TYPE::SPEAR;

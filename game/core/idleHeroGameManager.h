@@ -16,6 +16,7 @@
 namespace engine {
 class GameObject;
 class LeaderFollow;
+class Transform;
 class SaveSerializer;
 struct Material;
 struct Template;
@@ -112,6 +113,17 @@ public:
     void creatAreaHeros(bool isInit);
     void setMainMenuCameraPos();
     void resetHeroPos();
+    // Price of a hunter (0) or a board area (1).
+    int currLevelUpMoney(int index) const;
+    // An unlocked area stands empty.
+    bool isHasEmptyArea() const;
+    void buyMoreArea();
+    void buyMoreHeros();
+    // The bought hunter: a weighted draw of kind and level.
+    heroArmyAttrib getNewHero();
+    // Places the claimed hunter in the first free area, landing from above.
+    void addNewHero(heroArmyAttrib heroAttrib);
+    void showNewHeroPutEffect();
 
     // Every number, bool and string field by name (the driver's state and set, the data).
     static const fieldTable<idleHeroGameManager>& fields();
@@ -225,6 +237,25 @@ private:
     void addSpawnTimer(const enemyConfig& entry);
     // Spawns the `level` hunters of `kind` into area `areaID` at their standing places.
     void placeHeroGroup(int kind, int level, int areaID);
+    // Board helpers: area n and its hunters' group, whether hunters stand there.
+    engine::Transform* areaTransform(int area) const;
+    engine::Transform* areaHeroGrp(int area) const;
+    bool areaHasHunters(int area) const;
+    // Every hunter of `group` back to the pool and out of currHeroList.
+    void removeGroupHunters(engine::Transform& group);
+    // The area whose tile a touch at a screen point lands on, or -1.
+    int touchedArea(engine::Vec3 touch);
+    void setAreaMode(int area, int mode);
+    heroAreaAttribute* entryOfArea(int area);
+    // Areas of the same kind and level as `lifted` look like partners; the others normal.
+    void markPartners(const heroAreaAttribute& lifted);
+    void setLiftedTint(bool red);
+    // The board's three touch phases, and what a drop does.
+    void liftGroup(engine::Vec3 touch);
+    void dragGroup(engine::Vec3 touch);
+    void dropGroup();
+    void moveGroup(const heroAreaAttribute& lifted, int target);
+    void mergeGroup(const heroAreaAttribute& lifted, int target);
     void applyBossTreatment(idleHuntMonsterController& animal);
     // Plays the camera's flight animation; rewinds it to the board view.
     void playCameraFlight();

@@ -36,13 +36,25 @@ void idleHeroGameManager::drawDenfenseWall() {
     if (input.mouseButtonUp()) HandleTouch(0, at, engine::TouchPhase::Ended);
 }
 
-void idleHeroGameManager::HandleTouch(int /*touchFingerId*/, engine::Vec3 /*touch*/,
+void idleHeroGameManager::HandleTouch(int /*touchFingerId*/, engine::Vec3 touch,
                                       engine::TouchPhase phase) {
-    if (phase != engine::TouchPhase::Began) return;
-    if (isGameStarted && isCameraToFightPos && !isReloading) {
-        // A press on a battle control (the fury button) is the control's, not a shot.
-        if (uiController->getMobileTouched()) return;
-        getPowerMultiNumShot();
+    switch (phase) {
+        case engine::TouchPhase::Began:
+            if (isGameStarted && isCameraToFightPos && !isReloading) {
+                // A press on a battle control (the fury button) is the control's, not a shot.
+                if (!uiController->getMobileTouched()) getPowerMultiNumShot();
+            } else {
+                liftGroup(touch);
+            }
+            break;
+        case engine::TouchPhase::Moved:
+            if (!isGameStarted) dragGroup(touch);
+            break;
+        case engine::TouchPhase::Ended:
+            if (!isGameStarted) dropGroup();
+            break;
+        default:
+            break;
     }
 }
 

@@ -122,7 +122,7 @@ const engine::Template& addTemplate(Scene& scene, std::string name,
 }
 
 void projectile(GameObject& o, projectileParts parts) {
-    o.setLayer(layer::projectile);
+    o.setLayer(gameLayer::projectile);
     o.addComponent<Bullets>();
     auto& box = o.addComponent<engine::BoxCollider>();
     box.center = parts.colliderBox.center;
@@ -150,8 +150,8 @@ void setBattleLayers(Scene& scene) {
     engine::Physics& physics = scene.system<engine::Physics>();
     for (int a = 0; a < 32; ++a)
         for (int b = a; b < 32; ++b) physics.setLayerCollision(a, b, false);
-    physics.setLayerCollision(layer::animal, layer::wall, true);
-    physics.setLayerCollision(layer::projectile, layer::part, true);
+    physics.setLayerCollision(gameLayer::animal, gameLayer::wall, true);
+    physics.setLayerCollision(gameLayer::projectile, gameLayer::part, true);
 }
 
 void registerEffectTemplates(Scene& scene, idleHeroGameManager& m) {
@@ -261,7 +261,7 @@ void addShape(GameObject& o, const partShape& shape) {
 // every part that spears strike is a body of its own below it, with its tag and shape.
 void buildAnimal(GameObject& o, const animalKind& kind) {
     animalParts parts = dressAnimal(o, kind.enemyType);
-    o.setLayer(layer::animal);
+    o.setLayer(gameLayer::animal);
     o.addComponent<engine::Rigidbody>();
     auto& box = o.addComponent<engine::BoxCollider>();
     box.center = parts.bodyBox.center;
@@ -271,7 +271,7 @@ void buildAnimal(GameObject& o, const animalKind& kind) {
     trigger.size = parts.triggerBox.size;
     trigger.isTrigger = true;
     for (const bodyPart& part : parts.parts) {
-        part.object->setLayer(layer::part);
+        part.object->setLayer(gameLayer::part);
         part.object->addComponent<engine::Rigidbody>();
         addShape(*part.object, part.shape);
     }
@@ -317,7 +317,7 @@ void buildWallBricks(GameObject& wall) {
         GameObject& brick =
             wall.scene().create(engine::cat("wallBrick", i), &wall.transform());
         brick.setTag("wallBrick");
-        brick.setLayer(layer::wall);
+        brick.setLayer(gameLayer::wall);
         brick.transform().setLocalPosition(
             {(float(i) - float(kBricks - 1) * 0.5f) * kBrickWidth, 1.0f, 0.45f});
         brick.addComponent<engine::BoxCollider>().size = {kBrickWidth, 2.0f, 1.2f};

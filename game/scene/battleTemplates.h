@@ -18,16 +18,7 @@ class Scene;
 
 namespace game {
 
-// The physics layers of the battle. Only animals against the wall's bricks and projectiles
-// against animal parts ever touch; everything else passes through everything.
-namespace layer {
-inline constexpr int animal = 8;      // an animal's body: its trigger volume and box
-inline constexpr int projectile = 9;  // spears and arrows
-inline constexpr int wall = 11;       // the barrier's bricks
-inline constexpr int part = 12;       // the parts of an animal that projectiles strike
-inline constexpr int board = 13;      // the board's areas, which the board's touches cast at
-}  // namespace layer
-// Sets the scene's layer matrix to the pairs above.
+// The scene's layer matrix: animals meet the wall's bricks, projectiles meet animal parts.
 void setBattleLayers(engine::Scene& scene);
 
 // Registers the projectile and effect templates and hands the effects to the manager.

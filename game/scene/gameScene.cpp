@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
@@ -52,6 +53,17 @@ GameObject& child(Scene& scene, GameObject& parent, const std::string& name, boo
     return made;
 }
 
+// The new-hunter menu's live preview: a stage far below the world, where the drawn hunter
+// stands in front of a camera of its own.
+GameObject& buildPreview(Scene& scene) {
+    GameObject& preview = scene.create("newHeroCameraUI");
+    preview.transform().setPosition({0.0f, -500.0f, 0.0f});
+    GameObject& stage = child(scene, preview, "newHeroArmyGrp");
+    stage.transform().setLocalPosition({0.0f, -0.9f, 3.2f});
+    preview.setActive(false);
+    return preview;
+}
+
 UIController& buildInterface(Scene& scene) {
     GameObject& canvas = scene.create("canvasGrp");
     UIController& ui = canvas.addComponent<UIController>();
@@ -67,7 +79,15 @@ UIController& buildInterface(Scene& scene) {
     ui.aimIcon = &child(scene, canvas, "aimIcon", false);
     ui.lowBloodEffect = &child(scene, canvas, "lowBloodEffect", false);
     ui.scratchEffect = &child(scene, canvas, "scratchEffect", false);
+    ui.fightStateGrp = &child(scene, *ui.gamestateGrp, "fightStateGrp");
+    ui.shopMenuGrp = &child(scene, canvas, "shopMenuGrp", false);
+    ui.settingMenuObj = &child(scene, canvas, "settingMenuObj", false);
+    GameObject& daily = child(scene, canvas, "dailyRewardPanel", false);
+    GameObject& rating = child(scene, canvas, "ratePanel", false);
+    ui.setPanels(&daily, &rating);
+    ui.newHeroCameraUI = &buildPreview(scene);
     dressInterface(ui);
+    dressMenus(ui, daily);
     return ui;
 }
 
@@ -82,7 +102,13 @@ GameObject& buildBoard(Scene& scene, idleHeroGameManager& manager) {
         float z = kFirstRowZ + float(n / kBoardColumns) * kAreaSpacing;
         area.transform().setLocalPosition({x, 0.0f, z});
         child(scene, area, "areaOutline");
-        child(scene, area, "areaBg").setTag("mergeArea");
+        // The tile that a touch on the board is cast at.
+        GameObject& tile = child(scene, area, "areaBg");
+        tile.setTag("mergeArea");
+        tile.setLayer(gameLayer::board);
+        auto& box = tile.addComponent<engine::BoxCollider>();
+        box.size = {kAreaSpacing - 0.3f, 0.3f, kAreaSpacing - 0.3f};
+        box.center = {0.0f, 0.15f, 0.0f};
         child(scene, area, "heroGrp");
         dressArea(area, n);
     }
@@ -199,6 +225,20 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     UIController& ui = *m.uiController;
     scene.wire("clickFuryBtn", [&ui] { ui.clickFuryBtn(); });
     scene.wire("uiAddMoneyEffect", [&ui] { ui.uiAddMoneyEffect(); });
+    scene.wire("buyHunter", [&ui] { ui.clickUpdateBtn(0); });
+    scene.wire("buyArea", [&ui] { ui.clickUpdateBtn(1); });
+    scene.wire("getNewHero", [&ui] { ui.getNewHero(); });
+    // The claim puts the hunter on the board; the menu comes back with it.
+    scene.wire("clickClaimHeroBtn", [&ui] {
+        ui.clickClaimHeroBtn();
+        ui.showMainMenu();
+    });
+    scene.wire("openShopMenu", [&ui] { ui.openShopMenu(); });
+    scene.wire("clickShopCloseMenu", [&ui] { ui.clickShopCloseMenu(); });
+    scene.wire("openDailyReward", [&ui] { ui.ShowDailyReward(true); });
+    scene.wire("closeDailyReward", [&ui] { ui.ShowDailyReward(false); });
+    scene.wire("openSettingMenu", [&ui] { ui.settingMenuObj->setActive(true); });
+    scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
     // paid and the next sub-level reached once.
     scene.wire("continueAfterWin", [&ui, &m] {
@@ -225,6 +265,16 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::resultMenu, "looseGrp/retryButton", "restartLevel"},
         {&UIController::resultMenu, "looseGrp/menuButton", "backToMenuLevel"},
         {&UIController::gamestateGrp, "furyBtn", "clickFuryBtn"},
+        {&UIController::mainMunGrp, "getHeroBtnBG/getHeroButton", "buyHunter"},
+        {&UIController::mainMunGrp, "getAreaBtnBG/getAreaButton", "buyArea"},
+        {&UIController::mainMunGrp, "settingBtn", "openSettingMenu"},
+        {&UIController::mainMunGrp, "shopBtn", "openShopMenu"},
+        {&UIController::mainMunGrp, "dailyBtn", "openDailyReward"},
+        {&UIController::canvasGrp, "newArmyMenu/panel_bg/questionMark1/openButton", "getNewHero"},
+        {&UIController::canvasGrp, "newArmyMenu/claimButton", "clickClaimHeroBtn"},
+        {&UIController::shopMenuGrp, "panel/closeBtn", "clickShopCloseMenu"},
+        {&UIController::canvasGrp, "dailyRewardPanel/panel/closeBtn", "closeDailyReward"},
+        {&UIController::settingMenuObj, "panel/closeBtn", "closeSettingMenu"},
     };
     for (const control& c : kControls) {
         engine::Transform* found = (ui.*c.group)->transform().find(c.path);
@@ -251,6 +301,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.uiController = &ui;
     applySceneData(manager, data);
     manager.sceneGrp = &buildBoard(scene, manager);
+    manager.areaMode = areaMaterials();
     manager.heroPosAttribs = buildStandingPlaces(scene, *manager.sceneGrp);
     setBattleLayers(scene);
     registerEffectTemplates(scene, manager);

@@ -6,20 +6,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/scene/sounds/sounds.h"
+#include "game/ui/uiPaths.h"
 #include "game/timing/stg3DTime.h"
 
 namespace game {
 namespace {
 
-constexpr float kNoticeSeconds = 3.0f;  // the "new lands soon" notice stays this long
+using namespace uiPaths;
 
-void show(engine::GameObject* group, bool shown) {
-    if (group) group->setActive(shown);
-}
+constexpr float kNoticeSeconds = 3.0f;  // the "new lands soon" notice stays this long
 
 gameSaveStatus* saved() {
     idleHeroGameManager* manager = idleHeroGameManager::Instance;
@@ -34,16 +34,6 @@ engine::AudioSource* backgroundMusic() {
 
 void pauseMusic() {
     if (engine::AudioSource* music = backgroundMusic()) music->pause();
-}
-
-engine::GameObject* below(engine::GameObject* group, const char* path) {
-    engine::Transform* found = group ? group->transform().find(path) : nullptr;
-    return found ? &found->gameObject() : nullptr;
-}
-
-void setText(engine::GameObject* group, const char* path, const std::string& text) {
-    engine::GameObject* object = below(group, path);
-    if (auto* label = object ? object->getComponent<engine::Label>() : nullptr) label->text = text;
 }
 
 // Share of the current wave already released: each pending timer is an animal still to come.
@@ -98,6 +88,10 @@ void UIController::showMainMenu() {
     show(gamestateGrp, false);  // leaving a battle midway must not leave its display up
     show(mainMunGrp, true);
     showCoinCounter(true);
+    const gameSaveStatus* data = saved();
+    if (data && data->heroLevel == 0 && data->gameLevel == 1 && data->gameSubLevel == 2 &&
+        !idleHeroGameManager::Instance->isTutorialFinished(1))
+        show(below(mainMunGrp, "tutorialUpdateGrp"), true);
     pauseMusic();
     refreshGameStatusUI();
 }
@@ -124,9 +118,83 @@ void UIController::refreshGameStatusUI() {
     setText(gamestateGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
     setText(gamestateGrp, "diamondTxtGrp/diamondNum", std::to_string(data->gameDiamond));
     if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m);
-    if (mainMunGrp && mainMunGrp->activeInHierarchy() && LvelNum)
-        LvelNum->text = engine::cat("Level ", data->gameLevel, "-", data->gameSubLevel);
+    if (mainMunGrp && mainMunGrp->activeInHierarchy()) {
+        if (LvelNum) LvelNum->text = engine::cat("Level ", data->gameLevel, "-", data->gameSubLevel);
+        setText(mainMunGrp, "getHeroBtnBG/getHeroButton/moneyNum",
+                std::to_string(m->currLevelUpMoney(0)));
+        setText(mainMunGrp, "getAreaBtnBG/getAreaButton/moneyNum",
+                std::to_string(m->currLevelUpMoney(1)));
+        refreshBuyButtons();
+        if (data->heroLevel == 1 && !idleHeroGameManager::Instance->isTutorialFinished(0))
+            show(below(mainMunGrp, "tutorialMergeGrp"), true);
+    }
+    if (shopMenuGrp && shopMenuGrp->activeInHierarchy())
+        setText(shopMenuGrp, "moneyNum", std::to_string(data->gameMoney));
 }
+
+// A buy button's look: its background's colour, its notice, its price's colour.
+void UIController::setBuyButton(const char* path, bool usable, bool whitePrice) {
+    std::string base = engine::cat(path, "BtnBG");
+    std::string button = engine::cat(base, "/", path, "Button");
+    if (auto* image = componentBelow<engine::Image>(mainMunGrp, base.c_str()))
+        image->color = usable ? normalUpdateColor : disableUpdateColor;
+    if (auto* control = componentBelow<engine::Button>(mainMunGrp, button.c_str()))
+        control->interactable = usable;
+    show(below(mainMunGrp, (button + "/iconUpdateNotice").c_str()), usable);
+    if (auto* price = componentBelow<engine::Label>(mainMunGrp, (button + "/moneyNum").c_str()))
+        price->color = whitePrice ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
+                                  : engine::Color{1.0f, 0.25f, 0.2f, 1.0f};
+}
+
+void UIController::refreshBuyButtons() {
+    const idleHeroGameManager& m = *idleHeroGameManager::Instance;
+    const gameSaveStatus& data = m.gameStutasData->gameData;
+    bool hunter = data.gameMoney >= m.currLevelUpMoney(0) && m.isHasEmptyArea();
+    setBuyButton("getHero", hunter, hunter);
+    bool full = data.unlockedAreaNum >= m.maxMergeAreaNum;
+    bool area = data.gameMoney >= m.currLevelUpMoney(1) && !full;
+    setBuyButton("getArea", area, area || full);
+}
+
+void UIController::clickUpdateBtn(int index) {
+    idleHeroGameManager& m = *idleHeroGameManager::Instance;
+    gameSaveStatus& data = m.gameStutasData->gameData;
+    int price = m.currLevelUpMoney(index);
+    if (index == 1) {
+        if (data.gameMoney < price || data.unlockedAreaNum >= m.maxMergeAreaNum) return;
+        data.gameMoney -= price;
+        m.buyMoreArea();
+        playSound(scene(), sound::buy);
+        refreshGameStatusUI();
+    } else if (index == 0) {
+        if (data.gameMoney < price || !m.isHasEmptyArea()) return;
+        data.gameMoney -= price;
+        m.buyMoreHeros();
+        refreshGameStatusUI();
+        show(mainMunGrp, false);
+        if (!m.isTutorialFinished(1)) {
+            show(below(mainMunGrp, "tutorialUpdateGrp"), false);
+            m.tutorialSetFinished(1);
+        }
+    }
+}
+
+void UIController::showMoneyEffect(bool isDiamond) {
+    const char* path = isDiamond ? "diamondTxtGrp/diamondNum" : "coinTxtGrp/moneyNum";
+    if (auto* pulse = componentBelow<engine::TweenAnimation>(gamestateGrp, path)) pulse->restart();
+}
+
+void UIController::openShopMenu() {
+    show(shopMenuGrp, true);
+    refreshGameStatusUI();
+}
+
+void UIController::clickShopCloseMenu() {
+    if (fightStateGrp && !fightStateGrp->activeInHierarchy()) show(gamestateGrp, true);
+    show(shopMenuGrp, false);
+}
+
+void UIController::ShowDailyReward(bool visible) { show(dailyRewardPanel, visible); }
 
 void UIController::showScrach() {
     if (!scratchEffect || scratchEffect->activeSelf()) return;
@@ -196,9 +264,11 @@ void UIController::vibrateOptionClick(bool isOn) {
 }
 
 std::vector<std::pair<const char*, engine::GameObject*>> UIController::groups() const {
-    return {{"mainMunGrp", mainMunGrp}, {"gamestateGrp", gamestateGrp},
-            {"resultMenu", resultMenu}, {"LevelUpdateSoon", LevelUpdateSoon},
-            {"aimIcon", aimIcon},       {"lowBloodEffect", lowBloodEffect}};
+    return {{"mainMunGrp", mainMunGrp},         {"gamestateGrp", gamestateGrp},
+            {"resultMenu", resultMenu},         {"LevelUpdateSoon", LevelUpdateSoon},
+            {"aimIcon", aimIcon},               {"lowBloodEffect", lowBloodEffect},
+            {"shopMenuGrp", shopMenuGrp},       {"settingMenuObj", settingMenuObj},
+            {"newHeroCameraUI", newHeroCameraUI}};
 }
 
 }  // namespace game

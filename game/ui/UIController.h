@@ -5,12 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/schedule/behaviour.h"
+#include "game/core/gameTypes.h"
 
 namespace engine {
 class GameObject;
 class Label;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 
@@ -35,6 +38,24 @@ public:
     void showLevelUpdateSoon();
     // The claw marks of a striking animal, at a random angle; one at a time.
     void showScrach();
+    // Pays for a hunter (0) or a board area (1) and buys it, when the coins allow.
+    void clickUpdateBtn(int index);
+    // Pulses the battle's diamond counter (true) or coin counter (false).
+    void showMoneyEffect(bool isDiamond);
+    // The shop and the daily reward: panels that open and close.
+    void openShopMenu();
+    void clickShopCloseMenu();
+    void ShowDailyReward(bool show);
+
+    // The new-hunter menu: the question mark, the reveal with its live preview, the claim.
+    void showGetArmyMenu();
+    void getNewHero();
+    void clickClaimHeroBtn();
+    // The level popup over a dragged group, and its shake over a place it cannot go.
+    void showHeroLevelInfor(int heroLevel, engine::Transform& heroGrp);
+    void closeHeroLevelInfor();
+    void heroLevelInforShockEffect(bool isStop);
+
     // Result screen of a won (true) or lost battle.
     void showBattleResultMenu(bool isSucceed);
     // Pays the shown win reward, once a result however often it is asked.
@@ -65,10 +86,20 @@ public:
     void soundEffectOptionClick(bool isOn);
     void vibrateOptionClick(bool isOn);
 
+    // The two panels the controller keeps to itself, given by the scene.
+    void setPanels(engine::GameObject* dailyReward, engine::GameObject* rate) {
+        dailyRewardPanel = dailyReward;
+        ratePanel = rate;
+    }
+
     // Screen groups by field name, for the driver's list of what is shown.
     std::vector<std::pair<const char*, engine::GameObject*>> groups() const;
 
     engine::GameObject* powerIcon = nullptr;  // charge meter icon: an image with a fill
+    engine::GameObject* heroLifeTxt = nullptr;
+    engine::GameObject* spearNumTxt = nullptr;
+    engine::GameObject* levleNumTxt = nullptr;
+    engine::GameObject* monsterBloodBar = nullptr;
     engine::GameObject* lowBloodEffect = nullptr;
     engine::GameObject* scratchEffect = nullptr;  // hides itself after a moment
     engine::GameObject* resultMenu = nullptr;
@@ -76,15 +107,28 @@ public:
     engine::GameObject* furyBtn = nullptr;  // holds "furyBar", "furyEffect" and "hand"
     engine::GameObject* canvasGrp = nullptr;     // holds "coinTxtGrp"
     engine::GameObject* gamestateGrp = nullptr;  // holds "bossInfor"
+    engine::GameObject* fightStateGrp = nullptr;  // the battle's controls
     engine::GameObject* mainMunGrp = nullptr;
+    engine::GameObject* shopMenuGrp = nullptr;
+    engine::GameObject* settingMenuObj = nullptr;
+    engine::GameObject* joystick = nullptr;
+    engine::GameObject* newHeroCameraUI = nullptr;  // the preview; its "newHeroArmyGrp" holds the model
     engine::GameObject* aimIcon = nullptr;
     engine::Label* LvelNum = nullptr;  // main menu level label
     bool isRaisingPower = false;
+    engine::Color normalUpdateColor{0.36f, 0.82f, 0.36f, 1.0f};   // an affordable buy button
+    engine::Color disableUpdateColor{0.55f, 0.55f, 0.6f, 1.0f};   // one that cannot be used
     int currUIResultMoney = 0;  // coins of the last won battle, multiplier included
     std::string game_platform = "IOS";
 
 private:
     void showCoinCounter(bool shown);
+    void refreshBuyButtons();
+    void setBuyButton(const char* path, bool usable, bool whitePrice);
+
+    engine::GameObject* dailyRewardPanel = nullptr;
+    engine::GameObject* ratePanel = nullptr;
+    heroArmyAttrib newHeroAttribUI;  // the hunter drawn for the new-hunter menu
 
     bool resultPaid_ = true;       // the shown reward has been paid (or there is none)
     float powerAdd = 0.0f;         // leader throw speed added per charge step

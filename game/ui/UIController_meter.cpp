@@ -7,31 +7,17 @@
 #include "game/actors/heroController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
+#include "game/ui/uiPaths.h"
 
 namespace game {
 namespace {
+
+using namespace uiPaths;
 
 const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color kYellow{1.0f, 0.921568632f, 0.0156862754f, 1.0f};
 const engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-engine::GameObject* below(engine::GameObject* group, const char* path) {
-    engine::Transform* found = group ? group->transform().find(path) : nullptr;
-    return found ? &found->gameObject() : nullptr;
-}
-
-template <class T>
-T* componentBelow(engine::GameObject* group, const char* path) {
-    engine::GameObject* object = below(group, path);
-    return object ? object->getComponent<T>() : nullptr;
-}
-
-void setShown(engine::GameObject* object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-bool isShown(const engine::GameObject* object) { return object && object->activeSelf(); }
 
 float widthOf(engine::GameObject* object) {
     auto* rect = object ? object->getComponent<engine::RectTransform>() : nullptr;
@@ -67,11 +53,11 @@ void UIController::getPowerMultiNum() {
     if (size_t(zone) < m.PowerMultiNum.size()) m.currPowerMultiNum = m.PowerMultiNum[size_t(zone)];
     static const char* const kLabels[3] = {"powerGrp/PerfectInfor", "powerGrp/GoodInfor",
                                            "powerGrp/MissInfor"};
-    setShown(below(gamestateGrp, kLabels[zone]), true);
+    show(below(gamestateGrp, kLabels[zone]), true);
 }
 
 void UIController::startReloadPower() {
-    setShown(below(gamestateGrp, "powerGrp/powerIntervalMask"), true);
+    show(below(gamestateGrp, "powerGrp/powerIntervalMask"), true);
     invoke("finishReloadPower", idleHeroGameManager::Instance->reloadInterval);
 }
 
@@ -80,7 +66,7 @@ void UIController::finishReloadPower() {
     m.isReloading = false;
     if (auto* sweep = componentBelow<engine::TweenAnimation>(gamestateGrp, "powerGrp/arrow"))
         sweep->restart();
-    setShown(below(gamestateGrp, "powerGrp/powerIntervalMask"), false);
+    show(below(gamestateGrp, "powerGrp/powerIntervalMask"), false);
     m.isStartShot = false;
 }
 
@@ -125,13 +111,13 @@ void UIController::refreshFuryUI() {
     if (m.isFuryStart) {
         if (m.currentFuryValue <= 0.0f) {
             m.isFuryStart = false;
-            setShown(effect, false);
+            show(effect, false);
             m.allHuntsFuryStop();
         }
     } else if (m.currentFuryValue >= m.baseFuryMaxValue && !isShown(effect)) {
         auto* pulse = componentBelow<engine::TweenAnimation>(furyBtn, "furyBar");
         if (pulse && !pulse->isPlaying()) pulse->play();
-        setShown(below(furyBtn, "hand"), true);
+        show(below(furyBtn, "hand"), true);
     }
     engine::Color tint = m.isFuryStart ? kRed : kWhite;
     setTint(gamestateGrp, "coinTxtGrp/moneyNum", tint);
@@ -141,10 +127,10 @@ void UIController::refreshFuryUI() {
 void UIController::clickFuryBtn() {
     idleHeroGameManager& m = *idleHeroGameManager::Instance;
     if (m.currentFuryValue < m.baseFuryMaxValue || m.isFuryStart) return;
-    setShown(below(furyBtn, "hand"), false);
+    show(below(furyBtn, "hand"), false);
     m.isFuryStart = true;
     m.allHuntsFuryStart();
-    setShown(below(furyBtn, "furyEffect"), true);
+    show(below(furyBtn, "furyEffect"), true);
     if (auto* pulse = componentBelow<engine::TweenAnimation>(furyBtn, "furyBar")) pulse->pause();
 }
 

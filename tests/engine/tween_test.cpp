@@ -129,7 +129,7 @@ TEST(Ease, EndsArePinnedAndShapesAreRight) {
         {Ease::InOutSine, 0.5f},    {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
         {Ease::InOutQuad, 0.5f},    {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},
         {Ease::InOutCubic, 0.5f},   {Ease::InBack, -0.0877f}, {Ease::OutBack, 1.0877f},
-        {Ease::OutBounce, 0.7656f},
+        {Ease::OutBounce, 0.7656f}, {Ease::InExpo, 0.0303f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.ease));

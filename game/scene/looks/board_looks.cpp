@@ -37,7 +37,9 @@ public:
         int state = open ? 1 : 0;
         if (state == shown_) return;
         shown_ = state;
-        tile->properties.setColor("_Color", open ? kOpenTile : kLockedTile);
+        // An open tile shows its material, which the board swaps while a group is dragged.
+        if (open) tile->properties.clear();
+        else tile->properties.setColor("_Color", kLockedTile);
         edge->properties.setColor("_Color", open ? kOpenEdge : kLockedEdge);
         lock->setActive(!open);
     }
@@ -126,6 +128,15 @@ engine::MeshRef denMesh(int index) {
 
 }  // namespace
 
+const std::vector<engine::MaterialRef>& areaMaterials() {
+    static const std::vector<engine::MaterialRef> materials = {
+        engine::makeMaterial(kOpenTile),           // normal
+        engine::makeMaterial(hex(0xFFE07A), true),  // under the finger: lit warm
+        engine::makeMaterial(hex(0x8CF08C), true),  // a merge partner: glowing green
+    };
+    return materials;
+}
+
 void dressCamera(GameObject& camera) {
     camera.setTag("MainCamera");
     auto& lens = camera.addComponent<engine::Camera>();
@@ -140,7 +151,7 @@ void dressArea(GameObject& area, int index) {
     if (!outline || !background) return;
     auto& look = area.addComponent<areaLook>();
     look.index = index;
-    look.tile = &background->gameObject().addComponent<MeshRenderer>(tileMesh(), whiteMaterial());
+    look.tile = &background->gameObject().addComponent<MeshRenderer>(tileMesh(), areaMaterials()[0]);
     look.edge = &outline->gameObject().addComponent<MeshRenderer>(edgeMesh(), whiteMaterial());
     GameObject& lock = area.scene().create("lockIcon", &area.transform());
     lock.transform().setLocalPosition({0, 0.12f, 0});

@@ -41,10 +41,7 @@ void mainMenu(ui& u, UIController& controller) {
         u.element(menu, "levelBanner", {0.5f, 1.0f}, {600, 150}, {0, -260}, {0.5f, 1.0f});
     u.panel(banner, hex(0xFF8A3D), 75.0f, hex(0xFFFFFF), 9.0f);
     controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 80.0f);
-    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {620, 200}, {0, 300}, hex(0x5BD15B), "FIGHT!");
-    engine::Label& hint = u.text(u.element(menu, "hint", {0.5f, 0.0f}, {900, 60}, {0, 150}),
-                                 "hintTxt", "Defend the tribe from the wild!", 44.0f);
-    hint.color = hex(0xFFFFFF, 0.95f);
+    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {560, 190}, {0, 190}, hex(0xFF6A3D), "FIGHT!");
 }
 
 void battleDisplay(ui& u, UIController& controller) {

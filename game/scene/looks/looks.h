@@ -8,6 +8,7 @@
 // objects with renderers of their own, moved by a figurePoser. They face +z and stand on y = 0.
 // Their dress functions answer what the game needs of the model: the parts colliders go on,
 // the named children it shows and hides, the renderer it tints.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace engine {
 class GameObject;
 class MeshRenderer;
+struct Material;
 class ParticleSystem;
 class TrailRenderer;
 class WorldBar;
@@ -100,6 +102,9 @@ struct effectParts {
 
 // The main camera's lens, framed for a portrait screen.
 void dressCamera(engine::GameObject& camera);
+// The tiles' three looks while a group is dragged: 0 normal, 1 under the finger, 2 a merge
+// partner (the manager's areaMode).
+const std::vector<std::shared_ptr<engine::Material>>& areaMaterials();
 // Board area `index`: its background tile and outline, greyed with a lock while locked.
 void dressArea(engine::GameObject& area, int index);
 // Spawn point `index` (0 to 2): the den the animals come out of.
@@ -136,6 +141,9 @@ engine::WorldBar& dressHealthBar(engine::GameObject& bar);
 // The canvas and the screens of the interface: coin counter, level label, start button,
 // the battle's wave bar and the result's win and loss panels.
 void dressInterface(UIController& ui);
+// The main menu's buy buttons and corner buttons, its two lessons, the level popup, and the
+// panels: the new-hunter menu, the shop, the daily reward (given) and the settings' frame.
+void dressMenus(UIController& ui, engine::GameObject& dailyReward);
 // The battle display's instruments: the timing meter, the fury button, the battle counters
 // and the leader's charge icon.
 void dressBattleInstruments(UIController& ui);

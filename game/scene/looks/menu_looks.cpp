@@ -1,0 +1,285 @@
+// [SECTION] main menu     the buy buttons with their prices and notices, the corner buttons
+// [SECTION] tutorials     the two lessons: a dimmed screen with a hole over the buy button,
+//                         and a hand that shows a merge on the board
+// [SECTION] popup         the level popup over a dragged group: five stars that shake
+// [SECTION] panels        the new-hunter menu, the shop, the daily reward, the settings' frame
+#include <string>
+
+#include "engine/tween/tween_animation.h"
+#include "game/scene/looks/interface_kit.h"
+#include "game/scene/looks/looks.h"
+#include "game/ui/ButtonZfix.h"
+#include "game/ui/Hole.h"
+#include "game/ui/HoleImage.h"
+#include "game/ui/UIController.h"
+
+namespace game {
+namespace {
+
+using namespace looks;
+
+const Color kPanel = hex(0xFFF6E5);
+const Color kPanelEdge = hex(0xFFFFFF);
+const Color kDim = hex(0x120F22, 0.7f);
+const Color kBrown = hex(0x6B5A4A);
+
+// [SECTION] main menu ---------------------------------------------------------------------------
+
+// A buy button: its background (coloured by the controller as usable or not) holds the button
+// with a caption, the coin price and a "!" notice at its corner.
+void buyButton(ui& u, GameObject& menu, const std::string& kind, Vec2 anchor, Vec2 offset,
+               const char* caption, const char* icon) {
+    Vec2 size{450, 190};
+    GameObject& bg = u.element(menu, kind + "BtnBG", anchor, size, offset);
+    u.panel(bg, hex(0x5BD15B), 70.0f, hex(0x2B2340, 0.6f), 7.0f, hex(0x000000, 0.35f), {0, -14});
+    GameObject& button = u.filling(bg, kind + "Button");
+    u.panel(button, hex(0xFFFFFF, 0.0f), 70.0f, {}, 0.0f, {0, 0, 0, 0});
+    button.addComponent<engine::Button>();
+    GameObject& badge = u.element(button, "icon", {0.0f, 0.5f}, {120, 120}, {80, 10});
+    u.panel(badge, hex(0xFFFFFF, 0.25f), 60.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+    u.text(badge, "mark", icon, 72.0f).outlineWidth = 3.0f;
+    u.text(u.element(button, "caption", {0.5f, 1.0f}, {300, 70}, {60, -48}), "txt", caption, 50.0f);
+    GameObject& price = u.element(button, "price", {0.5f, 0.0f}, {300, 80}, {60, 44});
+    u.coin(price, {0.0f, 0.5f}, 64.0f, {20, 0});
+    GameObject& number = u.element(button, "moneyNum", {0.5f, 0.0f}, {220, 80}, {100, 44});
+    auto& label = number.addComponent<engine::Label>();
+    label.text = "0";
+    label.fontSize = 58.0f;
+    label.align = engine::TextAlign::Left;
+    label.outlineColor = kInk;
+    label.outlineWidth = 5.0f;
+    GameObject& notice = u.element(button, "iconUpdateNotice", {1.0f, 1.0f}, {76, 76}, {-10, -6});
+    u.panel(notice, hex(0xE8322A), 38.0f, hex(0xFFFFFF), 5.0f).raycastTarget = false;
+    u.text(notice, "mark", "!", 54.0f);
+    auto& bob = notice.addComponent<engine::TweenAnimation>();
+    bob.kind = engine::TweenAnimation::Kind::Scale;
+    bob.endValue = {1.2f, 1.2f, 1.0f};
+    bob.duration = 0.4f;
+    bob.loops = -1;
+    bob.loopType = engine::LoopType::Yoyo;
+}
+
+// A round button with a symbol, for a corner of the screen.
+GameObject& roundButton(ui& u, GameObject& parent, const char* name, Vec2 anchor, Vec2 offset,
+                        Color color, const char* symbol, const char* caption) {
+    GameObject& o = u.element(parent, name, anchor, {150, 150}, offset);
+    u.panel(o, color, 75.0f, hex(0xFFFFFF), 7.0f, hex(0x000000, 0.3f), {0, -10});
+    u.text(o, "mark", symbol, 84.0f).outlineWidth = 3.0f;
+    if (caption[0])
+        u.text(u.element(o, "caption", {0.5f, 0.0f}, {220, 50}, {0, -30}), "txt", caption, 36.0f);
+    o.addComponent<engine::Button>();
+    return o;
+}
+
+void menuButtons(ui& u, UIController& controller) {
+    GameObject& menu = *controller.mainMunGrp;
+    buyButton(u, menu, "getHero", {0.5f, 0.0f}, {-255, 470}, "HUNTER", "\u2694");
+    buyButton(u, menu, "getArea", {0.5f, 0.0f}, {255, 470}, "AREA", "\u25B2");
+    roundButton(u, menu, "settingBtn", {0.0f, 1.0f}, {110, -130}, hex(0x7A6FA8), "\u2699", "");
+    roundButton(u, menu, "shopBtn", {0.0f, 1.0f}, {110, -320}, hex(0xF2A81D), "$", "SHOP");
+    roundButton(u, menu, "dailyBtn", {0.0f, 1.0f}, {110, -530}, hex(0xE8556A), "\u2605", "DAILY");
+}
+
+// [SECTION] tutorials ---------------------------------------------------------------------------
+
+// A pointing hand that bobs toward where it points.
+GameObject& hand(ui& u, GameObject& parent, Vec2 anchor, Vec2 offset) {
+    GameObject& o = u.element(parent, "hand", anchor, {160, 160}, offset);
+    u.text(o, "txt", "\u261D", 140.0f, hex(0xFFFFFF)).outlineWidth = 5.0f;
+    auto& bob = o.addComponent<engine::TweenAnimation>();
+    bob.kind = engine::TweenAnimation::Kind::LocalMove;
+    bob.endValue = {offset.x, offset.y + 40.0f, 0.0f};
+    bob.duration = 0.45f;
+    bob.loops = -1;
+    bob.loopType = engine::LoopType::Yoyo;
+    return o;
+}
+
+void lessonText(ui& u, GameObject& parent, const char* words, Vec2 anchor, Vec2 offset) {
+    GameObject& card = u.element(parent, "lesson", anchor, {820, 150}, offset);
+    u.panel(card, kPanel, 50.0f, kPanelEdge, 7.0f).raycastTarget = false;
+    engine::Label& label = u.text(card, "txt", words, 50.0f, kBrown);
+    label.outlineColor = {0, 0, 0, 0};
+    label.shadowColor = {0, 0, 0, 0};
+}
+
+// Everything dims but the buy-hunter button, which alone takes a touch.
+void buyLesson(ui& u, GameObject& menu) {
+    GameObject& lesson = u.filling(menu, "tutorialUpdateGrp");
+    GameObject& hole = u.element(lesson, "hole", {0.5f, 0.0f}, {470, 210}, {-255, 470});
+    u.panel(hole, Color{}, 80.0f, {}, 0.0f, {0, 0, 0, 0});
+    hole.addComponent<Hole>().showMaskGraphic = false;
+    GameObject& dim = u.element(hole, "dim", Vec2(0.5f), {6000, 6000});
+    auto& shade = dim.addComponent<HoleImage>();
+    shade.color = kDim;
+    lessonText(u, lesson, "Buy your first hunter!", {0.5f, 0.0f}, {0, 860});
+    hand(u, lesson, {0.5f, 0.0f}, {-200, 300});
+    lesson.setActive(false);
+}
+
+// The merge lesson leaves the board free: a note and a hand over the first two areas.
+void mergeLesson(ui& u, GameObject& menu) {
+    GameObject& lesson = u.filling(menu, "tutorialMergeGrp");
+    lessonText(u, lesson, "Drag a hunter onto its twin to merge!", {0.5f, 1.0f}, {0, -470});
+    hand(u, lesson, {0.5f, 0.5f}, {60, 80});
+    lesson.setActive(false);
+}
+
+// [SECTION] popup ------------------------------------------------------------------------------
+
+void levelPopup(ui& u, GameObject& menu) {
+    GameObject& popup = u.element(menu, "heroLevelInforGrp", {0.0f, 0.0f}, {430, 110}, {0, 0},
+                                  {0.5f, 0.0f});
+    GameObject& bg = u.filling(popup, "levelBg");
+    u.panel(bg, hex(0x2B2340, 0.85f), 55.0f, hex(0xFFC83D), 6.0f).raycastTarget = false;
+    for (int k = 0; k < 5; ++k) {
+        GameObject& slot = u.element(bg, "star" + std::to_string(k), Vec2(0.5f), {80, 80},
+                                     {float(k - 2) * 78.0f, 0});
+        u.text(slot, "empty", "\u2605", 70.0f, hex(0xFFFFFF, 0.25f)).outlineWidth = 0.0f;
+        GameObject& star = u.filling(slot, "star");
+        u.text(star, "txt", "\u2605", 74.0f, kGold).outlineWidth = 3.0f;
+    }
+    auto& shake = bg.addComponent<engine::TweenAnimation>();
+    shake.kind = engine::TweenAnimation::Kind::LocalMove;
+    shake.endValue = {18.0f, 0.0f, 0.0f};
+    shake.relative = true;
+    shake.duration = 0.05f;
+    shake.loops = -1;
+    shake.loopType = engine::LoopType::Yoyo;
+    shake.ease = engine::Ease::Linear;
+    shake.autoPlay = false;
+    popup.setActive(false);
+}
+
+// [SECTION] panels -----------------------------------------------------------------------------
+
+GameObject& card(ui& u, GameObject& parent, const char* name, Vec2 size, Vec2 offset) {
+    GameObject& o = u.element(parent, name, Vec2(0.5f), size, offset);
+    u.panel(o, kPanel, 60.0f, kPanelEdge, 9.0f, hex(0x000000, 0.35f), {0, -18});
+    return o;
+}
+
+void dimBehind(ui& u, GameObject& panel) {
+    GameObject& dim = u.filling(panel, "dim");
+    u.panel(dim, kDim, 0.0f, {}, 0.0f, {0, 0, 0, 0});  // takes the touches behind the panel
+}
+
+engine::Label& title(ui& u, GameObject& parent, const char* words, Color color) {
+    return u.text(u.element(parent, "title", {0.5f, 1.0f}, {800, 130}, {0, -40}, {0.5f, 1.0f}),
+                  "txt", words, 86.0f, color);
+}
+
+GameObject& closeButton(ui& u, GameObject& parent) {
+    GameObject& o = u.element(parent, "closeBtn", {1.0f, 1.0f}, {110, 110}, {-10, -10});
+    u.panel(o, hex(0xE8322A), 55.0f, hex(0xFFFFFF), 6.0f);
+    u.text(o, "x", "X", 60.0f);
+    o.addComponent<engine::Button>();
+    return o;
+}
+
+void newHunterMenu(ui& u, GameObject& canvas) {
+    GameObject& menu = u.filling(canvas, "newArmyMenu");
+    dimBehind(u, menu);
+    GameObject& panel = card(u, menu, "panel_bg", {880, 1100}, {0, 80});
+    title(u, panel, "NEW HUNTER!", kGold);
+    GameObject& mark = u.element(panel, "questionMark1", Vec2(0.5f), {420, 420}, {0, 40});
+    u.panel(mark, hex(0x2B2340), 210.0f, kGold, 12.0f);
+    u.text(mark, "txt", "?", 300.0f, kGold);
+    mark.addComponent<ButtonZfix>();
+    u.button(mark, "openButton", {0.5f, 0.0f}, {380, 150}, {0, -170}, hex(0xFFB02E), "OPEN");
+    GameObject& info = u.filling(panel, "heroInforGrp");
+    GameObject& window = u.element(info, "previewWindow", Vec2(0.5f), {560, 560}, {0, 90});
+    u.panel(window, hex(0x9FD3F0), 60.0f, hex(0xFFFFFF), 8.0f).raycastTarget = false;
+    engine::Label& name =
+        u.text(u.element(info, "heroName", {0.5f, 0.0f}, {700, 100}, {0, 300}), "txt", "", 76.0f);
+    name.color = hex(0xFF8A3D);
+    name.outlineColor = hex(0xFFFFFF);
+    GameObject& level = u.element(info, "LvlNum", {0.5f, 0.0f}, {320, 80}, {-130, 215});
+    level.addComponent<engine::Label>().fontSize = 56.0f;
+    GameObject& count = u.element(info, "heroNum", {0.5f, 0.0f}, {200, 80}, {170, 215});
+    count.addComponent<engine::Label>().fontSize = 56.0f;
+    for (GameObject* o : {&level, &count}) {
+        auto* l = o->getComponent<engine::Label>();
+        l->color = kBrown;
+    }
+    info.setActive(false);
+    GameObject& claim = u.button(menu, "claimButton", {0.5f, 0.5f}, {520, 180}, {0, -610},
+                                 hex(0x5BD15B), "CLAIM");
+    claim.addComponent<ButtonZfix>().scale = 1.08f;
+    claim.setActive(false);
+    menu.setActive(false);
+}
+
+void shop(ui& u, GameObject& shopMenu) {
+    dimBehind(u, shopMenu);
+    GameObject& panel = card(u, shopMenu, "panel", {900, 1200}, {0, 0});
+    title(u, panel, "SHOP", hex(0xF2A81D));
+    GameObject& money = u.element(panel, "wallet", {0.5f, 1.0f}, {400, 90}, {0, -190}, {0.5f, 1.0f});
+    u.coin(money, {0.0f, 0.5f}, 80.0f, {30, 0});
+    u.element(shopMenu, "moneyNum", {0.5f, 0.5f}, {300, 90}, {60, 365})
+        .addComponent<engine::Label>()
+        .fontSize = 62.0f;
+    const char* offers[3][2] = {{"A pouch of coins", "Soon"}, {"A chest of coins", "Soon"},
+                                {"Golden spears", "Soon"}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& offer = u.element(panel, "offer" + std::to_string(i), {0.5f, 0.5f},
+                                      {760, 200}, {0, 150.0f - float(i) * 240.0f});
+        u.panel(offer, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
+        engine::Label& what = u.text(offer, "what", offers[i][0], 52.0f, kBrown, engine::TextAlign::Left);
+        what.outlineColor = {0, 0, 0, 0};
+        what.shadowColor = {0, 0, 0, 0};
+        what.transform().setLocalPosition({40, 0, 0});
+        engine::Label& soon = u.text(offer, "price", offers[i][1], 48.0f, hex(0xB0A28C), engine::TextAlign::Right);
+        soon.outlineColor = {0, 0, 0, 0};
+        soon.shadowColor = {0, 0, 0, 0};
+        soon.transform().setLocalPosition({-40, 0, 0});
+    }
+    closeButton(u, panel);
+    shopMenu.setActive(false);
+}
+
+void dailyPanel(ui& u, GameObject& daily) {
+    dimBehind(u, daily);
+    GameObject& panel = card(u, daily, "panel", {900, 900}, {0, 0});
+    title(u, panel, "DAILY REWARD", hex(0xE8556A));
+    for (int d = 0; d < 7; ++d) {
+        GameObject& day = u.element(panel, "day" + std::to_string(d + 1), Vec2(0.5f), {180, 200},
+                                    {float(d % 4 - 1.5f) * 200.0f, d < 4 ? 90.0f : -140.0f});
+        u.panel(day, d == 0 ? hex(0xFFE58A) : hex(0xF1E3C8), 30.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
+        engine::Label& n = u.text(u.element(day, "n", {0.5f, 1.0f}, {160, 60}, {0, -36}), "txt",
+                                  "Day " + std::to_string(d + 1), 38.0f, kBrown);
+        n.outlineColor = {0, 0, 0, 0};
+        n.shadowColor = {0, 0, 0, 0};
+        u.coin(day, {0.5f, 0.5f}, 76.0f, {0, -20});
+    }
+    u.text(u.element(panel, "soon", {0.5f, 0.0f}, {800, 80}, {0, 90}), "txt",
+           "Come back every day!", 46.0f, kBrown)
+        .outlineColor = {0, 0, 0, 0};
+    closeButton(u, panel);
+    daily.setActive(false);
+}
+
+void settingsFrame(ui& u, GameObject& settings) {
+    dimBehind(u, settings);
+    GameObject& panel = card(u, settings, "panel", {880, 1120}, {0, 0});
+    title(u, panel, "SETTINGS", hex(0x7A6FA8));
+    closeButton(u, panel);
+    settings.setActive(false);
+}
+
+}  // namespace
+
+void dressMenus(UIController& controller, engine::GameObject& dailyReward) {
+    GameObject& canvas = *controller.canvasGrp;
+    ui u{canvas.scene()};
+    menuButtons(u, controller);
+    buyLesson(u, *controller.mainMunGrp);
+    mergeLesson(u, *controller.mainMunGrp);
+    levelPopup(u, *controller.mainMunGrp);
+    newHunterMenu(u, canvas);
+    if (controller.shopMenuGrp) shop(u, *controller.shopMenuGrp);
+    dailyPanel(u, dailyReward);
+    if (controller.settingMenuObj) settingsFrame(u, *controller.settingMenuObj);
+}
+
+}  // namespace game
