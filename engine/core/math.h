@@ -15,6 +15,7 @@ using Mat4 = glm::mat4;
 
 struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    bool operator==(const Color&) const = default;
 };
 
 inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};

@@ -134,9 +134,13 @@ std::optional<std::string> setGameField(const std::string& object, const std::st
     idleHeroGameManager* m = idleHeroGameManager::Instance;
     if (object == "manager" && m)
         return setField(*m, idleHeroGameManager::fields(), object, field, value);
-    if (object == "gameData" && m && m->gameStutasData)
-        return setField(m->gameStutasData->gameData, gameSaveStatus::fields(), object, field,
-                        value);
+    if (object == "gameData" && m && m->gameStutasData) {
+        auto failed = setField(m->gameStutasData->gameData, gameSaveStatus::fields(), object,
+                               field, value);
+        // The screen shows the new coins and prices at once, as after any purchase.
+        if (!failed && m->uiController) m->uiController->refreshGameStatusUI();
+        return failed;
+    }
     if (object == "manager" || object == "gameData") return "set: the game has not started";
     return "set: unknown object '" + object + "' (gameData, manager)";
 }

@@ -104,6 +104,8 @@ engine::DriverHooks::PressPoint pressPath(const std::string& path) {
     engine::UiPlacement placement = engine::placeUi(*object, screenSize(*object));
     if (!placement.onCanvas)
         return {std::nullopt, "press: '" + path + "' is not an interface element"};
+    if (auto* button = object->getComponent<engine::Button>(); button && !button->interactable)
+        return {std::nullopt, "press: '" + path + "' is shown but cannot be pressed now"};
     return {placement.screenCenter(), {}};
 }
 

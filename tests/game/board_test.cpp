@@ -1,6 +1,11 @@
-// The hunters on the board: the groups of the save record stand in their areas.
+// The merge board: the groups of the save record stand in their areas; touches lift, drag,
+// drop, move and merge them; prices, the board camera, the draw of a bought hunter, the buy
+// buttons' looks and the two tutorial steps.
 #include <map>
 
+#include "engine/render/render.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/ui.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game_test_support.h"
 
@@ -23,6 +28,51 @@ protected:
     engine::Transform& heroGrpOf(int area) {
         return *manager().sceneGrp->transform().find(
             engine::cat("BaseTribeGrp/mergeArea/area", area, "/heroGrp"));
+    }
+    engine::Vec2 screenOf(int area) {
+        engine::Transform* t = manager().sceneGrp->transform().find(
+            engine::cat("BaseTribeGrp/mergeArea/area", area));
+        engine::Vec3 at = engine::Camera::main(scene())->worldToScreenPoint(t->position());
+        return {at.x, at.y};
+    }
+    // A finger from one area's tile over the others in `path`, lifted over the last.
+    void drag(std::vector<int> path) {
+        engine::Input& input = scene().input();
+        input.touchDown(0, screenOf(path.front()));
+        frames(2);
+        for (int area : path) {
+            input.touchMove(0, screenOf(area));
+            frames(2);
+        }
+        input.touchUp(0, screenOf(path.back()));
+        frames(2);
+    }
+    // What stands on the board: area -> hunters' names, from the groups' live children.
+    std::map<int, std::vector<std::string>> standing() {
+        std::map<int, std::vector<std::string>> found;
+        for (int n = 0; n < manager().maxMergeAreaNum; ++n)
+            for (int k = 0; k < heroGrpOf(n).childCount(); ++k) {
+                engine::GameObject& o = heroGrpOf(n).child(k)->gameObject();
+                if (o.activeSelf()) found[n].push_back(o.name());
+            }
+        return found;
+    }
+    // The record, the hunter list and the scene agree on every group.
+    void expectBoardInStep() {
+        std::map<int, std::vector<std::string>> expected;
+        for (const heroAreaAttribute& e : saved().heroAreaList)
+            expected[e.areaID].assign(size_t(e.heroAreaLevel),
+                                      engine::cat("hunter", e.heroType, "_", e.heroAreaLevel));
+        EXPECT_EQ(standing(), expected);
+        std::map<int, int> listed;
+        for (idleHuntHeroController* hunter : manager().currHeroList) {
+            EXPECT_TRUE(hunter->gameObject().activeSelf());
+            EXPECT_EQ(hunter->transform().parent(), &heroGrpOf(hunter->belongedToAreaID));
+            ++listed[hunter->belongedToAreaID];
+        }
+        std::map<int, int> levels;
+        for (const heroAreaAttribute& e : saved().heroAreaList) levels[e.areaID] = e.heroAreaLevel;
+        EXPECT_EQ(listed, levels);
     }
 };
 
@@ -70,4 +120,288 @@ TEST_F(board, ResetSendsEveryHunterHome) {
     hunter.transform().setLocalPosition({3, 0, -8});
     manager().resetHeroPos();
     EXPECT_EQ(hunter.transform().localPosition(), hunter.oriLocalPostion);
+}
+
+// ---- touches on the board --------------------------------------------------------------
+
+struct dragCase {
+    const char* name;
+    std::vector<heroAreaAttribute> board;  // {areaID, heroType, heroAreaLevel}
+    int unlocked;
+    std::vector<int> path;  // the areas the finger passes, lifted over the last
+    std::vector<heroAreaAttribute> after;
+};
+
+void PrintTo(const dragCase& c, std::ostream* os) { *os << c.name; }
+
+class boardDrags : public board, public testing::WithParamInterface<dragCase> {};
+
+TEST_P(boardDrags, TheRecordAndTheHuntersFollowTheDrop) {
+    const dragCase& c = GetParam();
+    startWithBoard(c.board, c.unlocked);
+    manager().tutorialSetFinished(0);
+    seconds(0.1f);
+    drag(c.path);
+    EXPECT_EQ(saved().heroAreaList, c.after);
+    expectBoardInStep();
+    EXPECT_EQ(manager().currHeroMoveGrp, nullptr);
+    EXPECT_FALSE(ui().mainMunGrp->transform().find("heroLevelInforGrp")->gameObject().activeSelf());
+    for (int n = 0; n < c.unlocked; ++n) {
+        auto* tile = manager().sceneGrp->transform()
+                         .find(engine::cat("BaseTribeGrp/mergeArea/area", n, "/areaBg"))
+                         ->gameObject()
+                         .getComponent<engine::MeshRenderer>();
+        EXPECT_EQ(tile->material, manager().areaMode[0]) << "area " << n << " keeps a mark";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, boardDrags,
+    testing::Values(
+        dragCase{"moveToAnEmptyArea", {{0, 0, 1}, {1, 1, 2}}, 6, {1, 4}, {{0, 0, 1}, {4, 1, 2}}},
+        dragCase{"moveOverOthersToAnEmptyOne", {{0, 0, 1}, {1, 1, 2}}, 6, {0, 1, 2}, {{2, 0, 1}, {1, 1, 2}}},
+        dragCase{"mergeEqualGroups", {{0, 0, 1}, {1, 0, 1}}, 3, {1, 0}, {{0, 0, 2}}},
+        dragCase{"mergeToTheHighest", {{3, 2, 4}, {5, 2, 4}}, 6, {3, 4, 5}, {{5, 2, 5}}},
+        dragCase{"noMergeOfOtherKinds", {{0, 0, 1}, {1, 1, 1}}, 3, {1, 0}, {{0, 0, 1}, {1, 1, 1}}},
+        dragCase{"noMergeOfOtherLevels", {{0, 0, 1}, {1, 0, 2}}, 3, {1, 0}, {{0, 0, 1}, {1, 0, 2}}},
+        dragCase{"noMergeWithItself", {{0, 0, 3}}, 3, {0, 1, 0}, {{0, 0, 3}}},
+        dragCase{"noMergeOfTwoHighest", {{0, 3, 5}, {1, 3, 5}}, 3, {1, 0}, {{0, 3, 5}, {1, 3, 5}}},
+        dragCase{"aLockedAreaIsNotATarget", {{0, 0, 1}}, 3, {0, 6}, {{0, 0, 1}}},
+        dragCase{"fromALockedAreaLiftsNothing", {{0, 0, 1}}, 3, {7, 1}, {{0, 0, 1}}},
+        dragCase{"overLockedOnesTheLastOpenAreaCounts", {{0, 0, 1}}, 3, {0, 2, 5, 8}, {{2, 0, 1}}}),
+    [](const testing::TestParamInfo<dragCase>& info) { return info.param.name; });
+
+TEST_F(board, WhileDraggedTheGroupFloatsOverTheAreaWithItsPopupAndMarks) {
+    startWithBoard({{0, 0, 2}, {1, 1, 1}, {4, 0, 2}}, 6);
+    manager().tutorialSetFinished(0);
+    seconds(0.1f);
+    engine::Input& input = scene().input();
+    input.touchDown(0, screenOf(0));
+    seconds(0.3f);
+    engine::GameObject& popup = ui().mainMunGrp->transform().find("heroLevelInforGrp")->gameObject();
+    EXPECT_TRUE(popup.activeSelf());
+    EXPECT_GT(heroGrpOf(0).localPosition().y, 0.4f) << "lifted";
+    auto starsLit = [&] {
+        int lit = 0;
+        for (int k = 0; k < 5; ++k)
+            lit += popup.transform().find(engine::cat("levelBg/star", k, "/star"))->gameObject().activeSelf();
+        return lit;
+    };
+    EXPECT_EQ(starsLit(), 2);
+    auto modeOf = [&](int area) {
+        auto* tile = manager().sceneGrp->transform()
+                         .find(engine::cat("BaseTribeGrp/mergeArea/area", area, "/areaBg"))
+                         ->gameObject()
+                         .getComponent<engine::MeshRenderer>();
+        for (size_t m = 0; m < manager().areaMode.size(); ++m)
+            if (tile->material == manager().areaMode[m]) return int(m);
+        return -1;
+    };
+    EXPECT_EQ(modeOf(4), 2) << "the partner";
+    EXPECT_EQ(modeOf(1), 0) << "another kind";
+    EXPECT_EQ(modeOf(0), 1) << "under the finger";
+    // Over a group it cannot join: the lifted hunters go red and the popup shakes.
+    input.touchMove(0, screenOf(1));
+    frames(2);
+    engine::Vec3 over = heroGrpOf(1).position();
+    EXPECT_FLOAT_EQ(heroGrpOf(0).position().x, over.x);
+    EXPECT_FLOAT_EQ(heroGrpOf(0).position().z, over.z);
+    auto* shake = popup.transform().find("levelBg")->gameObject().getComponent<engine::TweenAnimation>();
+    EXPECT_TRUE(shake->isPlaying());
+    // Over an empty area: no shake.
+    input.touchMove(0, screenOf(3));
+    frames(2);
+    EXPECT_FALSE(shake->isPlaying());
+    input.touchUp(0, screenOf(3));
+    frames(2);
+    EXPECT_EQ(saved().heroAreaList, (std::vector<heroAreaAttribute>{{3, 0, 2}, {1, 1, 1}, {4, 0, 2}}));
+}
+
+TEST_F(board, ATouchThatBeginsOnAButtonLiftsNothing) {
+    startWithBoard({{12, 0, 1}}, 15);
+    seconds(0.1f);
+    engine::Transform* button = ui().mainMunGrp->transform().find("getHeroBtnBG/getHeroButton");
+    engine::UiPlacement at = engine::placeUi(button->gameObject(), {1080, 1920});
+    scene().input().touchDown(0, at.screenCenter());
+    frames(2);
+    EXPECT_EQ(manager().currHeroMoveGrp, nullptr);
+    scene().input().touchUp(0, at.screenCenter());
+    frames(2);
+}
+
+TEST_F(board, TheBoardTakesNoTouchesInBattle) {
+    startWithBoard({{0, 0, 1}, {1, 0, 1}}, 3);
+    flyToBattle();
+    drag({1, 0});
+    EXPECT_EQ(saved().heroAreaList.size(), 2u);
+}
+
+// ---- buying -----------------------------------------------------------------------------
+
+TEST_F(board, PricesRiseWithEveryPurchase) {
+    start();
+    struct priceCase {
+        int heroLevel, unlocked, hunterPrice, areaPrice;
+    };
+    for (const priceCase& c : {priceCase{0, 3, 95, 100}, priceCase{1, 4, 100, 110},
+                               priceCase{20, 14, 195, 210}, priceCase{429496729, 15, 2147483647, 220}}) {
+        saved().heroLevel = c.heroLevel;
+        saved().unlockedAreaNum = c.unlocked;
+        EXPECT_EQ(manager().currLevelUpMoney(0), c.hunterPrice) << c.heroLevel;
+        EXPECT_EQ(manager().currLevelUpMoney(1), c.areaPrice) << c.unlocked;
+    }
+}
+
+TEST_F(board, TheBoardCameraStandsBackAsAreasAreBought) {
+    start();
+    for (auto [unlocked, entry] : {std::pair{3, 0}, {5, 0}, {6, 1}, {10, 1}, {11, 2}, {15, 2}}) {
+        saved().unlockedAreaNum = unlocked;
+        manager().setMainMenuCameraPos();
+        EXPECT_EQ(manager().heroMainCamera->transform().position(),
+                  manager().mainMenuCameraPos[size_t(entry)])
+            << unlocked;
+    }
+}
+
+TEST_F(board, BuyingAnAreaUnlocksTheNextUntilAllFifteen) {
+    start();
+    saved().gameMoney = 100000;
+    for (int n = 4; n <= 15; ++n) {
+        ui().clickUpdateBtn(1);
+        EXPECT_EQ(saved().unlockedAreaNum, n);
+    }
+    int coins = saved().gameMoney;
+    ui().clickUpdateBtn(1);
+    EXPECT_EQ(saved().unlockedAreaNum, 15);
+    EXPECT_EQ(saved().gameMoney, coins) << "nothing is sold past the last area";
+}
+
+TEST_F(board, TheFirstHunterBoughtIsAlwaysTheFirstRow) {
+    for (uint32_t seed : {1u, 2u, 3u, 77u, 4000000000u}) {
+        start(seed);
+        saved().heroLevel = 1;
+        game::heroArmyAttrib drawn = manager().getNewHero();
+        EXPECT_EQ(drawn.heroType, 0) << seed;
+        EXPECT_EQ(drawn.level, 1) << seed;
+    }
+}
+
+TEST_F(board, TheDrawOffersTheFirstRowsByGameLevelInTheirWeights) {
+    start();
+    saved().heroLevel = 5;
+    for (auto [gameLevel, rows] : {std::pair{1, 1}, {2, 2}, {3, 3}, {9, 3}}) {
+        saved().gameLevel = gameLevel;
+        std::map<std::pair<int, int>, int> drawn;  // (kind, level) -> times
+        const int draws = 20000;
+        for (int i = 0; i < draws; ++i) {
+            game::heroArmyAttrib h = manager().getNewHero();
+            ++drawn[{h.heroType, h.level}];
+        }
+        EXPECT_EQ(manager().heroBuyRandomList.size(), size_t(rows) * manager().heroArmyConfigs.size());
+        float total = 0.0f;
+        for (const game::heroArmyAttrib& row : manager().heroBuyRandomList) total += row.showRate;
+        for (const game::heroArmyAttrib& row : manager().heroBuyRandomList) {
+            double share = double(drawn[{row.heroType, row.level}]) / draws;
+            EXPECT_NEAR(share, row.showRate / total, 0.015)
+                << "game level " << gameLevel << " kind " << row.heroType << " level " << row.level;
+        }
+        for (const auto& [key, times] : drawn) EXPECT_LE(key.second, rows) << gameLevel;
+    }
+}
+
+// The buy buttons: usable (green, a notice, a white price), or not (grey, a red price; a white
+// one when every area is bought, as there is nothing left to afford).
+TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
+    struct look {
+        bool interactable, notice;
+        engine::Color price;
+    };
+    const engine::Color white{1, 1, 1, 1}, red{1.0f, 0.25f, 0.2f, 1.0f};
+    auto lookOf = [&](const char* name) {
+        engine::Transform& b = *ui().mainMunGrp->transform().find(engine::cat(name, "BtnBG/", name, "Button"));
+        return look{b.gameObject().getComponent<engine::Button>()->interactable,
+                    b.find("iconUpdateNotice")->gameObject().activeSelf(),
+                    b.find("moneyNum")->gameObject().getComponent<engine::Label>()->color};
+    };
+    struct buttonCase {
+        const char* name;
+        int coins, unlocked;
+        std::vector<heroAreaAttribute> board;
+        bool hunter, area;
+        engine::Color areaPrice;
+    };
+    const buttonCase table[] = {
+        {"oneShortOfBoth", 94, 3, {{0, 0, 1}}, false, false, red},
+        {"exactlyAHunter", 95, 3, {{0, 0, 1}}, true, false, red},
+        {"exactlyAnArea", 100, 3, {{0, 0, 1}}, true, true, white},
+        {"noEmptyArea", 1000, 3, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}, false, true, white},
+        {"allAreasBought", 100000, 15, {{0, 0, 1}}, true, false, white},
+    };
+    for (const buttonCase& c : table) {
+        SCOPED_TRACE(c.name);
+        startWithBoard(c.board, c.unlocked);
+        saved().gameMoney = c.coins;
+        ui().refreshGameStatusUI();
+        look hunter = lookOf("getHero"), area = lookOf("getArea");
+        EXPECT_EQ(hunter.interactable, c.hunter);
+        EXPECT_EQ(hunter.notice, c.hunter);
+        EXPECT_EQ(hunter.price, c.hunter ? white : red);
+        EXPECT_EQ(area.interactable, c.area);
+        EXPECT_EQ(area.notice, c.area);
+        EXPECT_EQ(area.price, c.areaPrice);
+        int coins = saved().gameMoney;
+        ui().clickUpdateBtn(0);
+        EXPECT_EQ(saved().gameMoney, c.hunter ? coins - 95 : coins) << "a click on a grey button buys nothing";
+    }
+}
+
+// ---- the new-hunter menu and the tutorials ------------------------------------------------
+
+TEST_F(board, ABoughtHunterIsRevealedThenClaimedIntoTheFirstFreeArea) {
+    startWithBoard({{0, 0, 1}, {2, 1, 1}}, 4);
+    saved().gameMoney = 300;
+    ui().clickUpdateBtn(0);
+    engine::Transform& menu = *ui().canvasGrp->transform().find("newArmyMenu");
+    EXPECT_TRUE(menu.gameObject().activeSelf());
+    EXPECT_FALSE(ui().mainMunGrp->activeSelf());
+    call("getNewHero");
+    EXPECT_TRUE(ui().newHeroCameraUI->activeSelf());
+    std::vector<idleHuntHeroController*> previewed;
+    ui().newHeroCameraUI->getComponentsInChildren(previewed);
+    EXPECT_EQ(previewed.size(), 1u) << "the live preview";
+    call("clickClaimHeroBtn");
+    EXPECT_FALSE(menu.gameObject().activeSelf());
+    EXPECT_TRUE(ui().mainMunGrp->activeSelf()) << "the menu comes back after a claim";
+    EXPECT_FALSE(ui().newHeroCameraUI->activeSelf());
+    ASSERT_EQ(saved().heroAreaList.size(), 3u);
+    EXPECT_EQ(saved().heroAreaList.back().areaID, 1);
+    // It lands from above, then stands at home.
+    EXPECT_GT(heroGrpOf(1).localPosition().y, 0.5f);
+    seconds(1.0f);
+    EXPECT_FLOAT_EQ(heroGrpOf(1).localPosition().y, 0.0f);
+    expectBoardInStep();
+}
+
+TEST_F(board, TheTwoTutorialStepsComeAndGoOnce) {
+    start();
+    engine::Transform& menu = ui().mainMunGrp->transform();
+    auto shown = [&](const char* group) { return menu.find(group)->gameObject().activeSelf(); };
+    EXPECT_FALSE(shown("tutorialUpdateGrp")) << "not before the first win";
+    saved().gameSubLevel = 2;
+    saved().gameMoney = 95;
+    ui().showMainMenu();
+    EXPECT_TRUE(shown("tutorialUpdateGrp"));
+    ui().clickUpdateBtn(0);
+    EXPECT_FALSE(shown("tutorialUpdateGrp"));
+    EXPECT_TRUE(manager().isTutorialFinished(1));
+    call("getNewHero");
+    call("clickClaimHeroBtn");
+    EXPECT_TRUE(shown("tutorialMergeGrp"));
+    seconds(1.0f);
+    drag({1, 0});
+    EXPECT_FALSE(shown("tutorialMergeGrp"));
+    EXPECT_TRUE(manager().isTutorialFinished(0));
+    saved().heroLevel = 0;
+    ui().showMainMenu();
+    EXPECT_FALSE(shown("tutorialUpdateGrp")) << "a finished step stays finished";
 }

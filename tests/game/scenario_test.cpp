@@ -94,6 +94,10 @@ TEST(scenario, TheLoopThroughTheInterfacesButtons) {
     playScripts({"menus_by_press.script"});
 }
 
+TEST(scenario, HuntersBoughtClaimedAndMergedByDrag) {
+    playScripts({"merge_by_drag.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
 }

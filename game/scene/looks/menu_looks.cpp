@@ -190,8 +190,8 @@ void newHunterMenu(ui& u, GameObject& canvas) {
     GameObject& info = u.filling(panel, "heroInforGrp");
     GameObject& window = u.element(info, "previewWindow", Vec2(0.5f), {560, 560}, {0, 90});
     u.panel(window, hex(0x9FD3F0), 60.0f, hex(0xFFFFFF), 8.0f).raycastTarget = false;
-    engine::Label& name =
-        u.text(u.element(info, "heroName", {0.5f, 0.0f}, {700, 100}, {0, 300}), "txt", "", 76.0f);
+    engine::Label& name = u.text(info, "heroName", "", 76.0f);
+    u.element(info, "heroName", {0.5f, 0.0f}, {700, 100}, {0, 300});
     name.color = hex(0xFF8A3D);
     name.outlineColor = hex(0xFFFFFF);
     GameObject& level = u.element(info, "LvlNum", {0.5f, 0.0f}, {320, 80}, {-130, 215});
