@@ -15,6 +15,7 @@
 #include "engine/persist/persist.h"
 #include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
+#include "engine/render/render.h"
 #include "engine/schedule/schedule.h"
 #include "engine/ui/ui.h"
 
@@ -332,6 +333,92 @@ void menuDrawList(benchmark::State& state) {
     state.counters["fontLoaded"] = menu.font.loaded() ? 1 : 0;
 }
 BENCHMARK(menuDrawList)->Unit(benchmark::kMicrosecond);
+
+// [SECTION] the frame pass
+
+// A battle's renderers in the world (75 hunters and 40 animals of a dozen meshes each, their
+// shadows, the animals' bars, flying projectiles with trails, a few particle bursts and damage
+// numbers) and a previewed hunter of a dozen meshes on a layer of its own. range(0) cameras
+// gather: 1 the main camera alone, 2 with the preview camera. Reports a frame's allocations.
+void cameraFrames(benchmark::State& state) {
+    constexpr int kPreview = 20;
+    Scene scene;
+    scene.screen() = {1080, 1920};
+    MeshRef part = share(makeBox(Vec3(0.3f)));
+    MaterialRef look = makeMaterial({0.8f, 0.6f, 0.4f, 1.0f});
+    auto figure = [&](Vec3 at, int layer) {
+        GameObject& root = scene.create("figure");
+        root.setLayer(layer);
+        root.transform().setPosition(at);
+        root.addComponent<BlobShadow>();
+        for (int i = 0; i < 12; ++i) {
+            GameObject& p = scene.create("part", &root.transform());
+            p.setLayer(layer);
+            p.transform().setLocalPosition({0.0f, 0.2f * float(i), 0.0f});
+            p.addComponent<MeshRenderer>(part, look);
+        }
+        return &root;
+    };
+    for (int i = 0; i < 75; ++i) figure({float(i % 15) - 7.0f, 0.0f, 35.0f + float(i / 15)}, 0);
+    for (int i = 0; i < 40; ++i) {
+        GameObject* animal = figure({float(i % 8) * 2.0f - 8.0f, 0.0f, 10.0f + float(i)}, 0);
+        GameObject& bar = scene.create("bar", &animal->transform());
+        bar.transform().setLocalPosition({0.0f, 3.0f, 0.0f});
+        bar.addComponent<WorldBar>().value = 0.7f;
+    }
+    for (int i = 0; i < 100; ++i) {
+        GameObject& spear = scene.create("spear");
+        spear.transform().setPosition({float(i % 10) - 5.0f, 2.0f, 12.0f + float(i) * 0.2f});
+        spear.addComponent<MeshRenderer>(part, look);
+        spear.addComponent<TrailRenderer>();
+    }
+    for (int i = 0; i < 6; ++i) {
+        GameObject& burst = scene.create("burst");
+        burst.transform().setPosition({float(i) - 3.0f, 1.0f, 20.0f});
+        auto& particles = burst.addComponent<ParticleSystem>();
+        particles.looping = true;
+        particles.rate = 40.0f;
+        GameObject& number = scene.create("number", &burst.transform());
+        number.addComponent<WorldLabel>().text = "12.5";
+    }
+    GameObject& light = scene.create("sun");
+    light.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    light.addComponent<Light>();
+    scene.create("air").addComponent<Environment>();
+    figure({0.0f, -50.0f, 0.0f}, kPreview);
+    GameObject& eye = scene.create("main");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0.0f, 14.0f, 52.0f});
+    eye.transform().setEulerAngles({28.0f, 180.0f, 0.0f});
+    Camera& main = eye.addComponent<Camera>();
+    main.cullingMask = kEveryLayer & ~(1u << kPreview);
+    GameObject& look2 = scene.create("preview");
+    look2.transform().setPosition({0.0f, -48.8f, -4.0f});
+    Camera& preview = look2.addComponent<Camera>();
+    preview.cullingMask = 1u << kPreview;
+    preview.overInterface = true;
+    preview.viewport = {{0.2f, 0.4f}, {0.6f, 0.3f}};
+    preview.gameObject().setActive(state.range(0) > 1);
+    scene.build();
+    for (int i = 0; i < 60; ++i) scene.tick(1.0f / 60.0f);  // trails and particles filled
+
+    std::vector<Camera*> cameras;
+    std::vector<FrameData> views(2);
+    auto frame = [&] {
+        Camera::inDrawOrder(scene, cameras);
+        for (size_t i = 0; i < cameras.size(); ++i)
+            collectCamera(scene, *cameras[i], {1080, 1920}, views[i]);
+    };
+    frame();  // grows the buffers once
+    long before = allocations;
+    for (auto _ : state) frame();
+    state.counters["allocsPerFrame"] =
+        benchmark::Counter(double(allocations - before) / double(state.iterations()));
+    state.counters["mainMeshes"] = double(views[0].opaque.size());
+    state.counters["previewMeshes"] = state.range(0) > 1 ? double(views[1].opaque.size()) : 0.0;
+    state.counters["mainEffectVertices"] = double(views[0].effects.size());
+}
+BENCHMARK(cameraFrames)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // [SECTION] physics at a full battle's load
 

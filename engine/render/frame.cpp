@@ -1,5 +1,5 @@
-// The frame pass: a read-only walk over the scene's enabled renderers that gathers meshes to
-// draw and builds the effects' triangles in world space.
+// The frame pass: for one camera, a read-only walk over the scene's enabled renderers that
+// gathers the meshes it draws and builds the effects' triangles in world space.
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +17,9 @@ Vec4 rgba(Color c) {
 struct Gatherer {
     FrameData& out;
     Vec2 screen{1.0f};
-    bool hasCamera = false;
+    const Camera* camera = nullptr;  // none: only the light and environment are gathered
+    Vec2 viewportOrigin{0.0f};       // pixels
+    Vec2 viewportSize{1.0f};
     Mat4 viewProjection{1.0f};
     float nearClip = 0.0f;
     Vec3 eye{0.0f};
@@ -118,15 +120,16 @@ struct Gatherer {
     }
 
     // Screen point of a world point; false when it lies behind the near plane or far off the
-    // screen (by more than `margin` pixels).
+    // viewport (by more than `margin` pixels).
     bool project(Vec3 world, float margin, Vec2& pixel, float& depth) const {
         depth = glm::dot(world - eye, cameraForward);
-        if (!hasCamera || depth <= nearClip) return false;
+        if (depth <= nearClip) return false;
         Vec4 clip = viewProjection * Vec4(world, 1.0f);
         if (clip.w <= 1e-6f) return false;
-        pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * screen;
-        return pixel.x > -margin && pixel.y > -margin && pixel.x < screen.x + margin &&
-               pixel.y < screen.y + margin;
+        Vec2 inside = (Vec2(clip) / clip.w * 0.5f + 0.5f) * viewportSize;
+        pixel = viewportOrigin + inside;
+        return inside.x > -margin && inside.y > -margin && inside.x < viewportSize.x + margin &&
+               inside.y < viewportSize.y + margin;
     }
 
     void label(const WorldLabel& l) {
@@ -160,7 +163,15 @@ struct Gatherer {
         quad(out.shadows, q, cs, 1.0f);
     }
 
+    // The light and environment light every camera; the rest only the cameras of its layer.
+    bool seen(const Renderer& r) const {
+        Renderer::Kind kind = r.kind();
+        if (kind == Renderer::Kind::Light || kind == Renderer::Kind::Environment) return true;
+        return camera && camera->drawsLayer(r.gameObject().layer());
+    }
+
     void renderer(const Renderer& r, float now) {
+        if (!seen(r)) return;
         switch (r.kind()) {
             case Renderer::Kind::Mesh: {
                 auto& m = static_cast<const MeshRenderer&>(r);
@@ -206,10 +217,45 @@ struct Gatherer {
     }
 };
 
+// Takes the camera's view and its viewport on the screen.
+void aim(Gatherer& g, const Camera& camera) {
+    const Transform& t = camera.transform();
+    FrameData& out = g.out;
+    PixelRect rect = camera.pixelRect(glm::ivec2(glm::round(g.screen)));
+    Vec2 size = glm::max(Vec2(rect.size), Vec2(1.0f));
+    out.hasCamera = true;
+    out.viewport = rect;
+    out.overInterface = camera.overInterface;
+    out.view = camera.viewMatrix();
+    out.projection = camera.projectionMatrix(size.x / size.y);
+    out.cameraPosition = t.position();
+    g.camera = &camera;
+    g.viewportOrigin = Vec2(rect.origin);
+    g.viewportSize = size;
+    g.viewProjection = out.projection * out.view;
+    g.nearClip = camera.nearClip;
+    g.eye = out.cameraPosition;
+    g.cameraRight = t.right();
+    g.cameraUp = t.up();
+    g.cameraForward = t.forward();
+}
+
+void gather(Scene& scene, Gatherer& g) {
+    const RenderList* list = scene.findSystem<RenderList>();
+    if (!list) return;
+    float now = scene.time().time();
+    for (const Renderer* r : list->renderers()) g.renderer(*r, now);
+    auto farFirst = [](const auto& a, const auto& b) { return a.depth > b.depth; };
+    std::sort(g.out.labels.begin(), g.out.labels.end(), farFirst);
+    std::sort(g.out.bars.begin(), g.out.bars.end(), farFirst);
+}
+
 }  // namespace
 
 void FrameData::clear() {
     hasCamera = false;
+    viewport = {};
+    overInterface = false;
     opaque.clear();
     shadows.clear();
     effects.clear();
@@ -220,31 +266,23 @@ void FrameData::clear() {
     lightColor = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
-void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
+void collectCamera(Scene& scene, const Camera& camera, Vec2 screen, FrameData& out) {
     out.clear();
     Gatherer g{out};
     g.screen = glm::max(screen, Vec2(1.0f));
+    aim(g, camera);
+    gather(scene, g);
+}
+
+void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
     if (const Camera* camera = Camera::main(scene)) {
-        const Transform& t = camera->transform();
-        out.hasCamera = true;
-        out.view = camera->viewMatrix();
-        out.projection = camera->projectionMatrix(g.screen.x / g.screen.y);
-        out.cameraPosition = t.position();
-        g.hasCamera = true;
-        g.viewProjection = out.projection * out.view;
-        g.nearClip = camera->nearClip;
-        g.eye = out.cameraPosition;
-        g.cameraRight = t.right();
-        g.cameraUp = t.up();
-        g.cameraForward = t.forward();
+        collectCamera(scene, *camera, screen, out);
+        return;
     }
-    const RenderList* list = scene.findSystem<RenderList>();
-    if (!list) return;
-    float now = scene.time().time();
-    for (const Renderer* r : list->renderers()) g.renderer(*r, now);
-    auto farFirst = [](const auto& a, const auto& b) { return a.depth > b.depth; };
-    std::sort(out.labels.begin(), out.labels.end(), farFirst);
-    std::sort(out.bars.begin(), out.bars.end(), farFirst);
+    out.clear();
+    Gatherer g{out};
+    g.screen = glm::max(screen, Vec2(1.0f));
+    gather(scene, g);
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 //   BlobShadow        a soft dark disc on the ground below its object
 //   Light             the one directional light (its forward axis); Environment: ambient,
 //                     sky and distance fog
-//   Camera            perspective camera; screen points are pixels with (0, 0) bottom-left
+//   Camera            perspective camera drawing into a part of the screen, under or over
+//                     the interface, the layers of its mask; screen points are pixels with
+//                     (0, 0) bottom-left
 //   LineRenderer      a ribbon through points, solid or in dashes
 //   TrailRenderer     a ribbon that follows its object and fades
 //   ParticleSystem    CPU particles with play, stop, bursts and a continuous rate; soft
@@ -17,7 +19,8 @@
 //   WorldBar          a value bar at an object, drawn the same way
 //
 // Effects simulate in `update`, so the game sees the same isPlaying in every build. Nothing
-// here calls a graphics API: collectFrame gathers a FrameData that a backend draws.
+// here calls a graphics API: collectCamera gathers, camera by camera, a FrameData that a
+// backend draws.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -187,22 +190,56 @@ struct Ray {
     Vec3 at(float distance) const { return origin + direction * distance; }
 };
 
+// Layer masks: bit n stands for layer n (0..31).
+inline constexpr uint32_t kEveryLayer = 0xFFFFFFFFu;
+
+// A part of the screen as fractions of its width and height, (0, 0) bottom-left.
+struct ViewportRect {
+    Vec2 origin{0.0f};
+    Vec2 size{1.0f};
+};
+
+// A part of the screen in whole pixels, (0, 0) bottom-left.
+struct PixelRect {
+    glm::ivec2 origin{0};
+    glm::ivec2 size{0};
+    bool empty() const { return size.x <= 0 || size.y <= 0; }
+};
+
+// A perspective camera drawing into its viewport. Cameras under the interface draw before
+// it, with the sky behind their meshes; cameras over it draw after it, meshes and effects
+// only, so the interface shows around what they draw. Each group draws in rising depth.
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;      // metres
     float farClip = 400.0f;
+    ViewportRect viewport;               // the part of the screen it draws into
+    uint32_t cullingMask = kEveryLayer;  // the layers of the objects it draws
+    float depth = 0.0f;                  // cameras draw in rising depth
+    bool overInterface = false;          // draws after the interface, over it
 
     // The active camera tagged "MainCamera", else the first active camera; nullptr if none.
     static Camera* main(const Scene& scene);
+    // The active cameras of the scene in drawing order into `out` (cleared first): those under
+    // the interface, then those over it, each in rising depth; equal depths keep the order in
+    // which they were enabled.
+    static void inDrawOrder(const Scene& scene, std::vector<Camera*>& out);
+
+    // Whether it draws objects on `layer`; a layer outside 0..31 only a camera of every layer.
+    bool drawsLayer(int layer) const;
+    // The viewport on a screen of `screen` pixels, rounded to whole pixels and cut to the
+    // screen; empty when nothing of it is on the screen.
+    PixelRect pixelRect(glm::ivec2 screen) const;
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
-    // Projection times view for the scene's screen.
+    // Projection times view for the viewport on the scene's screen.
     Mat4 viewProjection() const;
-    // Ray from the near plane through a screen pixel.
+    // Ray from the near plane through a screen pixel, as seen through the viewport.
     Ray screenPointToRay(Vec2 pixel) const;
-    // Pixel of a world point, and its distance in front of the camera in metres as z.
+    // Pixel of a world point on the screen, through the viewport, and its distance in front
+    // of the camera in metres as z.
     Vec3 worldToScreenPoint(Vec3 world) const;
 
     Camera() = default;
@@ -211,6 +248,10 @@ public:
     ~Camera() override;
     void onEnable() override;
     void onDisable() override;
+
+private:
+    // The viewport on the scene's screen.
+    PixelRect screenRect() const;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -337,9 +378,9 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// World labels and bars: they stand at their object but are drawn flat over the scene, under
-// the interface, at a size in screen pixels, so a damage number or a health bar reads alike
-// near and far on a phone. Sizes are pixels of a screen kReferenceHeight tall; other screens
+// World labels and bars: they stand at their object but are drawn flat over what their camera
+// draws (under the interface for a camera under it), at a size in screen pixels, so a damage
+// number or a health bar reads alike near and far on a phone. Sizes are pixels of a screen kReferenceHeight tall; other screens
 // scale them by their height.
 
 inline constexpr float kReferenceHeight = 1920.0f;
@@ -405,25 +446,32 @@ struct ScreenBar {
     float scale = 1.0f;
 };
 
+// What one camera sees, for a backend to draw into its viewport.
 struct FrameData {
     Mat4 view{1.0f};
     Mat4 projection{1.0f};
     Vec3 cameraPosition{0.0f};
     bool hasCamera = false;
+    PixelRect viewport;                      // where on the screen it is drawn
+    bool overInterface = false;              // drawn after the interface, without the sky
     Vec3 lightDirection{0.3f, -0.8f, 0.5f};  // unit, the way the light travels
     Color lightColor{1.0f, 1.0f, 1.0f, 1.0f};
     Atmosphere atmosphere;
     std::vector<DrawItem> opaque;
     std::vector<EffectVertex> shadows;  // triangles laid on the ground, drawn first
     std::vector<EffectVertex> effects;  // triangles of lines, trails and particles
-    // In front of the camera and near the screen; the farthest first, so near ones cover them.
+    // In front of the camera and near its viewport; the farthest first, so near ones cover
+    // them.
     std::vector<ScreenLabel> labels;
     std::vector<ScreenBar> bars;
     void clear();
 };
 
-// Gathers what the active objects of the scene show to the main camera on `screen` pixels;
-// changes nothing in the scene.
+// Gathers what `camera` shows on `screen` pixels: the renderers of active objects on layers
+// in its mask, and the scene's light and environment whatever their layer. One walk of the
+// scene's renderers; changes nothing in the scene.
+void collectCamera(Scene& scene, const Camera& camera, Vec2 screen, FrameData& out);
+// The same for the main camera; with none, only the light and environment.
 void collectFrame(Scene& scene, Vec2 screen, FrameData& out);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // [SECTION] shaders        GLSL ES 3.00, shared with WebGL 2
 // [SECTION] GL helpers     programs, buffers, the offscreen target
-// [SECTION] renderer       mesh cache and the passes: sky, meshes, shadows, effects, UI
+// [SECTION] renderer       mesh cache and the passes: per camera meshes, sky, shadows,
+//                          effects, labels; the interface between the cameras under and over it
 #include "engine/backends/gles/gles.h"
 
 #include <GLES3/gl3.h>
@@ -418,8 +419,22 @@ struct GlesRenderer::State {
     bool usable = false;   // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     long frame = 0;
-    FrameData frameData;
+    // What one camera draws this frame, and where its labels and bars lie among the
+    // interface list's vertices.
+    struct View {
+        FrameData frame;
+        uint32_t firstVertex = 0;
+        uint32_t endVertex = 0;
+    };
+    std::vector<Camera*> cameras;
+    // The cameras that draw, in drawing order; views past viewCount keep their buffers for
+    // a later frame.
+    std::vector<View> views;
+    size_t viewCount = 0;
+    // Every camera's labels and bars and the interface, uploaded once a frame.
     UiDrawList uiList;
+    uint32_t uiFirstVertex = 0;  // the interface's own vertices
+    uint32_t uiEndVertex = 0;
 
     GpuMesh& upload(const DrawItem& item) {
         GpuMesh& gpu = meshes[item.mesh];
@@ -462,8 +477,8 @@ struct GlesRenderer::State {
         }
     }
 
-    void drawSky(const Mat4& viewProjection) {
-        const Atmosphere& a = frameData.atmosphere;
+    void drawSky(const FrameData& f, const Mat4& viewProjection) {
+        const Atmosphere& a = f.atmosphere;
         glUseProgram(sky.id);
         glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE,
                            &glm::inverse(viewProjection)[0][0]);
@@ -477,23 +492,23 @@ struct GlesRenderer::State {
         glDepthMask(GL_TRUE);
     }
 
-    void fog(Program& p) {
-        const Atmosphere& a = frameData.atmosphere;
-        glUniform3fv(p["uEye"], 1, &frameData.cameraPosition[0]);
+    void fog(Program& p, const FrameData& f) {
+        const Atmosphere& a = f.atmosphere;
+        glUniform3fv(p["uEye"], 1, &f.cameraPosition[0]);
         glUniform3fv(p["uFogColor"], 1, &rgb(a.fogColor)[0]);
         glUniform2f(p["uFogRange"], a.fogStart, std::max(a.fogEnd, a.fogStart + 0.01f));
     }
 
-    void drawMeshes(const Mat4& viewProjection) {
-        const Atmosphere& a = frameData.atmosphere;
+    void drawMeshes(const FrameData& f, const Mat4& viewProjection) {
+        const Atmosphere& a = f.atmosphere;
         glUseProgram(mesh.id);
         glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform3fv(mesh["uLightDirection"], 1, &frameData.lightDirection[0]);
-        glUniform3fv(mesh["uLightColor"], 1, &rgb(frameData.lightColor)[0]);
+        glUniform3fv(mesh["uLightDirection"], 1, &f.lightDirection[0]);
+        glUniform3fv(mesh["uLightColor"], 1, &rgb(f.lightColor)[0]);
         glUniform3fv(mesh["uAmbientSky"], 1, &rgb(a.ambientSky)[0]);
         glUniform3fv(mesh["uAmbientGround"], 1, &rgb(a.ambientGround)[0]);
-        fog(mesh);
-        const std::vector<DrawItem>& items = frameData.opaque;
+        fog(mesh, f);
+        const std::vector<DrawItem>& items = f.opaque;
         if (items.empty()) return;
         // Renderers that share a mesh (the figures of a kind, their limbs) go in one call.
         drawOrder.resize(items.size());
@@ -521,13 +536,13 @@ struct GlesRenderer::State {
         }
     }
 
-    void drawEffects(const Mat4& viewProjection, const std::vector<EffectVertex>& vertices,
-                     bool shadows) {
+    void drawEffects(const FrameData& f, const Mat4& viewProjection,
+                     const std::vector<EffectVertex>& vertices, bool shadows) {
         if (vertices.empty()) return;
         glUseProgram(effect.id);
         glUniformMatrix4fv(effect["uViewProjection"], 1, GL_FALSE, &viewProjection[0][0]);
         glUniform1f(effect["uFogAlpha"], shadows ? 1.0f : 0.0f);
-        fog(effect);
+        fog(effect, f);
         effects.fill(vertices.data(), GLsizeiptr(vertices.size() * sizeof(EffectVertex)));
         glBindVertexArray(effects.vao);
         glDepthMask(GL_FALSE);
@@ -544,14 +559,17 @@ struct GlesRenderer::State {
         glDepthMask(GL_TRUE);
     }
 
-    // World labels and bars, flat over the scene and under the interface: their triangles
-    // go first into the interface's list, so one draw shows both in that order.
-    void buildOverlay() {
-        for (const ScreenBar& b : frameData.bars) bar(b);
-        for (const ScreenLabel& l : frameData.labels)
+    // A camera's world labels and bars, flat over what it draws: their triangles go into the
+    // interface's list, in front of the interface's own for a camera under it, so one upload
+    // serves every camera.
+    void buildOverlay(View& v) {
+        v.firstVertex = uint32_t(uiList.vertices.size());
+        for (const ScreenBar& b : v.frame.bars) bar(b);
+        for (const ScreenLabel& l : v.frame.labels)
             appendScreenText(font, l.label->text, l.position, l.label->size * l.scale,
-                             l.label->color, l.label->outlineColor, l.label->outlineWidth * l.scale,
-                             uiList);
+                             l.label->color, l.label->outlineColor,
+                             l.label->outlineWidth * l.scale, uiList);
+        v.endVertex = uint32_t(uiList.vertices.size());
     }
 
     void bar(const ScreenBar& b) {
@@ -572,29 +590,28 @@ struct GlesRenderer::State {
         appendScreenRect(over, w.overColor, radius, {}, 0.0f, uiList);
     }
 
-    void drawUi(glm::ivec2 size) {
-        if (uiList.vertices.empty()) return;
+    // The interface list's vertices from `from` to `to`, each run with its command's
+    // stencil; the list was uploaded with uploadUi.
+    void drawUi(glm::ivec2 size, uint32_t from, uint32_t to) {
+        if (from >= to) return;
         glUseProgram(ui.id);
         glUniform2f(ui["uScreen"], float(size.x), float(size.y));
         glUniform1i(ui["uAtlas"], 0);
         GLint maskWrite = ui["uMaskWrite"];
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas);
-        ui2d.fill(uiList.vertices.data(), GLsizeiptr(uiList.vertices.size() * sizeof(UiVertex)));
         glBindVertexArray(ui2d.vao);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        // The masks start from an empty stencil, whatever the scene's passes left in it.
-        glStencilMask(0xFF);
-        glClearStencil(0);
-        glClear(GL_STENCIL_BUFFER_BIT);
         glEnable(GL_STENCIL_TEST);
         for (const UiDrawCommand& command : uiList.commands) {
-            if (command.count == 0) continue;
+            uint32_t first = std::max(command.first, from);
+            uint32_t end = std::min(command.first + command.count, to);
+            if (first >= end) continue;
             applyStencil(command.stencil);
             glUniform1f(maskWrite, command.stencil.writeMask ? 1.0f : 0.0f);
-            glDrawArrays(GL_TRIANGLES, GLint(command.first), GLsizei(command.count));
+            glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(end - first));
         }
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
@@ -602,6 +619,77 @@ struct GlesRenderer::State {
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
+    }
+
+    void uploadUi() {
+        if (uiList.vertices.empty()) return;
+        ui2d.fill(uiList.vertices.data(), GLsizeiptr(uiList.vertices.size() * sizeof(UiVertex)));
+    }
+
+    // What every camera that has pixels on the screen sees, in drawing order: one walk of the
+    // scene's renderers each.
+    void collectViews(Scene& scene, glm::ivec2 size) {
+        Camera::inDrawOrder(scene, cameras);
+        viewCount = 0;
+        for (const Camera* camera : cameras) {
+            if (camera->pixelRect(size).empty()) continue;
+            if (camera->overInterface && camera->cullingMask == 0) continue;  // nothing to draw
+            if (viewCount == views.size()) views.emplace_back();
+            collectCamera(scene, *camera, Vec2(size), views[viewCount++].frame);
+        }
+        // Views no camera used this frame let go of the meshes they held.
+        for (size_t i = viewCount; i < views.size(); ++i) views[i].frame.clear();
+    }
+
+    // The interface list: the labels and bars of the cameras under the interface, the
+    // interface itself, then those of the cameras over it.
+    void buildUi(Scene& scene, glm::ivec2 size) {
+        uiList.clear();
+        for (size_t i = 0; i < viewCount; ++i)
+            if (!views[i].frame.overInterface) buildOverlay(views[i]);
+        uiFirstVertex = uint32_t(uiList.vertices.size());
+        buildUiDrawList(scene, Vec2(size), font, uiList);
+        uiEndVertex = uint32_t(uiList.vertices.size());
+        for (size_t i = 0; i < viewCount; ++i)
+            if (views[i].frame.overInterface) buildOverlay(views[i]);
+    }
+
+    // One camera into its viewport, cut to it: its depth cleared there (unless the frame's
+    // clear just did), the meshes, the sky for a camera under the interface, shadows,
+    // effects, then its labels and bars.
+    void drawView(const View& v, glm::ivec2 size, bool depthClear) {
+        const FrameData& f = v.frame;
+        const PixelRect& r = f.viewport;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.origin.x, r.origin.y, r.size.x, r.size.y);
+        glViewport(r.origin.x, r.origin.y, r.size.x, r.size.y);
+        if (depthClear) glClear(GL_DEPTH_BUFFER_BIT);
+        Mat4 viewProjection = f.projection * f.view;
+        drawMeshes(f, viewProjection);
+        // After the meshes: the depth test leaves it only the open sky.
+        if (!f.overInterface) drawSky(f, viewProjection);
+        drawEffects(f, viewProjection, f.shadows, true);
+        drawEffects(f, viewProjection, f.effects, false);
+        glViewport(0, 0, size.x, size.y);
+        drawUi(size, v.firstVertex, v.endVertex);
+        // Off before anything else: the scissor cuts clears and the resolve's blit too.
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Under the interface, the interface, over it.
+    void drawViews(glm::ivec2 size) {
+        bool depthClean = true;  // the frame's clear left it so
+        bool interfaceDrawn = false;
+        for (size_t i = 0; i < viewCount; ++i) {
+            const View& v = views[i];
+            if (v.frame.overInterface && !interfaceDrawn) {
+                drawUi(size, uiFirstVertex, uiEndVertex);
+                interfaceDrawn = true;
+            }
+            drawView(v, size, !depthClean);
+            depthClean = false;
+        }
+        if (!interfaceDrawn) drawUi(size, uiFirstVertex, uiEndVertex);
     }
 
     static void applyStencil(const UiStencil& s) {
@@ -715,11 +803,9 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     if (!ready() || !prepare(size)) return;
     size = glm::max(size, glm::ivec2(1));
     ++s.frame;
-    Vec2 screen(size);
-    collectFrame(scene, screen, s.frameData);
-    s.uiList.clear();
-    s.buildOverlay();
-    buildUiDrawList(scene, screen, s.font, s.uiList);
+    s.collectViews(scene, size);
+    s.buildUi(scene, size);
+    s.uploadUi();
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.target.msFbo);
     glViewport(0, 0, size.x, size.y);
@@ -728,17 +814,14 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);  // the world is left-handed: fronts wind clockwise
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Color clear = s.frameData.atmosphere.skyHorizon;
+    // Where no camera draws, the colour of the first one's horizon. The interface's masks
+    // start from this empty stencil: no pass before them writes it.
+    Color clear = s.viewCount ? s.views[0].frame.atmosphere.skyHorizon : Atmosphere{}.skyHorizon;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (s.frameData.hasCamera) {
-        Mat4 viewProjection = s.frameData.projection * s.frameData.view;
-        s.drawMeshes(viewProjection);
-        s.drawSky(viewProjection);  // after the meshes: the depth test leaves it only the open sky
-        s.drawEffects(viewProjection, s.frameData.shadows, true);
-        s.drawEffects(viewProjection, s.frameData.effects, false);
-    }
-    s.drawUi(size);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    s.drawViews(size);
     glBindVertexArray(0);
     s.target.resolve();
     if (s.frame % 60 == 0) s.evictUnused();

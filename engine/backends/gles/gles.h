@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL ES 3.0 backend (WebGL 2 in the browser): draws what collectFrame and
+// The OpenGL ES 3.0 backend (WebGL 2 in the browser): draws what collectCamera and
 // buildUiDrawList gathered. Only windowed builds link it; every call needs the context current.
 #include <cstdint>
 #include <memory>
@@ -31,8 +31,9 @@ public:
     // Makes (or resizes) the offscreen target for frames of `size` pixels; false (with a log
     // line) when it is incomplete. render does it too; a start-up may do it ahead.
     bool prepare(glm::ivec2 size);
-    // Draws the scene's frame and its canvases into an offscreen target of `size` pixels
-    // (made or resized here), ready to be read back or shown.
+    // Draws the scene's cameras, each into its viewport, and its canvases between those under
+    // and those over the interface, into an offscreen target of `size` pixels (made or
+    // resized here), ready to be read back or shown.
     void render(Scene& scene, glm::ivec2 size);
     // Copies the last frame onto the window's framebuffer of `windowSize` pixels, scaled.
     void present(glm::ivec2 windowSize);
