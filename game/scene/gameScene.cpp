@@ -59,7 +59,8 @@ GameObject& buildPreview(Scene& scene) {
     GameObject& preview = scene.create("newHeroCameraUI");
     preview.transform().setPosition({0.0f, -500.0f, 0.0f});
     GameObject& stage = child(scene, preview, "newHeroArmyGrp");
-    stage.transform().setLocalPosition({0.0f, -0.9f, 3.2f});
+    stage.transform().setLocalPosition({0.0f, -0.95f, 3.7f});
+    dressPreviewCamera(preview);
     preview.setActive(false);
     return preview;
 }

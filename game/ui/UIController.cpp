@@ -126,7 +126,7 @@ void UIController::refreshGameStatusUI() {
                 std::to_string(m->currLevelUpMoney(1)));
         refreshBuyButtons();
         if (data->heroLevel == 1 && !idleHeroGameManager::Instance->isTutorialFinished(0))
-            show(below(mainMunGrp, "tutorialMergeGrp"), true);
+            showMergeLesson();
     }
     if (shopMenuGrp && shopMenuGrp->activeInHierarchy())
         setText(shopMenuGrp, "moneyNum", std::to_string(data->gameMoney));

@@ -125,10 +125,17 @@ private:
     void showCoinCounter(bool shown);
     void refreshBuyButtons();
     void setBuyButton(const char* path, bool usable, bool whitePrice);
+    void showOnPreviewLayer(engine::GameObject& model);
+    void restorePreviewLayers();
+    void placePreview();
+    void showMergeLesson();
+    engine::Vec3 canvasPointOf(engine::Vec3 world);
 
     engine::GameObject* dailyRewardPanel = nullptr;
     engine::GameObject* ratePanel = nullptr;
     heroArmyAttrib newHeroAttribUI;  // the hunter drawn for the new-hunter menu
+    std::vector<std::pair<engine::GameObject*, int>> previewLayers_;  // the preview's own layers
+    float previewTurn_ = 0.0f;  // degrees the preview hunter has turned
 
     bool resultPaid_ = true;       // the shown reward has been paid (or there is none)
     float powerAdd = 0.0f;         // leader throw speed added per charge step

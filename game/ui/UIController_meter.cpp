@@ -141,6 +141,7 @@ bool UIController::getMobileTouched() const {
 
 void UIController::update() {
     if (gamestateGrp && gamestateGrp->activeInHierarchy()) refreshFuryUI();
+    if (newHeroCameraUI && newHeroCameraUI->activeInHierarchy()) placePreview();
 }
 
 }  // namespace game

@@ -1,10 +1,13 @@
 // The new-hunter menu (question mark, reveal with a live preview, claim) and the level popup
 // that follows a dragged group over the board.
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/pool/pool.h"
 #include "engine/render/render.h"
+#include "engine/tween/tween.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/actors/idleHuntHeroController.h"
@@ -33,7 +36,16 @@ const char* hunterName(int heroType) {
     }
 }
 
+constexpr float kFingertip = 30.0f;    // canvas units from the hand's top to its fingertip
+constexpr float kPreviewSpin = 35.0f;  // degrees a second the shown hunter turns
+
 engine::GameObject* previewStage(engine::GameObject* camera) { return below(camera, "newHeroArmyGrp"); }
+
+void collectObjects(engine::GameObject& o, std::vector<engine::GameObject*>& out) {
+    out.push_back(&o);
+    for (int k = 0; k < o.transform().childCount(); ++k)
+        collectObjects(o.transform().child(k)->gameObject(), out);
+}
 
 }  // namespace
 
@@ -63,6 +75,39 @@ void UIController::getNewHero() {
     if (auto* hunter = model.getComponent<idleHuntHeroController>())
         hunter->oriLocalPostion = engine::Vec3(0.0f);
     model.transform().setLocalScale(tmpl.scale);
+    showOnPreviewLayer(model);
+    previewTurn_ = 0.0f;
+    placePreview();
+}
+
+// The pooled copy goes back to the board later, so its layers are kept to be given back.
+void UIController::showOnPreviewLayer(engine::GameObject& model) {
+    std::vector<engine::GameObject*> objects;
+    collectObjects(model, objects);
+    previewLayers_.clear();
+    for (engine::GameObject* o : objects) {
+        previewLayers_.push_back({o, o->layer()});
+        o->setLayer(gameLayer::preview);
+    }
+}
+
+void UIController::restorePreviewLayers() {
+    for (auto [object, layer] : previewLayers_) object->setLayer(layer);
+    previewLayers_.clear();
+}
+
+// The preview camera draws into the preview window, wherever the screen puts it; the hunter
+// turns slowly on its stage.
+void UIController::placePreview() {
+    auto* camera = newHeroCameraUI ? newHeroCameraUI->getComponent<engine::Camera>() : nullptr;
+    engine::GameObject* window = below(canvasGrp, "newArmyMenu/panel_bg/heroInforGrp/previewWindow");
+    if (!camera || !window) return;
+    engine::Vec2 screen{float(scene().screen().width), float(scene().screen().height)};
+    engine::Rect shown = engine::placeUi(*window, screen).screenBounds();
+    camera->viewport = {shown.min / screen, shown.size() / screen};
+    previewTurn_ = std::fmod(previewTurn_ + kPreviewSpin * scene().time().deltaTime(), 360.0f);
+    if (engine::GameObject* stage = previewStage(newHeroCameraUI))
+        stage->transform().setLocalEulerAngles({0.0f, 180.0f + previewTurn_, 0.0f});
 }
 
 void UIController::clickClaimHeroBtn() {
@@ -72,28 +117,54 @@ void UIController::clickClaimHeroBtn() {
     if (engine::GameObject* stage = previewStage(newHeroCameraUI))
         if (auto* hunter = stage->getComponentInChildren<idleHuntHeroController>())
             scene().system<engine::Pool>().despawn(hunter->gameObject());
+    restorePreviewLayers();
     show(newHeroCameraUI, false);
     idleHeroGameManager& m = *idleHeroGameManager::Instance;
     m.addNewHero(newHeroAttribUI);
     show(below(menu, "claimButton"), false);
     show(menu, false);
     if (m.gameStutasData->gameData.heroLevel == 1 && !m.isTutorialFinished(0))
-        show(below(mainMunGrp, "tutorialMergeGrp"), true);
+        showMergeLesson();
+}
+
+// The lesson's hand drags from the new hunter's area onto the first one, over and over.
+void UIController::showMergeLesson() {
+    engine::GameObject* lesson = below(mainMunGrp, "tutorialMergeGrp");
+    engine::GameObject* hand = below(lesson, "hand");
+    idleHeroGameManager& m = *idleHeroGameManager::Instance;
+    if (!lesson || !hand) return;
+    lesson->setActive(true);
+    engine::Transform* board = m.sceneGrp->transform().find("BaseTribeGrp/mergeArea");
+    engine::Transform* from = board ? board->find("area1") : nullptr;
+    engine::Transform* to = board ? board->find("area0") : nullptr;
+    if (!from || !to) return;
+    engine::Tweens& tweens = scene().system<engine::Tweens>();
+    tweens.kill(hand->transform());
+    const engine::Vec3 fingertip{0.0f, kFingertip, 0.0f};
+    hand->transform().setLocalPosition(canvasPointOf(from->position()) + fingertip);
+    tweens.localMove(hand->transform(), canvasPointOf(to->position()) + fingertip, 1.1f)
+        .setEase(engine::Ease::InOutSine)
+        .setDelay(0.3f)
+        .setLoops(-1, engine::LoopType::Restart);
+}
+
+// A world point as an offset from the canvas's bottom-left corner, in canvas units.
+engine::Vec3 UIController::canvasPointOf(engine::Vec3 world) {
+    const engine::Camera* camera = engine::Camera::main(scene());
+    auto* canvas = canvasGrp->getComponent<engine::Canvas>();
+    if (!camera || !canvas) return engine::Vec3(0.0f);
+    engine::Vec2 screen{float(scene().screen().width), float(scene().screen().height)};
+    engine::Vec3 at = camera->worldToScreenPoint(world);
+    float scale = canvas->scaleFactor(screen);
+    return {at.x / scale, at.y / scale, 0.0f};
 }
 
 void UIController::showHeroLevelInfor(int heroLevel, engine::Transform& heroGrp) {
     engine::GameObject* popup = below(mainMunGrp, "heroLevelInforGrp");
     if (!popup) return;
     popup->setActive(true);
-    const engine::Camera* camera = engine::Camera::main(scene());
-    auto* canvas = canvasGrp->getComponent<engine::Canvas>();
-    if (camera && canvas) {
-        engine::Vec2 screen{float(scene().screen().width), float(scene().screen().height)};
-        engine::Vec3 at = camera->worldToScreenPoint(heroGrp.position());
-        float scale = canvas->scaleFactor(screen);
-        // Screen pixels to the popup's offset from its anchor (the canvas's bottom-left).
-        popup->transform().setLocalPosition({at.x / scale, (at.y + kPopupLift * scale) / scale, 0.0f});
-    }
+    popup->transform().setLocalPosition(canvasPointOf(heroGrp.position()) +
+                                        engine::Vec3(0.0f, kPopupLift, 0.0f));
     for (int k = 0; k < 5; ++k)
         show(below(popup, engine::cat("levelBg/star", k, "/star").c_str()), k < heroLevel);
 }

@@ -368,8 +368,27 @@ TEST_F(board, ABoughtHunterIsRevealedThenClaimedIntoTheFirstFreeArea) {
     EXPECT_TRUE(ui().newHeroCameraUI->activeSelf());
     std::vector<idleHuntHeroController*> previewed;
     ui().newHeroCameraUI->getComponentsInChildren(previewed);
-    EXPECT_EQ(previewed.size(), 1u) << "the live preview";
+    ASSERT_EQ(previewed.size(), 1u) << "the live preview";
+    // Seen by the preview camera alone, over the interface, inside the preview window.
+    engine::GameObject& model = previewed[0]->gameObject();
+    std::vector<engine::MeshRenderer*> parts;
+    model.getComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    auto* lens = ui().newHeroCameraUI->getComponent<engine::Camera>();
+    auto* board = engine::Camera::main(scene());
+    for (engine::MeshRenderer* part : parts) {
+        EXPECT_TRUE(lens->drawsLayer(part->gameObject().layer()));
+        EXPECT_FALSE(board->drawsLayer(part->gameObject().layer()));
+    }
+    EXPECT_TRUE(lens->overInterface);
+    frames(1);
+    engine::GameObject& frame = menu.find("panel_bg/heroInforGrp/previewWindow")->gameObject();
+    engine::Rect window = engine::placeUi(frame, {1080, 1920}).screenBounds();
+    EXPECT_NEAR(lens->viewport.origin.x * 1080.0f, window.min.x, 0.5f);
+    EXPECT_NEAR(lens->viewport.size.y * 1920.0f, window.size().y, 0.5f);
     call("clickClaimHeroBtn");
+    for (engine::MeshRenderer* part : parts)
+        EXPECT_TRUE(board->drawsLayer(part->gameObject().layer())) << "the pooled copy is seen again";
     EXPECT_FALSE(menu.gameObject().activeSelf());
     EXPECT_TRUE(ui().mainMunGrp->activeSelf()) << "the menu comes back after a claim";
     EXPECT_FALSE(ui().newHeroCameraUI->activeSelf());

@@ -143,6 +143,17 @@ void dressCamera(GameObject& camera) {
     lens.fieldOfView = 55.0f;
     lens.nearClip = 0.5f;
     lens.farClip = 320.0f;
+    lens.cullingMask = engine::kEveryLayer & ~(1u << gameLayer::preview);
+}
+
+void dressPreviewCamera(GameObject& camera) {
+    auto& lens = camera.addComponent<engine::Camera>();
+    lens.fieldOfView = 40.0f;
+    lens.nearClip = 0.3f;
+    lens.farClip = 20.0f;
+    lens.cullingMask = 1u << gameLayer::preview;
+    lens.overInterface = true;
+    lens.depth = 1.0f;
 }
 
 void dressArea(GameObject& area, int index) {

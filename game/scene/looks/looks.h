@@ -102,6 +102,9 @@ struct effectParts {
 
 // The main camera's lens, framed for a portrait screen.
 void dressCamera(engine::GameObject& camera);
+// The new-hunter menu's camera: over the interface, seeing only the preview layer; the menu
+// sets its viewport to the preview window.
+void dressPreviewCamera(engine::GameObject& camera);
 // The tiles' three looks while a group is dragged: 0 normal, 1 under the finger, 2 a merge
 // partner (the manager's areaMode).
 const std::vector<std::shared_ptr<engine::Material>>& areaMaterials();

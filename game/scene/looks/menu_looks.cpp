@@ -83,22 +83,27 @@ void menuButtons(ui& u, UIController& controller) {
 // [SECTION] tutorials ---------------------------------------------------------------------------
 
 // A pointing hand that bobs toward where it points.
+// A pointing hand whose fingertip is at the top middle of its rectangle.
 GameObject& hand(ui& u, GameObject& parent, Vec2 anchor, Vec2 offset) {
-    GameObject& o = u.element(parent, "hand", anchor, {160, 160}, offset);
+    GameObject& o = u.element(parent, "hand", anchor, {160, 160}, offset, {0.5f, 1.0f});
     u.text(o, "txt", "\u261D", 140.0f, hex(0xFFFFFF)).outlineWidth = 5.0f;
+    return o;
+}
+
+void bobUpAndDown(GameObject& o, Vec2 offset) {
     auto& bob = o.addComponent<engine::TweenAnimation>();
     bob.kind = engine::TweenAnimation::Kind::LocalMove;
     bob.endValue = {offset.x, offset.y + 40.0f, 0.0f};
     bob.duration = 0.45f;
     bob.loops = -1;
     bob.loopType = engine::LoopType::Yoyo;
-    return o;
 }
 
 void lessonText(ui& u, GameObject& parent, const char* words, Vec2 anchor, Vec2 offset) {
     GameObject& card = u.element(parent, "lesson", anchor, {820, 150}, offset);
     u.panel(card, kPanel, 50.0f, kPanelEdge, 7.0f).raycastTarget = false;
-    engine::Label& label = u.text(card, "txt", words, 50.0f, kBrown);
+    engine::Label& label = u.text(u.filling(card, "words", 30.0f), "txt", words, 50.0f, kBrown);
+    label.wrap = true;
     label.outlineColor = {0, 0, 0, 0};
     label.shadowColor = {0, 0, 0, 0};
 }
@@ -113,15 +118,16 @@ void buyLesson(ui& u, GameObject& menu) {
     auto& shade = dim.addComponent<HoleImage>();
     shade.color = kDim;
     lessonText(u, lesson, "Buy your first hunter!", {0.5f, 0.0f}, {0, 860});
-    hand(u, lesson, {0.5f, 0.0f}, {-200, 300});
+    bobUpAndDown(hand(u, lesson, {0.5f, 0.0f}, {-200, 380}), {-200, 380});
     lesson.setActive(false);
 }
 
-// The merge lesson leaves the board free: a note and a hand over the first two areas.
+// The merge lesson leaves the board free: a note below it, and a hand that the menu moves
+// from the new hunter's area to its twin's.
 void mergeLesson(ui& u, GameObject& menu) {
     GameObject& lesson = u.filling(menu, "tutorialMergeGrp");
-    lessonText(u, lesson, "Drag a hunter onto its twin to merge!", {0.5f, 1.0f}, {0, -470});
-    hand(u, lesson, {0.5f, 0.5f}, {60, 80});
+    lessonText(u, lesson, "Drag a hunter onto its twin to merge!", {0.5f, 0.0f}, {0, 700});
+    hand(u, lesson, {0.0f, 0.0f}, {0, 0});
     lesson.setActive(false);
 }
 
