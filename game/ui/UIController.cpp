@@ -189,8 +189,10 @@ void UIController::openShopMenu() {
     refreshGameStatusUI();
 }
 
+// The battle display comes back only if the battle controls themselves were put away; read
+// through their parents, closing a shop opened from the menu would raise the battle display.
 void UIController::clickShopCloseMenu() {
-    if (fightStateGrp && !fightStateGrp->activeInHierarchy()) show(gamestateGrp, true);
+    if (fightStateGrp && !fightStateGrp->activeSelf()) show(gamestateGrp, true);
     show(shopMenuGrp, false);
 }
 
