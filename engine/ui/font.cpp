@@ -21,7 +21,7 @@ namespace {
 std::vector<uint32_t> atlasCodePoints() {
     std::vector<uint32_t> points;
     for (uint32_t c = 32; c < 127; ++c) points.push_back(c);
-    for (uint32_t c : {0xD7u, 0x2022u, 0x2192u, 0x25B2u, 0x25BCu, 0x2605u, 0x261Du, 0x2665u,
+    for (uint32_t c : {0xD7u, 0x2022u, 0x2192u, 0x2248u, 0x25B2u, 0x25BCu, 0x2605u, 0x261Du, 0x2665u, 0x266Au,
                        0x266Bu, 0x2694u, 0x2699u, 0x26A1u, 0x2713u})
         points.push_back(c);
     return points;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/persist/preferences.h"
 #include "engine/persist/save_serializer.h"
 #include "engine/pool/pool.h"
 #include "engine/tween/tween.h"
@@ -209,6 +210,12 @@ void idleHeroGameManager::saveGame() {
 std::string idleHeroGameManager::saveCurrentTimeToString() {
     gameCurrentTimeStr = packedTimeStamp(std::chrono::system_clock::now());
     return gameCurrentTimeStr;
+}
+
+engine::Preferences& idleHeroGameManager::preferences() {
+    assert(saveStore && "the scene builder gives the manager its store");
+    if (!preferences_) preferences_ = std::make_unique<engine::Preferences>(*saveStore);
+    return *preferences_;
 }
 
 bool idleHeroGameManager::isTutorialFinished(int step) {

@@ -12,11 +12,13 @@
 #include "engine/schedule/behaviour.h"
 #include "game/core/fieldTable.h"
 #include "game/core/gameTypes.h"
+#include "game/services/links.h"
 
 namespace engine {
 class GameObject;
 class LeaderFollow;
 class Transform;
+class Preferences;
 class SaveSerializer;
 struct Material;
 struct Template;
@@ -130,6 +132,10 @@ public:
 
     // Where the save file and the default store live; set by the scene builder.
     engine::SaveSerializer* saveStore = nullptr;
+    // The keyed integer preferences beside the save ("RateApp", "FirstOpen"), read once.
+    engine::Preferences& preferences();
+    // The addresses the settings and rating panels open.
+    linkSettings links;
 
     // References to the scene and the interface.
     engine::GameObject* heroMainCamera = nullptr;
@@ -226,6 +232,7 @@ public:
     std::vector<idleHuntHeroController*> currHeroControllerArray;
 
 private:
+    std::unique_ptr<engine::Preferences> preferences_;
     // Makes the fresh record and board (creatGameData without its log line).
     void startFreshData();
     // The record component on the manager's object, added the first time.

@@ -236,6 +236,20 @@ void readSmallTables(node root, sceneData& out) {
         out.coinBonusRate.push_back(bonus.at(i).whole());
 }
 
+// Every address must be a web address: the settings panel hands them to the system.
+void readLinks(node links, sceneData& out) {
+    auto address = [&](const char* key) {
+        node field = links[key];
+        std::string text = field.text();
+        if (!isWebAddress(text)) field.fail("must be an http or https address");
+        return text;
+    };
+    out.links.storePage = address("storePage");
+    out.links.developerPage = address("developerPage");
+    out.links.privacyPolicy = address("privacyPolicy");
+    out.links.appId = links["appId"].text();
+}
+
 sceneData readAll(node root) {
     if (!root.value.is_object()) root.fail("must be an object");
     sceneData out;
@@ -247,6 +261,7 @@ sceneData readAll(node root) {
     readLandscapes(root["landscapes"], out);
     readAnimals(root["animals"], out);
     readHunters(root["hunters"], out);
+    readLinks(root["links"], out);
     if (out.landscapes.size() != out.levelConfigs.size())
         engine::logWarning("DATA", out.levelConfigs.size(), " levels but ", out.landscapes.size(),
                            " landscapes; levels without both are played as beyond the last");
@@ -290,6 +305,7 @@ void applySceneData(idleHeroGameManager& manager, const sceneData& data) {
     manager.PowerMultiNum = data.PowerMultiNum;
     manager.coinBonusRate = data.coinBonusRate;
     manager.mainMenuCameraPos = data.mainMenuCameraPos;
+    manager.links = data.links;
 }
 
 const char* enemyTypeName(ENEMY_TYPE type) {

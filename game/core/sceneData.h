@@ -58,6 +58,7 @@ struct sceneData {
     std::vector<landscapeEntry> landscapes;  // index level - 1
     std::vector<animalKind> animals;         // index ENEMY_TYPE
     std::vector<hunterKind> hunters;         // index HERO_TYPE
+    linkSettings links;
 };
 
 // The data, or the reason it was refused.

@@ -18,6 +18,7 @@
 #include "game/core/sceneData.h"
 #include "game/scene/battleTemplates.h"
 #include "game/scene/looks/looks.h"
+#include "game/scene/panelWiring.h"
 #include "game/scene/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
@@ -89,6 +90,7 @@ UIController& buildInterface(Scene& scene) {
     ui.newHeroCameraUI = &buildPreview(scene);
     dressInterface(ui);
     dressMenus(ui, daily);
+    dressSettings(ui, rating);
     return ui;
 }
 
@@ -238,7 +240,7 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("clickShopCloseMenu", [&ui] { ui.clickShopCloseMenu(); });
     scene.wire("openDailyReward", [&ui] { ui.ShowDailyReward(true); });
     scene.wire("closeDailyReward", [&ui] { ui.ShowDailyReward(false); });
-    scene.wire("openSettingMenu", [&ui] { ui.settingMenuObj->setActive(true); });
+    scene.wire("openSettingMenu", [&ui] { ui.openSettingMenu(); });
     scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
     // paid and the next sub-level reached once.
@@ -265,6 +267,7 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::resultMenu, "winGrp/continueButton", "continueAfterWin"},
         {&UIController::resultMenu, "looseGrp/retryButton", "restartLevel"},
         {&UIController::resultMenu, "looseGrp/menuButton", "backToMenuLevel"},
+        {&UIController::resultMenu, "looseGrp/reviveButton", "reviveHero"},
         {&UIController::gamestateGrp, "furyBtn", "clickFuryBtn"},
         {&UIController::mainMunGrp, "getHeroBtnBG/getHeroButton", "buyHunter"},
         {&UIController::mainMunGrp, "getAreaBtnBG/getAreaButton", "buyArea"},
@@ -318,6 +321,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.bgmController = &buildSoundObjects(scene);
     wireOperations(scene, manager);
     wireButtons(scene, ui);
+    wirePanels(scene, ui);
     addButtonSounds(*ui.canvasGrp);
 }
 

@@ -21,21 +21,6 @@ using namespace uiPaths;
 
 constexpr float kNoticeSeconds = 3.0f;  // the "new lands soon" notice stays this long
 
-gameSaveStatus* saved() {
-    idleHeroGameManager* manager = idleHeroGameManager::Instance;
-    return manager && manager->gameStutasData ? &manager->gameStutasData->gameData : nullptr;
-}
-
-// The background music's source (the manager's bgmController), or nullptr.
-engine::AudioSource* backgroundMusic() {
-    idleHeroGameManager* m = idleHeroGameManager::Instance;
-    return m && m->bgmController ? m->bgmController->getComponent<engine::AudioSource>() : nullptr;
-}
-
-void pauseMusic() {
-    if (engine::AudioSource* music = backgroundMusic()) music->pause();
-}
-
 // Share of the current wave already released: each pending timer is an animal still to come.
 void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) {
     engine::GameObject* object = below(battle, "progressGrp/progrssBg");
@@ -50,8 +35,23 @@ void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) 
 
 }  // namespace
 
+gameSaveStatus* UIController::saved() {
+    idleHeroGameManager* manager = idleHeroGameManager::Instance;
+    return manager && manager->gameStutasData ? &manager->gameStutasData->gameData : nullptr;
+}
+
+engine::AudioSource* UIController::backgroundMusic() {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    return m && m->bgmController ? m->bgmController->getComponent<engine::AudioSource>() : nullptr;
+}
+
+void UIController::pauseMusic() {
+    if (engine::AudioSource* music = backgroundMusic()) music->pause();
+}
+
 UIController::UIController() {
     bindOperation("hideLevelUpdateSoon", [this] { show(LevelUpdateSoon, false); });
+    bindOperation("getScoreMultiResult", [this] { getScoreMultiResult(); });
     bindOperation("startReloadPower", [this] { startReloadPower(); });
     bindOperation("finishReloadPower", [this] { finishReloadPower(); });
     bindOperation("increaseShotPower", [this] { increaseShotPower(); });
@@ -197,73 +197,6 @@ void UIController::clickShopCloseMenu() {
 }
 
 void UIController::ShowDailyReward(bool visible) { show(dailyRewardPanel, visible); }
-
-void UIController::showScrach() {
-    if (!scratchEffect || scratchEffect->activeSelf()) return;
-    float r = scene().random().range(0.0f, 360.0f);
-    scratchEffect->setActive(true);
-    scratchEffect->transform().setLocalEulerAngles({0.0f, 0.0f, r});
-}
-
-void UIController::showBattleResultMenu(bool isSucceed) {
-    showCoinCounter(true);
-    show(resultMenu, true);
-    show(gamestateGrp, false);
-    show(below(resultMenu, "looseGrp"), false);
-    show(below(resultMenu, "winGrp"), false);
-    pauseMusic();
-    playSound(scene(), isSucceed ? sound::win : sound::loss);
-    const gameSaveStatus* data = saved();
-    const idleHeroGameManager* m = idleHeroGameManager::Instance;
-    if (!data || !m) return;
-    setText(resultMenu, "levelProcessGrp/levelNumBg/levelTxt", std::to_string(data->gameLevel));
-    for (int k = 1; k <= 5; ++k) {
-        std::string marker = engine::cat("levelProcessGrp/levelNumSubBg", k, "/passInforGrp");
-        bool passed = k < data->gameSubLevel || (k == data->gameSubLevel && isSucceed);
-        show(below(resultMenu, marker.c_str()), passed);
-    }
-    if (isSucceed) {
-        show(below(resultMenu, "winGrp"), true);
-        currUIResultMoney =
-            clampToInt(std::int64_t(m->baseCoinNum) + 20 * std::int64_t(data->gameLevel) - 20);
-        resultPaid_ = false;
-        setText(resultMenu, "winGrp/moneyNum", engine::cat("+", currUIResultMoney));
-        show(below(resultMenu, "winGrp/continueButton"), true);
-    } else {
-        show(below(resultMenu, "looseGrp"), true);
-    }
-}
-
-void UIController::uiAddMoneyEffect() {
-    idleHeroGameManager* m = idleHeroGameManager::Instance;
-    if (!m || resultPaid_) return;  // a double tap on continue pays once
-    resultPaid_ = true;
-    m->gameAddMoney(currUIResultMoney, false);
-    playSound(scene(), sound::coin);
-    refreshGameStatusUI();
-}
-
-void UIController::musicOptionClick(bool isOn) {
-    engine::AudioSource* music = backgroundMusic();
-    if (isOn && music) music->pause();
-    // On the menus the music stays paused: the next battle starts it. The battle display
-    // stands for the battle controls group, which the interface does not have yet.
-    bool inBattle = gamestateGrp && gamestateGrp->activeInHierarchy();
-    if (!isOn && music && !music->isPlaying() && inBattle) playMusic(*music);
-    if (gameSaveStatus* data = saved()) data->isMusicOn = !isOn;
-}
-
-void UIController::soundEffectOptionClick(bool isOn) {
-    // The listener holds every sound, the music too.
-    scene().system<engine::Audio>().pauseListener(isOn);
-    if (gameSaveStatus* data = saved()) data->isSoundOn = !isOn;
-}
-
-void UIController::vibrateOptionClick(bool isOn) {
-    if (idleHeroGameManager* manager = idleHeroGameManager::Instance)
-        manager->isPhoneVibrate = !isOn;
-    if (gameSaveStatus* data = saved()) data->isVibrateOn = !isOn;
-}
 
 std::vector<std::pair<const char*, engine::GameObject*>> UIController::groups() const {
     return {{"mainMunGrp", mainMunGrp},         {"gamestateGrp", gamestateGrp},

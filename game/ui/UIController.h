@@ -10,12 +10,16 @@
 #include "game/core/gameTypes.h"
 
 namespace engine {
+class AudioSource;
 class GameObject;
 class Label;
+class Toggle;
 class Transform;
 }  // namespace engine
 
 namespace game {
+
+struct gameSaveStatus;
 
 class UIController : public engine::Behaviour {
 public:
@@ -56,10 +60,15 @@ public:
     void closeHeroLevelInfor();
     void heroLevelInforShockEffect(bool isStop);
 
-    // Result screen of a won (true) or lost battle.
+    // Result screen of a won (true) or lost battle: sub-level markers; on a win the score
+    // slot spins and stops after two seconds, on a loss the loss panel shows.
     void showBattleResultMenu(bool isSucceed);
+    // Stops the slot on x1, x2 or x3 by a weighted draw and shows the reward and continue.
+    void getScoreMultiResult();
     // Pays the shown win reward, once a result however often it is asked.
     void uiAddMoneyEffect();
+    // After `waitTime` seconds of game time, asks the ad scheduler for an interstitial.
+    void ShowAds(float waitTime);
 
     // The battle's instruments (shot meter, reload, charge, fury gauge).
     // Freezes the meter, sets the manager's currPowerMultiNum by the zone the marker is in,
@@ -81,6 +90,9 @@ public:
     // During a battle the fury gauge is redrawn every frame, so fury ends the moment it drains.
     void update() override;
 
+    // The settings panel, its toggles set from the save record.
+    void openSettingMenu();
+    void refreshSettingUI();
     // Settings switches; `isOn` true switches the feature off.
     void musicOptionClick(bool isOn);
     void soundEffectOptionClick(bool isOn);
@@ -119,9 +131,23 @@ public:
     engine::Color normalUpdateColor{0.36f, 0.82f, 0.36f, 1.0f};   // an affordable buy button
     engine::Color disableUpdateColor{0.55f, 0.55f, 0.6f, 1.0f};   // one that cannot be used
     int currUIResultMoney = 0;  // coins of the last won battle, multiplier included
+    int RateCount = 0;          // wins since the controller was made; not saved
     std::string game_platform = "IOS";
+    // The settings toggles; on means the feature is off.
+    engine::Toggle* musicOptionBtn = nullptr;
+    engine::Toggle* soundOptionBtn = nullptr;  // its child "Background_on" shows sound is on
+    engine::Toggle* vibrateOptionBtn = nullptr;
 
 private:
+    static gameSaveStatus* saved();
+    // The background music's source (the manager's bgmController), or nullptr.
+    static engine::AudioSource* backgroundMusic();
+    static void pauseMusic();
+    // The win reward before the slot: base coins and 20 a level past the first.
+    static int baseReward();
+    void spinReels(bool spinning);
+    void offerRating();
+    void reportFailure();
     void showCoinCounter(bool shown);
     void refreshBuyButtons();
     void setBuyButton(const char* path, bool usable, bool whitePrice);

@@ -68,13 +68,13 @@ struct scriptRunner {
     }
 };
 
-void playScripts(const std::vector<std::string>& scripts) {
+void playScripts(const std::vector<std::string>& scripts, const game::sceneData& data = defaultData()) {
     tempFolder folder;
     for (const std::string& name : scripts) {
         SCOPED_TRACE(name);
         std::ifstream file(std::string(SPEARWOOD_SCRIPT_DIR) + "/" + name);
         ASSERT_TRUE(file) << "missing script " << name;
-        game::gameSession session(defaultData(), folder.path, 1);
+        game::gameSession session(data, folder.path, 1);
         scriptRunner runner{session, name};
         runner.run(file);
     }
@@ -157,6 +157,22 @@ TEST(driverHooks, SetChecksNamesAndValues) {
 
 TEST(scenario, LevelOneWonWithTapsAlone) {
     playScripts({"win_by_taps.script"});
+}
+
+TEST(scenario, LevelFiveWonPaysTheSlotsRewardOnce) {
+    game::sceneData data = defaultData();
+    auto& wave = data.levelConfigs[4].subLevelConfigs[0];
+    wave.enemyConfigs = {{game::ENEMY_TYPE::BOAR, 2.0f, false}};
+    wave.bossEnemyConfigs.clear();
+    playScripts({"result_level5_win.script"}, data);
+}
+
+TEST(scenario, ALossMarksOnlyTheSubLevelsBeforeIt) {
+    playScripts({"result_level3_loss.script"});
+}
+
+TEST(scenario, SettingsTurnedOffSurviveAPauseAndARestart) {
+    playScripts({"settings_first_run.script", "settings_second_run.script"});
 }
 
 TEST(scenario, ABattleLeftAloneIsLostAtTheWall) {

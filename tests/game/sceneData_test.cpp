@@ -116,6 +116,11 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/camera/flightTime", nullptr, "data.camera.flightTime is missing"},
         {"/landscapes/0/sceneType", "JUNGLE", "data.landscapes[0].sceneType is 'JUNGLE'"},
         {"/spawnPoints", json::array({{0, 0, 0}}), "data.spawnPoints needs at least 3"},
+        {"/links/privacyPolicy", "file:///etc/passwd",
+         "data.links.privacyPolicy must be an http or https address"},
+        {"/links/storePage", "javascript:alert(1)",
+         "data.links.storePage must be an http or https address"},
+        {"/links/appId", nullptr, "data.links.appId is missing"},
     };
     const json good = json::parse(embeddedText());
     for (const breakage& b : table) {

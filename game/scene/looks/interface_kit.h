@@ -17,6 +17,10 @@ inline const Color kInk = hex(0x2B2340);  // outlines of text
 inline const Color kShadow = hex(0x000000, 0.3f);
 inline const Color kGold = hex(0xFFC83D);
 inline const Color kCream = hex(0xFFF6E5);
+inline const Color kPanel = hex(0xFFF6E5);
+inline const Color kPanelEdge = hex(0xFFFFFF);
+inline const Color kDim = hex(0x120F22, 0.7f);
+inline const Color kBrown = hex(0x6B5A4A);
 
 struct ui {
     engine::Scene& scene;
@@ -91,6 +95,29 @@ struct ui {
         panel(face, kGold, size * 0.38f, hex(0xFFE58A), 4.0f, {0, 0, 0, 0});
         GameObject& mark = element(face, "mark", Vec2(0.5f), {size * 0.16f, size * 0.42f});
         panel(mark, hex(0xE0941E), size * 0.08f, {}, 0.0f, {0, 0, 0, 0});
+    }
+
+    // The panels that open over the menus: a dim that takes the touches behind, a card with a
+    // title and a close button at its corner.
+    void dimBehind(GameObject& panelGroup) {
+        GameObject& dim = filling(panelGroup, "dim");
+        panel(dim, kDim, 0.0f, {}, 0.0f, {0, 0, 0, 0});
+    }
+    GameObject& card(GameObject& parent, const char* name, Vec2 size, Vec2 offset) {
+        GameObject& o = element(parent, name, Vec2(0.5f), size, offset);
+        panel(o, kPanel, 60.0f, kPanelEdge, 9.0f, hex(0x000000, 0.35f), {0, -18});
+        return o;
+    }
+    engine::Label& title(GameObject& parent, const char* words, Color color) {
+        return text(element(parent, "title", {0.5f, 1.0f}, {800, 130}, {0, -40}, {0.5f, 1.0f}),
+                    "txt", words, 86.0f, color);
+    }
+    GameObject& closeButton(GameObject& parent) {
+        GameObject& o = element(parent, "closeBtn", {1.0f, 1.0f}, {110, 110}, {-10, -10});
+        panel(o, hex(0xE8322A), 55.0f, hex(0xFFFFFF), 6.0f);
+        text(o, "x", "X", 60.0f);
+        o.addComponent<engine::Button>();
+        return o;
     }
 };
 

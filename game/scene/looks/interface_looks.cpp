@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/scene/looks/looks.h"
 #include "game/scene/looks/interface_kit.h"
@@ -78,7 +79,7 @@ void resultScreen(ui& u, UIController& controller) {
     GameObject& result = *controller.resultMenu;
     GameObject& dim = u.filling(result, "dim");
     u.panel(dim, hex(0x120F22, 0.62f), 0.0f, {}, 0.0f, {0, 0, 0, 0});
-    GameObject& card = u.element(result, "card", {0.5f, 0.5f}, {900, 1040}, {0, -20});
+    GameObject& card = u.element(result, "card", {0.5f, 0.5f}, {900, 1160}, {0, -60});
     u.panel(card, kCream, 64.0f, hex(0xFFFFFF), 8.0f, hex(0x000000, 0.35f), {0, -18});
 
     GameObject& process = u.element(result, "levelProcessGrp", {0.5f, 0.5f}, {900, 300}, {0, 330});
@@ -103,6 +104,7 @@ void resultScreen(ui& u, UIController& controller) {
     GameObject& slot = u.element(win, "scoreSlotGrp", {0.5f, 0.5f}, {300, 330}, {0, -20});
     GameObject& slotBg = u.filling(slot, "slotBg");
     u.panel(slotBg, hex(0x2B2340), 40.0f, hex(0xFFC83D), 8.0f);
+    slotBg.addComponent<engine::Mask>();  // the reels show only inside the slot
     GameObject& window = u.element(slotBg, "window", Vec2(0.5f), {260, 110});
     u.panel(window, hex(0xFFFFFF, 0.14f), 24.0f, hex(0xFFE58A), 5.0f, {0, 0, 0, 0}).raycastTarget =
         false;
@@ -111,8 +113,16 @@ void resultScreen(ui& u, UIController& controller) {
     for (int i = 0; i < 3; ++i) {
         GameObject& symbol = u.element(slotBg, "score" + std::to_string(i + 1), Vec2(0.5f),
                                        {240, 100}, {0, rows[i]});
-        u.text(symbol, "multiple", multipliers[i], i == 0 ? 84.0f : 64.0f,
-               i == 0 ? kGold : hex(0xFFFFFF, 0.55f));
+        u.text(symbol, "multiple", multipliers[i], 80.0f, kGold);
+        // A spin: one row down, over and over, so the symbols stream past the window.
+        auto& spin = symbol.addComponent<engine::TweenAnimation>();
+        spin.kind = engine::TweenAnimation::Kind::LocalMove;
+        spin.endValue = {0.0f, -102.5f, 0.0f};
+        spin.relative = true;
+        spin.duration = 0.09f;
+        spin.loops = -1;
+        spin.ease = engine::Ease::Linear;
+        spin.autoPlay = false;
     }
     GameObject& reward = u.element(win, "moneyNum", {0.5f, 0.5f}, {500, 120}, {40, -270});
     auto& rewardText = reward.addComponent<engine::Label>();
@@ -122,6 +132,13 @@ void resultScreen(ui& u, UIController& controller) {
     rewardText.outlineColor = kInk;
     rewardText.outlineWidth = 8.0f;
     rewardText.shadowColor = kShadow;
+    auto& pop = reward.addComponent<engine::TweenAnimation>();  // waits, then pops with the result
+    pop.kind = engine::TweenAnimation::Kind::Scale;
+    pop.endValue = {1.3f, 1.3f, 1.0f};
+    pop.duration = 0.16f;
+    pop.loops = 2;
+    pop.loopType = engine::LoopType::Yoyo;
+    pop.autoPlay = false;
     u.coin(win, {0.5f, 0.5f}, 110.0f, {-190, -270});
     u.button(win, "continueButton", {0.5f, 0.5f}, {560, 180}, {0, -460}, hex(0x5BD15B), "CONTINUE");
 
@@ -140,8 +157,9 @@ void resultScreen(ui& u, UIController& controller) {
                                  "noteTxt", "The beasts broke through!", 56.0f, hex(0x6B5A4A));
     note.outlineColor = {0, 0, 0, 0};
     note.shadowColor = {0, 0, 0, 0};
-    u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 170}, {-205, -400}, hex(0xFFB02E), "RETRY");
-    u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 170}, {205, -400}, hex(0x4FA3E8), "MENU");
+    u.button(lose, "reviveButton", {0.5f, 0.5f}, {560, 170}, {0, -330}, hex(0x5BD15B), "REVIVE");
+    u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 150}, {-205, -520}, hex(0xFFB02E), "RETRY");
+    u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 150}, {205, -520}, hex(0x4FA3E8), "MENU");
 }
 
 void levelsSoon(ui& u, UIController& controller) {

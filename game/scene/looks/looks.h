@@ -147,6 +147,8 @@ void dressInterface(UIController& ui);
 // The main menu's buy buttons and corner buttons, its two lessons, the level popup, and the
 // panels: the new-hunter menu, the shop, the daily reward (given) and the settings' frame.
 void dressMenus(UIController& ui, engine::GameObject& dailyReward);
+// The settings panel's switches and links, and the rating panel's stars.
+void dressSettings(UIController& ui, engine::GameObject& rating);
 // The battle display's instruments: the timing meter, the fury button, the battle counters
 // and the leader's charge icon.
 void dressBattleInstruments(UIController& ui);

@@ -2,7 +2,7 @@
 // [SECTION] tutorials     the two lessons: a dimmed screen with a hole over the buy button,
 //                         and a hand that shows a merge on the board
 // [SECTION] popup         the level popup over a dragged group: five stars that shake
-// [SECTION] panels        the new-hunter menu, the shop, the daily reward, the settings' frame
+// [SECTION] panels        the new-hunter menu, the shop, the daily reward
 #include <string>
 
 #include "engine/tween/tween_animation.h"
@@ -18,10 +18,6 @@ namespace {
 
 using namespace looks;
 
-const Color kPanel = hex(0xFFF6E5);
-const Color kPanelEdge = hex(0xFFFFFF);
-const Color kDim = hex(0x120F22, 0.7f);
-const Color kBrown = hex(0x6B5A4A);
 
 // [SECTION] main menu ---------------------------------------------------------------------------
 
@@ -159,35 +155,11 @@ void levelPopup(ui& u, GameObject& menu) {
 
 // [SECTION] panels -----------------------------------------------------------------------------
 
-GameObject& card(ui& u, GameObject& parent, const char* name, Vec2 size, Vec2 offset) {
-    GameObject& o = u.element(parent, name, Vec2(0.5f), size, offset);
-    u.panel(o, kPanel, 60.0f, kPanelEdge, 9.0f, hex(0x000000, 0.35f), {0, -18});
-    return o;
-}
-
-void dimBehind(ui& u, GameObject& panel) {
-    GameObject& dim = u.filling(panel, "dim");
-    u.panel(dim, kDim, 0.0f, {}, 0.0f, {0, 0, 0, 0});  // takes the touches behind the panel
-}
-
-engine::Label& title(ui& u, GameObject& parent, const char* words, Color color) {
-    return u.text(u.element(parent, "title", {0.5f, 1.0f}, {800, 130}, {0, -40}, {0.5f, 1.0f}),
-                  "txt", words, 86.0f, color);
-}
-
-GameObject& closeButton(ui& u, GameObject& parent) {
-    GameObject& o = u.element(parent, "closeBtn", {1.0f, 1.0f}, {110, 110}, {-10, -10});
-    u.panel(o, hex(0xE8322A), 55.0f, hex(0xFFFFFF), 6.0f);
-    u.text(o, "x", "X", 60.0f);
-    o.addComponent<engine::Button>();
-    return o;
-}
-
 void newHunterMenu(ui& u, GameObject& canvas) {
     GameObject& menu = u.filling(canvas, "newArmyMenu");
-    dimBehind(u, menu);
-    GameObject& panel = card(u, menu, "panel_bg", {880, 1100}, {0, 80});
-    title(u, panel, "NEW HUNTER!", kGold);
+    u.dimBehind(menu);
+    GameObject& panel = u.card(menu, "panel_bg", {880, 1100}, {0, 80});
+    u.title(panel, "NEW HUNTER!", kGold);
     GameObject& mark = u.element(panel, "questionMark1", Vec2(0.5f), {420, 420}, {0, 40});
     u.panel(mark, hex(0x2B2340), 210.0f, kGold, 12.0f);
     u.text(mark, "txt", "?", 300.0f, kGold);
@@ -217,9 +189,9 @@ void newHunterMenu(ui& u, GameObject& canvas) {
 }
 
 void shop(ui& u, GameObject& shopMenu) {
-    dimBehind(u, shopMenu);
-    GameObject& panel = card(u, shopMenu, "panel", {900, 1200}, {0, 0});
-    title(u, panel, "SHOP", hex(0xF2A81D));
+    u.dimBehind(shopMenu);
+    GameObject& panel = u.card(shopMenu, "panel", {900, 1200}, {0, 0});
+    u.title(panel, "SHOP", hex(0xF2A81D));
     GameObject& money = u.element(panel, "wallet", {0.5f, 1.0f}, {400, 90}, {0, -190}, {0.5f, 1.0f});
     u.coin(money, {0.0f, 0.5f}, 80.0f, {30, 0});
     u.element(shopMenu, "moneyNum", {0.5f, 0.5f}, {300, 90}, {60, 365})
@@ -240,14 +212,14 @@ void shop(ui& u, GameObject& shopMenu) {
         soon.shadowColor = {0, 0, 0, 0};
         soon.transform().setLocalPosition({-40, 0, 0});
     }
-    closeButton(u, panel);
+    u.closeButton(panel);
     shopMenu.setActive(false);
 }
 
 void dailyPanel(ui& u, GameObject& daily) {
-    dimBehind(u, daily);
-    GameObject& panel = card(u, daily, "panel", {900, 900}, {0, 0});
-    title(u, panel, "DAILY REWARD", hex(0xE8556A));
+    u.dimBehind(daily);
+    GameObject& panel = u.card(daily, "panel", {900, 900}, {0, 0});
+    u.title(panel, "DAILY REWARD", hex(0xE8556A));
     for (int d = 0; d < 7; ++d) {
         GameObject& day = u.element(panel, "day" + std::to_string(d + 1), Vec2(0.5f), {180, 200},
                                     {float(d % 4 - 1.5f) * 200.0f, d < 4 ? 90.0f : -140.0f});
@@ -261,16 +233,8 @@ void dailyPanel(ui& u, GameObject& daily) {
     u.text(u.element(panel, "soon", {0.5f, 0.0f}, {800, 80}, {0, 90}), "txt",
            "Come back every day!", 46.0f, kBrown)
         .outlineColor = {0, 0, 0, 0};
-    closeButton(u, panel);
+    u.closeButton(panel);
     daily.setActive(false);
-}
-
-void settingsFrame(ui& u, GameObject& settings) {
-    dimBehind(u, settings);
-    GameObject& panel = card(u, settings, "panel", {880, 1120}, {0, 0});
-    title(u, panel, "SETTINGS", hex(0x7A6FA8));
-    closeButton(u, panel);
-    settings.setActive(false);
 }
 
 }  // namespace
@@ -285,7 +249,6 @@ void dressMenus(UIController& controller, engine::GameObject& dailyReward) {
     newHunterMenu(u, canvas);
     if (controller.shopMenuGrp) shop(u, *controller.shopMenuGrp);
     dailyPanel(u, dailyReward);
-    if (controller.settingMenuObj) settingsFrame(u, *controller.settingMenuObj);
 }
 
 }  // namespace game

@@ -1,0 +1,140 @@
+// The result screen: the sub-level markers, the score slot and its reward, the loss panel's
+// report, the interstitial request and the rating offer; and the scratch of a striking animal.
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/persist/preferences.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/ui.h"
+#include "game/core/gameSaveData.h"
+#include "game/core/idleHeroGameManager.h"
+#include "game/scene/sounds/sounds.h"
+#include "game/services/AdsManager.h"
+#include "game/services/analyticsServices.h"
+#include "game/ui/UIController.h"
+#include "game/ui/scoreSlot.h"
+#include "game/ui/uiPaths.h"
+
+namespace game {
+namespace {
+
+using namespace uiPaths;
+
+constexpr float kSlotSpinSeconds = 2.0f;
+constexpr float kAdsWaitSeconds = 0.5f;
+constexpr int kRatingEveryWins = 4;
+constexpr float kSlotRow = 102.5f;  // slot units between two symbols
+constexpr const char* kReels[3] = {"winGrp/scoreSlotGrp/slotBg/score1",
+                                   "winGrp/scoreSlotGrp/slotBg/score2",
+                                   "winGrp/scoreSlotGrp/slotBg/score3"};
+
+}  // namespace
+
+int UIController::baseReward() {
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    const gameSaveStatus* data = saved();
+    if (!m || !data) return 0;
+    return clampToInt(std::int64_t(m->baseCoinNum) + 20 * std::int64_t(data->gameLevel) - 20);
+}
+
+void UIController::showBattleResultMenu(bool isSucceed) {
+    ShowAds(kAdsWaitSeconds);
+    showCoinCounter(true);
+    show(resultMenu, true);
+    show(gamestateGrp, false);
+    show(below(resultMenu, "looseGrp"), false);
+    show(below(resultMenu, "winGrp"), false);
+    pauseMusic();
+    playSound(scene(), isSucceed ? sound::win : sound::loss);
+    const gameSaveStatus* data = saved();
+    if (!data) return;
+    setText(resultMenu, "levelProcessGrp/levelNumBg/levelTxt", std::to_string(data->gameLevel));
+    for (int k = 1; k <= 5; ++k) {
+        std::string marker = engine::cat("levelProcessGrp/levelNumSubBg", k, "/passInforGrp");
+        bool passed = k < data->gameSubLevel || (k == data->gameSubLevel && isSucceed);
+        show(below(resultMenu, marker.c_str()), passed);
+    }
+    if (!isSucceed) {
+        show(below(resultMenu, "looseGrp"), true);
+        reportFailure();
+        return;
+    }
+    spinReels(true);
+    show(below(resultMenu, "winGrp"), true);
+    // The continue control appears with the slot's result, and pays that result once.
+    show(below(resultMenu, "winGrp/continueButton"), false);
+    resultPaid_ = true;
+    setText(resultMenu, "winGrp/moneyNum", engine::cat("+", baseReward()));
+    invoke("getScoreMultiResult", kSlotSpinSeconds);
+    if (auto* pulse = componentBelow<engine::TweenAnimation>(resultMenu, "winGrp/moneyNum")) {
+        pulse->restart();
+        pulse->pause();
+    }
+    offerRating();
+}
+
+void UIController::getScoreMultiResult() {
+    spinReels(false);
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!m) return;
+    int draw = scene().random().range(0, 100);  // 0 to 99
+    slotStop stop = slotStopFor(draw, m->coinBonusRate);
+    for (int i = 0; i < 3; ++i)
+        if (engine::GameObject* symbol = below(resultMenu, kReels[i]))
+            symbol->transform().setLocalPosition({0.0f, stop.rows[i] * kSlotRow, 0.0f});
+    currUIResultMoney = clampToInt(std::int64_t(baseReward()) * stop.multiple);
+    resultPaid_ = false;
+    show(below(resultMenu, "winGrp/continueButton"), true);
+    setText(resultMenu, "winGrp/moneyNum", engine::cat("+", currUIResultMoney));
+    if (auto* pulse = componentBelow<engine::TweenAnimation>(resultMenu, "winGrp/moneyNum"))
+        pulse->play();
+    playSound(scene(), stop.multiple > 1 ? sound::coin : sound::button);
+    refreshGameStatusUI();
+}
+
+// Restarted, the reels spin from their start poses; restarted and paused, they rest there.
+void UIController::spinReels(bool spinning) {
+    for (const char* path : kReels)
+        if (auto* reel = componentBelow<engine::TweenAnimation>(resultMenu, path)) {
+            reel->restart();
+            if (!spinning) reel->pause();
+        }
+}
+
+void UIController::offerRating() {
+    ++RateCount;
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (RateCount % kRatingEveryWins != 0 || !m) return;
+    if (m->preferences().getInt("RateApp", 0) != 1) show(ratePanel, true);
+}
+
+void UIController::reportFailure() {
+    const gameSaveStatus* data = saved();
+    if (!data) return;
+    analyticsServices::reportEvent(engine::cat(game_platform, "_Level_Failed_", data->gameLevel,
+                                               "_", data->gameSubLevel));
+    analyticsServices::logEvent(engine::cat(game_platform, "_Level_Failed"),
+                                {{"Level", data->gameLevel}, {"Sub Level", data->gameSubLevel}});
+}
+
+void UIController::uiAddMoneyEffect() {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!m || resultPaid_) return;  // a double tap on continue pays once
+    resultPaid_ = true;
+    m->gameAddMoney(currUIResultMoney, false);
+    playSound(scene(), sound::coin);
+    refreshGameStatusUI();
+}
+
+void UIController::ShowAds(float waitTime) {
+    startRoutine(waitTime, [this] { AdsManager::Instance(scene()).ShowInterstitialAds(); });
+}
+
+void UIController::showScrach() {
+    if (!scratchEffect || scratchEffect->activeSelf()) return;
+    float r = scene().random().range(0.0f, 360.0f);
+    scratchEffect->setActive(true);
+    scratchEffect->transform().setLocalEulerAngles({0.0f, 0.0f, r});
+}
+
+}  // namespace game
