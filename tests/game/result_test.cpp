@@ -261,3 +261,53 @@ TEST(links, TheStorePageCarriesTheIdentifierAsItsQuery) {
     EXPECT_EQ(game::storePageOf(links), "https://store.example/details?hl=en&id=a%26b%3Dc%20d")
         << "the identifier cannot add query fields";
 }
+
+// ---- the settings panel -----------------------------------------------------------------
+
+TEST_F(resultScreen, TheLinkButtonsOpenTheirAddresses) {
+    start();
+    call("openSettingMenu");
+    struct linkCase {
+        const char* button;
+        const char* opened;
+    };
+    const linkCase table[] = {
+        {"rateBtn", "https://play.google.com/store/apps/details?id=games.spearwood.idlehunt"},
+        {"moreAppBtn", "https://play.google.com/store/search?q=Spearwood%20Games&c=apps"},
+        {"privacyBtn", "https://spearwood.example/privacy"},
+    };
+    for (const linkCase& c : table) {
+        engine::GameObject* button = scene().find(engine::cat("canvasGrp/settingMenuObj/panel/", c.button));
+        ASSERT_TRUE(button) << c.button;
+        button->getComponent<engine::Button>()->onClick();
+        ASSERT_FALSE(scene().device().openedUrls().empty()) << c.button;
+        EXPECT_EQ(scene().device().openedUrls().back(), c.opened) << c.button;
+    }
+    EXPECT_EQ(manager().preferences().getInt("FirstOpen", 0), 2) << "rating from the settings";
+}
+
+TEST_F(resultScreen, EachSwitchIsOnWhileItsFeatureIsOff) {
+    start();
+    call("openSettingMenu");
+    struct switchCase {
+        engine::Toggle* game::UIController::*toggle;
+        bool game::gameSaveStatus::*flag;
+    };
+    for (switchCase c : {switchCase{&game::UIController::musicOptionBtn, &game::gameSaveStatus::isMusicOn},
+                         {&game::UIController::soundOptionBtn, &game::gameSaveStatus::isSoundOn},
+                         {&game::UIController::vibrateOptionBtn, &game::gameSaveStatus::isVibrateOn}}) {
+        ASSERT_TRUE(ui().*c.toggle);
+        engine::Toggle& toggle = *(ui().*c.toggle);
+        EXPECT_FALSE(toggle.isOn());
+        toggle.click();
+        EXPECT_FALSE(saved().*c.flag);
+        toggle.click();
+        EXPECT_TRUE(saved().*c.flag);
+        saved().*c.flag = false;  // as a loaded save would have it
+        call("openSettingMenu");
+        EXPECT_TRUE(toggle.isOn()) << "the panel follows the record";
+        saved().*c.flag = true;
+        call("openSettingMenu");
+    }
+    EXPECT_TRUE(manager().isPhoneVibrate);
+}
