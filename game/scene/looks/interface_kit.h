@@ -72,6 +72,16 @@ struct ui {
         return label;
     }
 
+    // Text printed on a panel: no outline, no shadow.
+    engine::Label& plainText(GameObject& parent, const std::string& name, const std::string& words,
+                             float size, Color color,
+                             engine::TextAlign align = engine::TextAlign::Center) {
+        engine::Label& label = text(parent, name, words, size, color, align);
+        label.outlineColor = {0, 0, 0, 0};
+        label.shadowColor = {0, 0, 0, 0};
+        return label;
+    }
+
     // A pill button with a lip below it and a caption; the scene wires its click.
     GameObject& button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
                        Vec2 offset, Color color, const std::string& caption) {

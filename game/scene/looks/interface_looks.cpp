@@ -153,10 +153,8 @@ void resultScreen(ui& u, UIController& controller) {
         bar.transform().setLocalEulerAngles({0, 0, turn});
         u.panel(bar, hex(0xFFFFFF), 17.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
     }
-    engine::Label& note = u.text(u.element(lose, "note", {0.5f, 0.5f}, {800, 140}, {0, -190}),
-                                 "noteTxt", "The beasts broke through!", 56.0f, hex(0x6B5A4A));
-    note.outlineColor = {0, 0, 0, 0};
-    note.shadowColor = {0, 0, 0, 0};
+    u.plainText(u.element(lose, "note", {0.5f, 0.5f}, {800, 140}, {0, -190}), "noteTxt",
+                "The beasts broke through!", 56.0f, kBrown);
     u.button(lose, "reviveButton", {0.5f, 0.5f}, {560, 170}, {0, -330}, hex(0x5BD15B), "REVIVE");
     u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 150}, {-205, -520}, hex(0xFFB02E), "RETRY");
     u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 150}, {205, -520}, hex(0x4FA3E8), "MENU");

@@ -98,10 +98,7 @@ void bobUpAndDown(GameObject& o, Vec2 offset) {
 void lessonText(ui& u, GameObject& parent, const char* words, Vec2 anchor, Vec2 offset) {
     GameObject& card = u.element(parent, "lesson", anchor, {820, 150}, offset);
     u.panel(card, kPanel, 50.0f, kPanelEdge, 7.0f).raycastTarget = false;
-    engine::Label& label = u.text(u.filling(card, "words", 30.0f), "txt", words, 50.0f, kBrown);
-    label.wrap = true;
-    label.outlineColor = {0, 0, 0, 0};
-    label.shadowColor = {0, 0, 0, 0};
+    u.plainText(u.filling(card, "words", 30.0f), "txt", words, 50.0f, kBrown).wrap = true;
 }
 
 // Everything dims but the buy-hunter button, which alone takes a touch.
@@ -203,14 +200,12 @@ void shop(ui& u, GameObject& shopMenu) {
         GameObject& offer = u.element(panel, "offer" + std::to_string(i), {0.5f, 0.5f},
                                       {760, 200}, {0, 150.0f - float(i) * 240.0f});
         u.panel(offer, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
-        engine::Label& what = u.text(offer, "what", offers[i][0], 52.0f, kBrown, engine::TextAlign::Left);
-        what.outlineColor = {0, 0, 0, 0};
-        what.shadowColor = {0, 0, 0, 0};
-        what.transform().setLocalPosition({40, 0, 0});
-        engine::Label& soon = u.text(offer, "price", offers[i][1], 48.0f, hex(0xB0A28C), engine::TextAlign::Right);
-        soon.outlineColor = {0, 0, 0, 0};
-        soon.shadowColor = {0, 0, 0, 0};
-        soon.transform().setLocalPosition({-40, 0, 0});
+        u.plainText(offer, "what", offers[i][0], 52.0f, kBrown, engine::TextAlign::Left)
+            .transform()
+            .setLocalPosition({40, 0, 0});
+        u.plainText(offer, "price", offers[i][1], 48.0f, hex(0xB0A28C), engine::TextAlign::Right)
+            .transform()
+            .setLocalPosition({-40, 0, 0});
     }
     u.closeButton(panel);
     shopMenu.setActive(false);
@@ -224,15 +219,12 @@ void dailyPanel(ui& u, GameObject& daily) {
         GameObject& day = u.element(panel, "day" + std::to_string(d + 1), Vec2(0.5f), {180, 200},
                                     {float(d % 4 - 1.5f) * 200.0f, d < 4 ? 90.0f : -140.0f});
         u.panel(day, d == 0 ? hex(0xFFE58A) : hex(0xF1E3C8), 30.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
-        engine::Label& n = u.text(u.element(day, "n", {0.5f, 1.0f}, {160, 60}, {0, -36}), "txt",
-                                  "Day " + std::to_string(d + 1), 38.0f, kBrown);
-        n.outlineColor = {0, 0, 0, 0};
-        n.shadowColor = {0, 0, 0, 0};
+        u.plainText(u.element(day, "n", {0.5f, 1.0f}, {160, 60}, {0, -36}), "txt",
+                    "Day " + std::to_string(d + 1), 38.0f, kBrown);
         u.coin(day, {0.5f, 0.5f}, 76.0f, {0, -20});
     }
-    u.text(u.element(panel, "soon", {0.5f, 0.0f}, {800, 80}, {0, 90}), "txt",
-           "Come back every day!", 46.0f, kBrown)
-        .outlineColor = {0, 0, 0, 0};
+    u.plainText(u.element(panel, "soon", {0.5f, 0.0f}, {800, 80}, {0, 90}), "txt",
+                "Come back every day!", 46.0f, kBrown);
     u.closeButton(panel);
     daily.setActive(false);
 }

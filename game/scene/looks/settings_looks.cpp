@@ -15,12 +15,6 @@ using namespace looks;
 const Color kOn = hex(0x5BD15B);
 const Color kOff = hex(0xB8AFA4);
 
-engine::Label& plain(engine::Label& label) {
-    label.outlineColor = {0, 0, 0, 0};
-    label.shadowColor = {0, 0, 0, 0};
-    return label;
-}
-
 // One face of a switch: its track colour, its word and the knob at one end.
 GameObject& switchFace(ui& u, GameObject& toggle, const char* name, Color color, const char* word,
                        float knobSide) {
@@ -43,7 +37,7 @@ void settingRow(ui& u, GameObject& panel, const char* name, const char* icon, co
     u.panel(badge, hex(0x7A6FA8), 48.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
     u.text(badge, "mark", icon, 54.0f).outlineWidth = 2.0f;
     GameObject& caption = u.element(row, "caption", {0.0f, 0.5f}, {320, 90}, {290, 0});
-    plain(u.text(caption, "txt", words, 50.0f, kBrown, engine::TextAlign::Left));
+    u.plainText(caption, "txt", words, 50.0f, kBrown, engine::TextAlign::Left);
     GameObject& toggle = u.element(row, name, {1.0f, 0.5f}, {200, 90}, {-130, 0});
     u.panel(toggle, hex(0x000000, 0.0f), 45.0f, {}, 0.0f, {0, 0, 0, 0});
     switchFace(u, toggle, "Background_on", kOn, "ON", 1.0f);
@@ -76,7 +70,7 @@ void ratingPanel(ui& u, GameObject& rating) {
     GameObject& panel = u.card(rating, "panel", {880, 760}, {0, 0});
     u.title(panel, "ENJOYING THE HUNT?", hex(0xFF8A3D)).fontSize = 62.0f;
     GameObject& ask = u.element(panel, "ask", {0.5f, 1.0f}, {780, 90}, {0, -180}, {0.5f, 1.0f});
-    plain(u.text(ask, "txt", "Tap a star to rate us", 46.0f, kBrown));
+    u.plainText(ask, "txt", "Tap a star to rate us", 46.0f, kBrown);
     for (int k = 1; k <= 5; ++k) {
         GameObject& slot = u.element(panel, "star" + std::to_string(k), {0.5f, 0.5f}, {140, 140},
                                      {float(k - 3) * 150.0f, 10});
