@@ -191,9 +191,10 @@ void shop(ui& u, GameObject& shopMenu) {
     u.title(panel, "SHOP", hex(0xF2A81D));
     GameObject& money = u.element(panel, "wallet", {0.5f, 1.0f}, {400, 90}, {0, -190}, {0.5f, 1.0f});
     u.coin(money, {0.0f, 0.5f}, 80.0f, {30, 0});
-    u.element(shopMenu, "moneyNum", {0.5f, 0.5f}, {300, 90}, {60, 365})
-        .addComponent<engine::Label>()
-        .fontSize = 62.0f;
+    engine::Label& coins =
+        u.element(shopMenu, "moneyNum", {0.5f, 0.5f}, {300, 90}, {60, 365}).addComponent<engine::Label>();
+    coins.fontSize = 62.0f;
+    coins.color = kBrown;
     const char* offers[3][2] = {{"A pouch of coins", "Soon"}, {"A chest of coins", "Soon"},
                                 {"Golden spears", "Soon"}};
     for (int i = 0; i < 3; ++i) {
