@@ -136,11 +136,10 @@ std::string parseBounded(const std::string& text, json& out) {
         if (named && parsed.is_string() && isTooLong(parsed)) problem = tooLong();
         return problem.empty();
     };
-    try {
-        out = json::parse(text, guard);
-    } catch (const std::exception& e) {
-        return cat("cannot be parsed (", e.what(), ")");
-    }
+    // Without exceptions: the web build cannot catch them, and a throw there ends the game.
+    out = json::parse(text, guard, /*allow_exceptions=*/false);
+    if (!problem.empty()) return problem;
+    if (out.is_discarded()) return "cannot be parsed (it is not valid JSON)";
     return problem;
 }
 

@@ -141,13 +141,22 @@ ReadResult<T> SaveSerializer::read(const std::string& file, const std::string& k
             problem = "has no record '" + key + "'";
             return Fit::Lacking;
         }
+        // A record type may say why a value cannot be one of its records, so that reading
+        // needs no exception (the web build cannot catch them); otherwise a throw says it.
         try {
             result.value = found->template get<T>();
-            return Fit::Ok;
         } catch (const std::exception& e) {
             problem = "record '" + key + "' has the wrong shape (" + e.what() + ")";
             return Fit::Misshapen;
         }
+        if constexpr (requires(const T& t) { t.shapeProblem().empty(); }) {
+            if (!result.value.shapeProblem().empty()) {
+                problem = "record '" + key + "' has the wrong shape (" +
+                          std::string(result.value.shapeProblem()) + ")";
+                return Fit::Misshapen;
+            }
+        }
+        return Fit::Ok;
     };
     ReadResult<nlohmann::json> records = readRecords(file, convert);
     result.status = records.status;

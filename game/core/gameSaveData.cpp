@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -211,9 +210,13 @@ void to_json(nlohmann::json& out, const gameSaveStatus& status) {
 }
 
 void from_json(const nlohmann::json& in, storedSaveStatus& stored) {
-    if (!in.is_object()) throw std::runtime_error("the record must be an object");
     stored.status = freshSaveStatus();
     stored.problems.clear();
+    stored.notARecord.clear();
+    if (!in.is_object()) {
+        stored.notARecord = "the record must be an object";
+        return;
+    }
     for (const fieldRef<S>& f : gameSaveStatus::fields())
         readField(in, stored.status, f, stored.problems);
     readBoard(in, stored.status, stored.problems);

@@ -69,10 +69,15 @@ void to_json(nlohmann::json& out, const heroAreaAttribute& entry);
 struct storedSaveStatus {
     gameSaveStatus status;
     std::vector<std::string> problems;  // one line per field or board entry that was dropped
+    std::string notARecord;             // set when the stored value is not an object at all
+
+    // Why the stored value cannot be a record (the serializer then tries the backup).
+    const std::string& shapeProblem() const { return notARecord; }
 };
 // Reads a stored record: an absent field, or one of the wrong type (named in `problems`),
 // keeps its fresh value; a wrong board entry is dropped alone; a whole number may be written
-// as 4.0. Throws only when `in` is not an object, so the file's backup can be tried.
+// as 4.0. A value that is not an object is named in `notARecord`. Never throws: the web build
+// cannot catch exceptions.
 void from_json(const nlohmann::json& in, storedSaveStatus& stored);
 
 // The fresh record of a first start (without the starting hunter, which the board adds).
