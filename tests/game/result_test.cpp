@@ -174,9 +174,10 @@ TEST_F(resultScreen, ConfirmingARatingStopsTheOfferAndGoodOnesOpenTheStore) {
         EXPECT_FALSE(ratePanel().activeSelf());
         EXPECT_EQ(manager().preferences().getInt("RateApp", 0), c.rateApp) << c.stars;
         ASSERT_EQ(scene().device().openedUrls().size() - before, c.opened) << c.stars;
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(scene().device().openedUrls().back(),
                       "https://play.google.com/store/apps/details?id=games.spearwood.idlehunt");
+        }
     }
 }
 
