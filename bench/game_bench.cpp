@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "game/core/gameSaveData.h"
@@ -51,6 +52,12 @@ struct benchGame {
         fs::remove_all(folder);
     }
     game::idleHeroGameManager& manager() { return *game::idleHeroGameManager::Instance; }
+    // A frame as every app loop runs it, drawing aside: the game's tick, then the sound step
+    // (which lets ended voices go).
+    void frame() {
+        session->tickFrame();
+        engine::stepAudio(session->scene());
+    }
 };
 
 // Level 1-1 from the menu: the flight, three boars, the barrier struck, the result screen.
@@ -62,7 +69,7 @@ void BM_BattleFromMenuToResult(benchmark::State& state) {
         scene.callWired("backToMenuLevel");
         scene.callWired("startCurrGame");
         float began = scene.time().time();
-        while (!bench.manager().uiController->resultMenu->activeSelf()) bench.session->tickFrame();
+        while (!bench.manager().uiController->resultMenu->activeSelf()) bench.frame();
         gameSeconds += scene.time().time() - began;
     }
     state.counters["gameSecondsPerBattle"] = gameSeconds / double(state.iterations());
@@ -82,8 +89,8 @@ void BM_FrameWithFortyAnimals(benchmark::State& state) {
     data.spawnPoints = {{-6.0f, 0.0f, -5000.0f}, {0.0f, 0.0f, -5000.0f}, {6.0f, 0.0f, -5000.0f}};
     benchGame bench(std::move(data));
     bench.session->scene().callWired("startCurrGame");
-    while (bench.manager().currMonsterList.size() < 40) bench.session->tickFrame();
-    for (auto _ : state) bench.session->tickFrame();
+    while (bench.manager().currMonsterList.size() < 40) bench.frame();
+    for (auto _ : state) bench.frame();
 }
 BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
 
@@ -115,9 +122,9 @@ void BM_FullLoadFrame(benchmark::State& state) {
     scene.callWired("startCurrGame");
     auto tapWhenReady = [&] {
         if (m.isCameraToFightPos && !m.isReloading) m.getPowerMultiNumShot();
-        bench.session->tickFrame();
+        bench.frame();
     };
-    while (m.currMonsterList.size() < 40) bench.session->tickFrame();
+    while (m.currMonsterList.size() < 40) bench.frame();
     for (int i = 0; i < 60 * 20; ++i) tapWhenReady();  // the volleys reach their steady state
     long before = allocations.load();
     size_t projectiles = 0;
