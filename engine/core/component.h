@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -62,5 +63,17 @@ private:
     bool enableNotified_ = false;  // onEnable seen without its onDisable yet
     bool destroyed_ = false;
 };
+
+// Which per-frame hooks a component type overrides. The scene walks only the components that
+// have one, so the thousands of renderers and colliders of a battle cost nothing per frame.
+struct FrameHooks {
+    bool update = true;
+    bool fixedUpdate = true;
+};
+template <class T>
+constexpr FrameHooks frameHooksOf() {
+    return {!std::is_same_v<decltype(&T::update), void (Component::*)()>,
+            !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>};
+}
 
 }  // namespace engine
