@@ -7,10 +7,26 @@
 
 namespace engine {
 
+Mat4 Transform::localMatrix() const {
+    return glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+           glm::scale(Mat4(1.0f), localScale_);
+}
+
+uint64_t Transform::worldStamp() const {
+    uint64_t stamp = stamp_;
+    for (const Transform* up = parent_; up; up = up->parent_) stamp = std::max(stamp, up->stamp_);
+    return stamp;
+}
+
+// Kept until something on the chain changes: many ask for the same object's place in a frame
+// (the projectiles aimed at one animal, its colliders, its trail), few of them move it.
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    uint64_t stamp = worldStamp();
+    if (worldAt_ != stamp) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldAt_ = stamp;
+    }
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -18,7 +34,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 position) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
+    change(localPosition_, parent_ ? parent_->inverseTransformPoint(position) : position);
 }
 
 Quat Transform::rotation() const {
@@ -27,7 +43,8 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat rotation) {
     Quat world = glm::normalize(rotation);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    change(localRotation_,
+           parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -46,14 +63,15 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->detachChild(this);
     else std::erase(roots, &owner_);
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     else roots.push_back(&owner_);
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-        localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
-                      glm::sign(parentScale + Vec3(1e-12f));
+        change(localScale_, worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
+                                glm::sign(parentScale + Vec3(1e-12f)));
     }
     owner_.hierarchyActivityChanged(wasActive);
 }
