@@ -138,7 +138,8 @@ void BM_FullLoadFrame(benchmark::State& state) {
     state.counters["projectiles"] = double(projectiles) / frames;
     state.counters["allocationsPerFrame"] = double(allocations.load() - before) / frames;
 }
-BENCHMARK(BM_FullLoadFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// A fixed count of frames, so every build measures the same stretch of the same battle.
+BENCHMARK(BM_FullLoadFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // The game's start: the scene built from its data, the save read, the board and the first
 // frame (the templates are registered; their instances are made when first spawned).
