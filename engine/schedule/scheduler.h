@@ -3,7 +3,6 @@
 // scene system of the delayed-calls phase. Everything counts scaled game time.
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +17,8 @@ public:
     explicit Scheduler(Scene& scene) : System(scene) {}
 
     // Calls `operation` of `owner` after `delay` seconds, then every `rate` seconds when
-    // rate > 0 (rate 0: every frame; rate < 0: once).
+    // rate > 0 (rate 0: every frame; rate < 0: once). A name the owner has not bound is
+    // not scheduled.
     void invoke(Behaviour& owner, std::string_view operation, float delay, float rate);
     void cancel(const Behaviour& owner, std::string_view operation);
     void cancelAll(const Behaviour& owner);
@@ -43,7 +43,7 @@ public:
 private:
     struct Entry {
         Behaviour* owner = nullptr;
-        std::string operation;        // empty for a routine
+        int operation = -1;           // the owner's operationIndex; -1 for a routine
         std::function<void()> step;   // routines only
         double due = 0.0;             // scaled game time
         float rate = -1.0f;
