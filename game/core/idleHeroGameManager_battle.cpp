@@ -85,15 +85,16 @@ void idleHeroGameManager::recycleDistNodes() {
         spareDistNodes_.push_back(rabbitRunDistDic.extract(rabbitRunDistDic.begin()));
 }
 
+// Animals crowded on one spot share a key; asking first spares a node made only to be freed.
 bool idleHeroGameManager::insertDist(float key, idleHuntMonsterController* animal) {
+    if (rabbitRunDistDic.contains(key)) return false;
     if (spareDistNodes_.empty()) return rabbitRunDistDic.emplace(key, animal).second;
     auto node = std::move(spareDistNodes_.back());
     spareDistNodes_.pop_back();
     node.key() = key;
     node.mapped() = animal;
-    auto placed = rabbitRunDistDic.insert(std::move(node));
-    if (!placed.inserted) spareDistNodes_.push_back(std::move(placed.node));
-    return placed.inserted;
+    rabbitRunDistDic.insert(std::move(node));
+    return true;
 }
 
 // Keys are distance plus index × 1e-6, so of two animals equally far the earlier one in
