@@ -7,9 +7,15 @@
 
 namespace engine {
 
+// Translation × rotation × scale, written out: the products of the full matrices would only
+// add zeros to these same terms.
 Mat4 Transform::localMatrix() const {
-    return glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.0f), localScale_);
+    Mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = Vec4(localPosition_, 1.0f);
+    return m;
 }
 
 uint64_t Transform::worldStamp() const {

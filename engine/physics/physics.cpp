@@ -103,7 +103,7 @@ bool rayMeetsBox(Vec3 origin, Vec3 inverse, const Aabb& box, float maxDistance) 
 }  // namespace
 
 Physics::Physics(Scene& scene)
-    : System(scene), poses_(std::make_unique<physics_detail::PoseCache>()) {}
+    : System(scene) {}
 
 // Colliders leave on their own when they go, before the scene drops its systems.
 Physics::~Physics() = default;
@@ -210,7 +210,6 @@ void Physics::clear() {
 // [SECTION] pass
 
 void Physics::step(float /*deltaTime*/) {
-    poses_->invalidate();
     unplaced_.clear();
     for (int slot : order_) advance(proxies_[size_t(slot)]);
     gather(chooseAxis());
@@ -229,7 +228,7 @@ void Physics::step(float /*deltaTime*/) {
 
 // Puts the collider where its object stands now.
 Vec3 Physics::place(Proxy& proxy) {
-    physics_detail::Affine pose = poses_->of(proxy.collider->transform());
+    physics_detail::Affine pose = physics_detail::keptPoseOf(proxy.collider->transform());
     physics_detail::shapeOf(*proxy.collider, pose, proxy.shape);
     Aabb box = physics_detail::boundsOf(proxy.shape);
     bool lost = !finite(box.min) || !finite(box.max);
@@ -248,7 +247,6 @@ Vec3 Physics::place(Proxy& proxy) {
 
 void Physics::placeUnplaced() {
     if (unplaced_.empty()) return;
-    poses_->invalidate();
     for (int slot : unplaced_) place(proxies_[size_t(slot)]);
     unplaced_.clear();
 }

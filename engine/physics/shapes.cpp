@@ -1,5 +1,5 @@
 // [SECTION] index
-//   poses      world poses of objects, cached for one pass
+//   poses      world poses of objects
 //   placing    colliders placed in the world, and their bounds
 //   closest    closest points between cores: segments (points are short ones) and boxes
 //   overlap    static tests of every shape pair
@@ -51,18 +51,9 @@ Affine poseOf(const Transform& transform) {
     return pose;
 }
 
-Affine PoseCache::of(const Transform& transform) {
-    auto address = reinterpret_cast<uintptr_t>(&transform);
-    size_t slot = size_t((address >> 4) ^ (address >> 12)) & (entries_.size() - 1);
-    if (entries_[slot].key == &transform && entries_[slot].stamp == stamp_)
-        return entries_[slot].pose;
-    Affine pose = localPose(transform);
-    if (const Transform* parent = transform.parent()) {
-        Affine up = of(*parent);
-        pose = {up.m * pose.m, up.m * pose.t + up.t};
-    }
-    entries_[slot] = {&transform, stamp_, pose};
-    return pose;
+Affine keptPoseOf(const Transform& transform) {
+    Mat4 world = transform.localToWorld();
+    return {glm::mat3(world), Vec3(world[3])};
 }
 
 // [SECTION] placing
