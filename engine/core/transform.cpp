@@ -18,6 +18,21 @@ Mat4 Transform::localMatrix() const {
     return m;
 }
 
+namespace {
+
+// parent × local for matrices whose last row is (0, 0, 0, 1), as every transform's are: the
+// terms of the full product that only ever add zeros are left out.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r(1.0f);
+    for (int j = 0; j < 3; ++j)
+        r[j] = Vec4(Vec3(a[0]) * b[j][0] + Vec3(a[1]) * b[j][1] + Vec3(a[2]) * b[j][2], 0.0f);
+    r[3] = Vec4(Vec3(a[0]) * b[3][0] + Vec3(a[1]) * b[3][1] + Vec3(a[2]) * b[3][2] + Vec3(a[3]),
+                1.0f);
+    return r;
+}
+
+}  // namespace
+
 uint64_t Transform::worldStamp() const {
     uint64_t stamp = stamp_;
     for (const Transform* up = parent_; up; up = up->parent_) stamp = std::max(stamp, up->stamp_);
@@ -29,7 +44,7 @@ uint64_t Transform::worldStamp() const {
 Mat4 Transform::localToWorld() const {
     uint64_t stamp = worldStamp();
     if (worldAt_ != stamp) {
-        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        world_ = parent_ ? affineProduct(parent_->localToWorld(), localMatrix()) : localMatrix();
         worldAt_ = stamp;
     }
     return world_;
