@@ -25,8 +25,9 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Scene& scene() const;
+    // Kept beside the owner: components ask for these all the time, hot loops included.
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -56,6 +57,8 @@ private:
     friend class Scene;
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's
+    Scene* scene_ = nullptr;          // the owner's
     uint32_t deactivations_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
