@@ -49,6 +49,13 @@ struct Contact {
 
 // Places the collider at `pose` into `shape`.
 void shapeOf(const Collider& collider, const Affine& pose, WorldShape& shape);
+// The collider's own numbers that its placed shape depends on (centre, sizes, axis), so a
+// collider whose pose and numbers are as they were need not be placed again.
+struct ShapeInputs {
+    float values[8] = {};
+    bool operator==(const ShapeInputs&) const;
+};
+ShapeInputs shapeInputsOf(const Collider& collider);
 Aabb boundsOf(const WorldShape& shape);
 WorldShape moved(const WorldShape& shape, Vec3 offset);
 

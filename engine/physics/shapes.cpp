@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/transform.h"
@@ -142,6 +143,29 @@ void shapeOf(const Collider& collider, const Affine& pose, WorldShape& s) {
             break;
         }
     }
+}
+
+bool ShapeInputs::operator==(const ShapeInputs& other) const {
+    return std::memcmp(values, other.values, sizeof values) == 0;  // bit for bit
+}
+
+ShapeInputs shapeInputsOf(const Collider& collider) {
+    switch (collider.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            return {{box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z}};
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            return {{sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius}};
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            return {{capsule.center.x, capsule.center.y, capsule.center.z, capsule.radius,
+                     capsule.height, float(capsule.axis)}};
+        }
+    }
+    return {};
 }
 
 Aabb boundsOf(const WorldShape& s) {
