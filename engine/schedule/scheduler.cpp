@@ -66,22 +66,31 @@ void Scheduler::forget(GameObject& object) {
         if (&e.owner->gameObject() == &object) e.cancelled = true;
 }
 
+void Scheduler::clear() {
+    entries_.clear();
+    ++clears_;
+}
+
 void Scheduler::step(float) {
     const double current = now();
     // Due entries run in time order, ties in the order they were scheduled. Entries added by
-    // a call get an order at or above `cutoff` and wait for the next frame.
+    // a call get an order at or above `cutoff` and wait for the next frame, and a call never
+    // moves another entry, so the entries due at the start are all that run, in one sort.
     uint64_t cutoff = nextOrder_;
-    for (;;) {
-        size_t best = entries_.size();
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            if (e.cancelled || e.order >= cutoff || e.due > current + 1e-9) continue;
-            if (best == entries_.size() || e.due < entries_[best].due ||
-                (e.due == entries_[best].due && e.order < entries_[best].order))
-                best = i;
-        }
-        if (best == entries_.size()) break;
-        Entry& e = entries_[best];
+    due_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.cancelled && e.order < cutoff && e.due <= current + 1e-9) due_.push_back(i);
+    }
+    std::sort(due_.begin(), due_.end(), [this](size_t a, size_t b) {
+        const Entry &x = entries_[a], &y = entries_[b];
+        return x.due < y.due || (x.due == y.due && x.order < y.order);
+    });
+    const uint32_t clears = clears_;
+    // Index loop: a call may add entries (which moves them) or cancel any.
+    for (size_t k = 0; k < due_.size() && clears_ == clears; ++k) {
+        Entry& e = entries_[due_[k]];
+        if (e.cancelled) continue;
         if (e.operation < 0) {
             std::function<void()> routine = std::move(e.step);
             e.cancelled = true;

@@ -38,7 +38,7 @@ public:
     void step(float deltaTime) override;
     // Everything the object's behaviours have waiting goes.
     void forget(GameObject& object) override;
-    void clear() override { entries_.clear(); }
+    void clear() override;
 
 private:
     struct Entry {
@@ -54,7 +54,9 @@ private:
     double now() const;
 
     std::vector<Entry> entries_;
+    std::vector<size_t> due_;  // this step's due entries, in the order they run
     uint64_t nextOrder_ = 0;
+    uint32_t clears_ = 0;      // a step stops when a call cleared everything
 };
 
 }  // namespace engine
