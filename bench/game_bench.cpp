@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "game/core/gameSaveData.h"
@@ -51,6 +52,12 @@ struct benchGame {
         fs::remove_all(folder);
     }
     game::idleHeroGameManager& manager() { return *game::idleHeroGameManager::Instance; }
+    // A frame as every app loop runs it, drawing aside: the game's tick, then the sound step
+    // (which lets ended voices go).
+    void frame() {
+        session->tickFrame();
+        engine::stepAudio(session->scene());
+    }
 };
 
 // Level 1-1 from the menu: the flight, three boars, the barrier struck, the result screen.
@@ -62,7 +69,7 @@ void BM_BattleFromMenuToResult(benchmark::State& state) {
         scene.callWired("backToMenuLevel");
         scene.callWired("startCurrGame");
         float began = scene.time().time();
-        while (!bench.manager().uiController->resultMenu->activeSelf()) bench.session->tickFrame();
+        while (!bench.manager().uiController->resultMenu->activeSelf()) bench.frame();
         gameSeconds += scene.time().time() - began;
     }
     state.counters["gameSecondsPerBattle"] = gameSeconds / double(state.iterations());
@@ -82,15 +89,18 @@ void BM_FrameWithFortyAnimals(benchmark::State& state) {
     data.spawnPoints = {{-6.0f, 0.0f, -5000.0f}, {0.0f, 0.0f, -5000.0f}, {6.0f, 0.0f, -5000.0f}};
     benchGame bench(std::move(data));
     bench.session->scene().callWired("startCurrGame");
-    while (bench.manager().currMonsterList.size() < 40) bench.session->tickFrame();
-    for (auto _ : state) bench.session->tickFrame();
+    while (bench.manager().currMonsterList.size() < 40) bench.frame();
+    for (auto _ : state) bench.frame();
 }
 BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
 
 // A frame of the game's logic at full load: all 15 areas hold level-5 groups (75 hunters of
 // the three throwing kinds), 40 animals stand in the field, and the player taps the moment the
 // meter has reloaded, so some 200 spears and arrows fly or stick at any time. The animals are
-// made too tough to die and too slow to reach the wall, so the load holds.
+// made too tough to die and run on the spot, so the load holds: after five minutes of battle
+// every pool has grown to what this load needs, and the frames measured after that are the
+// steady ones (animals that crept on would change the mix of hits, and so the pools, for
+// as long as they walked).
 void BM_FullLoadFrame(benchmark::State& state) {
     game::sceneData data = *game::embeddedSceneData().data;
     auto& wave = data.levelConfigs[0].subLevelConfigs[0];
@@ -98,7 +108,7 @@ void BM_FullLoadFrame(benchmark::State& state) {
     wave.bossEnemyConfigs.clear();
     auto& elephant = data.animals[size_t(game::ENEMY_TYPE::ELEPHANT)];
     elephant.startHealth = 1e12f;
-    elephant.speed = 0.1f;
+    elephant.speed = 0.0f;
     data.spawnPoints = {{-6.0f, 0.0f, -40.0f}, {0.0f, 0.0f, -40.0f}, {6.0f, 0.0f, -40.0f}};
     benchGame bench(data);
     {
@@ -115,23 +125,25 @@ void BM_FullLoadFrame(benchmark::State& state) {
     scene.callWired("startCurrGame");
     auto tapWhenReady = [&] {
         if (m.isCameraToFightPos && !m.isReloading) m.getPowerMultiNumShot();
-        bench.session->tickFrame();
+        bench.frame();
     };
-    while (m.currMonsterList.size() < 40) bench.session->tickFrame();
-    for (int i = 0; i < 60 * 20; ++i) tapWhenReady();  // the volleys reach their steady state
+    while (m.currMonsterList.size() < 40) bench.frame();
+    for (int i = 0; i < 60 * 60 * 5; ++i) tapWhenReady();  // the volleys reach their steady state
     long before = allocations.load();
     size_t projectiles = 0;
     for (auto _ : state) {
         tapWhenReady();
         projectiles += m.spearList.size();
     }
+    long made = allocations.load() - before;  // before the counters below allocate their own
     double frames = double(state.iterations());
     state.counters["hunters"] = double(m.currHeroList.size());
     state.counters["animals"] = double(m.currMonsterList.size());
     state.counters["projectiles"] = double(projectiles) / frames;
-    state.counters["allocationsPerFrame"] = double(allocations.load() - before) / frames;
+    state.counters["allocationsPerFrame"] = double(made) / frames;
 }
-BENCHMARK(BM_FullLoadFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// A fixed count of frames, so every build measures the same stretch of the same battle.
+BENCHMARK(BM_FullLoadFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The game's start: the scene built from its data, the save read, the board and the first
 // frame (the templates are registered; their instances are made when first spawned).

@@ -5,9 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 namespace engine {
 
@@ -24,8 +25,9 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    Scene& scene() const;
+    // Kept beside the owner: components ask for these all the time, hot loops included.
+    Transform& transform() const { return *transform_; }
+    Scene& scene() const { return *scene_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -55,6 +57,8 @@ private:
     friend class Scene;
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's
+    Scene* scene_ = nullptr;          // the owner's
     uint32_t deactivations_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -62,5 +66,17 @@ private:
     bool enableNotified_ = false;  // onEnable seen without its onDisable yet
     bool destroyed_ = false;
 };
+
+// Which per-frame hooks a component type overrides. The scene walks only the components that
+// have one, so the thousands of renderers and colliders of a battle cost nothing per frame.
+struct FrameHooks {
+    bool update = true;
+    bool fixedUpdate = true;
+};
+template <class T>
+constexpr FrameHooks frameHooksOf() {
+    return {!std::is_same_v<decltype(&T::update), void (Component::*)()>,
+            !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>};
+}
 
 }  // namespace engine

@@ -22,11 +22,13 @@ void GameObject::setActive(bool active) {
     hierarchyActivityChanged(wasActive);
 }
 
-void GameObject::attach(std::unique_ptr<Component> owned) {
+void GameObject::attach(std::unique_ptr<Component> owned, FrameHooks hooks) {
     Component& component = *owned;
     component.owner_ = this;
+    component.transform_ = &transform_;
+    component.scene_ = &scene_;
     components_.push_back(std::move(owned));
-    scene_.registerComponent(component);
+    scene_.registerComponent(component, hooks);
     if (!scene_.lifecycleDeferred() && activeInHierarchy()) notifyActivity(true);
 }
 

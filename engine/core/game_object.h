@@ -46,7 +46,7 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
-        attach(std::move(owned));
+        attach(std::move(owned), frameHooksOf<T>());
         return component;
     }
     template <class T>
@@ -83,7 +83,7 @@ private:
     friend class Scene;
     friend class Transform;
 
-    void attach(std::unique_ptr<Component> component);
+    void attach(std::unique_ptr<Component> component, FrameHooks hooks);
     // Tells the subtree that its activity may have changed; `wasActive` is the old value.
     void hierarchyActivityChanged(bool wasActive);
     void notifyActivity(bool active);

@@ -14,16 +14,25 @@ float wrapDegrees(float degrees) {
 
 namespace {
 
-// A turn about one axis; most poses turn about one or two, so a zero angle costs nothing.
-Quat turnAbout(float radians, Vec3 axis) {
-    return radians == 0.0f ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : glm::angleAxis(radians, axis);
+// Cosine and sine of half a turn; most poses turn about one or two axes, so a zero angle
+// costs nothing.
+Vec2 halfTurn(float radians) {
+    if (radians == 0.0f) return {1.0f, 0.0f};
+    float half = radians * 0.5f;
+    return {std::cos(half), std::sin(half)};
 }
 
 }  // namespace
 
+// The product of the turns about y, x and z (z first), written out: the turns about single
+// axes are mostly zeros, and the full products would only add those zeros.
 Quat fromEuler(Vec3 degrees) {
     Vec3 r = glm::radians(degrees);
-    return turnAbout(r.y, kUp) * turnAbout(r.x, kRight) * turnAbout(r.z, kForward);  // z first
+    Vec2 y = halfTurn(r.y), x = halfTurn(r.x), z = halfTurn(r.z);
+    // Turn about y, then about x.
+    float w1 = y.x * x.x, x1 = y.x * x.y, y1 = y.y * x.x, z1 = -(y.y * x.y);
+    return Quat(w1 * z.x - z1 * z.y, x1 * z.x + y1 * z.y, y1 * z.x - x1 * z.y,
+                w1 * z.y + z1 * z.x);
 }
 
 Vec3 toEuler(Quat q) {

@@ -79,7 +79,11 @@ GameObject* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::registerComponent(Component& component) { components_.push_back(&component); }
+void Scene::registerComponent(Component& component, FrameHooks hooks) {
+    components_.push_back(&component);
+    if (hooks.update) updaters_.push_back(&component);
+    if (hooks.fixedUpdate) fixedUpdaters_.push_back(&component);
+}
 
 void Scene::tick(float realDelta) {
     int fixedSteps = time_.beginFrame(realDelta);
@@ -117,17 +121,17 @@ void Scene::runStarts() {
 
 void Scene::runUpdates() {
     // Components made during updates wait for their start next frame.
-    size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component& c = *components_[i];
+    size_t count = updaters_.size();
+    for (size_t i = 0; i < count && i < updaters_.size(); ++i) {
+        Component& c = *updaters_[i];
         if (c.started_ && c.enableNotified_ && !c.destroyed_) c.update();
     }
 }
 
 void Scene::runFixedUpdates() {
-    size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component& c = *components_[i];
+    size_t count = fixedUpdaters_.size();
+    for (size_t i = 0; i < count && i < fixedUpdaters_.size(); ++i) {
+        Component& c = *fixedUpdaters_[i];
         if (c.started_ && c.enableNotified_ && !c.destroyed_) c.fixedUpdate();
     }
 }
@@ -183,7 +187,10 @@ void Scene::destroyPending() {
         for (GameObject* object : batch) destroyNow(*object);
     }
     if (componentsRemoved_) {
-        std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+        auto gone = [](Component* c) { return c->destroyed_; };
+        std::erase_if(components_, gone);
+        std::erase_if(updaters_, gone);
+        std::erase_if(fixedUpdaters_, gone);
         componentsRemoved_ = false;
     }
 }
@@ -219,6 +226,8 @@ void Scene::clear() {
     }
     for (SystemEntry& entry : systems_) entry.system->clear();
     components_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
     pendingStarts_.clear();
     pendingDestroy_.clear();
     roots_.clear();

@@ -116,7 +116,7 @@ private:
     void stepPhase(Phase phase, float deltaTime);
     void retireOne(GameObject& object);
 
-    void registerComponent(Component& component);
+    void registerComponent(Component& component, FrameHooks hooks);
     // A component enabled for the first time starts before its first update.
     void queueStart(Component& component) { pendingStarts_.push_back(&component); }
     bool lifecycleDeferred() const { return building_; }
@@ -143,6 +143,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    std::vector<Component*> updaters_;       // of components_, those with their own update
+    std::vector<Component*> fixedUpdaters_;  // and with their own fixedUpdate
     std::vector<Component*> pendingStarts_;  // enabled, not started yet; in order of enabling
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<std::string, std::function<void()>>> wired_;

@@ -7,10 +7,47 @@
 
 namespace engine {
 
+// Translation × rotation × scale, written out: the products of the full matrices would only
+// add zeros to these same terms.
+Mat4 Transform::localMatrix() const {
+    Mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = Vec4(localPosition_, 1.0f);
+    return m;
+}
+
+namespace {
+
+// parent × local for matrices whose last row is (0, 0, 0, 1), as every transform's are: the
+// terms of the full product that only ever add zeros are left out.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 r(1.0f);
+    for (int j = 0; j < 3; ++j)
+        r[j] = Vec4(Vec3(a[0]) * b[j][0] + Vec3(a[1]) * b[j][1] + Vec3(a[2]) * b[j][2], 0.0f);
+    r[3] = Vec4(Vec3(a[0]) * b[3][0] + Vec3(a[1]) * b[3][1] + Vec3(a[2]) * b[3][2] + Vec3(a[3]),
+                1.0f);
+    return r;
+}
+
+}  // namespace
+
+uint64_t Transform::worldStamp() const {
+    uint64_t stamp = stamp_;
+    for (const Transform* up = parent_; up; up = up->parent_) stamp = std::max(stamp, up->stamp_);
+    return stamp;
+}
+
+// Kept until something on the chain changes: many ask for the same object's place in a frame
+// (the projectiles aimed at one animal, its colliders, its trail), few of them move it.
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * local : local;
+    uint64_t stamp = worldStamp();
+    if (worldAt_ != stamp) {
+        world_ = parent_ ? affineProduct(parent_->localToWorld(), localMatrix()) : localMatrix();
+        worldAt_ = stamp;
+    }
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -18,7 +55,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 position) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(position) : position;
+    change(localPosition_, parent_ ? parent_->inverseTransformPoint(position) : position);
 }
 
 Quat Transform::rotation() const {
@@ -27,7 +64,8 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat rotation) {
     Quat world = glm::normalize(rotation);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    change(localRotation_,
+           parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -46,14 +84,15 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->detachChild(this);
     else std::erase(roots, &owner_);
     parent_ = parent;
+    touch();
     if (parent_) parent_->children_.push_back(this);
     else roots.push_back(&owner_);
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-        localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
-                      glm::sign(parentScale + Vec3(1e-12f));
+        change(localScale_, worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) *
+                                glm::sign(parentScale + Vec3(1e-12f)));
     }
     owner_.hierarchyActivityChanged(wasActive);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +21,13 @@ public:
 
     // Local values, relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    void setLocalPosition(Vec3 position) { change(localPosition_, position); }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void setLocalRotation(Quat rotation) { change(localRotation_, glm::normalize(rotation)); }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { change(localRotation_, fromEuler(degrees)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    void setLocalScale(Vec3 scale) { change(localScale_, scale); }
 
     // World values.
     Vec3 position() const;
@@ -63,9 +65,24 @@ public:
     // Index among the parent's children.
     int siblingIndex() const;
 
+    // Grows whenever the world pose may have changed: this object's or an ancestor's local
+    // pose, or the chain of parents. Equal values mean an unchanged world pose.
+    uint64_t worldStamp() const;
+
 private:
     friend class Scene;
     void detachChild(Transform* child);
+    Mat4 localMatrix() const;
+    // Writes a local value; only a different one (bit for bit) counts as a change.
+    template <class T>
+    void change(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        touch();
+    }
+    void touch() { stamp_ = ++lastStamp_; }
+
+    static inline uint64_t lastStamp_ = 0;  // of every transform: later changes stamp higher
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -73,6 +90,10 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    uint64_t stamp_ = ++lastStamp_;  // of the last change of the local pose or the parent
+    // The world matrix as it was at worldStamp() == worldAt_ (0: never worked out).
+    mutable Mat4 world_{1.0f};
+    mutable uint64_t worldAt_ = 0;
 };
 
 }  // namespace engine

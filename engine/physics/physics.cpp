@@ -33,6 +33,12 @@ struct Physics::Proxy {
     uint32_t layer = 0;              // the object's when placed; above 31 for none
     bool trigger = false;            // the collider's when placed
     bool lost = false;               // placed at a non-finite place: takes part in nothing
+    // How it was last placed: a collider whose transform's world stamp and own numbers are
+    // the same stands where it stood, and keeps its shape and box.
+    uint64_t placedAt = 0;  // the transform's worldStamp; 0: never placed
+    physics_detail::ShapeInputs inputs;
+    Aabb placedBox;         // `box` before any path was added to it
+    Vec3 origin{0.0f};      // the object's origin
 };
 
 // One collider as the sweep reads it: its extent on the sweep axis and on the other two.
@@ -103,7 +109,7 @@ bool rayMeetsBox(Vec3 origin, Vec3 inverse, const Aabb& box, float maxDistance) 
 }  // namespace
 
 Physics::Physics(Scene& scene)
-    : System(scene), poses_(std::make_unique<physics_detail::PoseCache>()) {}
+    : System(scene) {}
 
 // Colliders leave on their own when they go, before the scene drops its systems.
 Physics::~Physics() = default;
@@ -210,7 +216,6 @@ void Physics::clear() {
 // [SECTION] pass
 
 void Physics::step(float /*deltaTime*/) {
-    poses_->invalidate();
     unplaced_.clear();
     for (int slot : order_) advance(proxies_[size_t(slot)]);
     gather(chooseAxis());
@@ -227,28 +232,37 @@ void Physics::step(float /*deltaTime*/) {
     for (size_t i = 0; i < reports_.size(); ++i) deliver(reports_[i]);
 }
 
-// Puts the collider where its object stands now.
+// Puts the collider where its object stands now; one that stands where it was placed last
+// keeps its shape.
 Vec3 Physics::place(Proxy& proxy) {
-    physics_detail::Affine pose = poses_->of(proxy.collider->transform());
-    physics_detail::shapeOf(*proxy.collider, pose, proxy.shape);
-    Aabb box = physics_detail::boundsOf(proxy.shape);
-    bool lost = !finite(box.min) || !finite(box.max);
-    if (lost && !proxy.lost)
-        logWarning("PHYSICS", "[", proxy.collider->gameObject().name(),
-                   "] stands at a non-finite place; it takes part in nothing until it is back");
-    proxy.lost = lost;
-    // An empty box far beyond everything: the sweep and the casts pass it by.
-    proxy.box = lost ? Aabb{Vec3(kInfinity), Vec3(-kInfinity)}
-                     : Aabb{box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
-    int layer = proxy.collider->gameObject().layer();
+    const Collider& collider = *proxy.collider;
+    uint64_t stamp = collider.transform().worldStamp();
+    physics_detail::ShapeInputs inputs = physics_detail::shapeInputsOf(collider);
+    if (stamp != proxy.placedAt || !(inputs == proxy.inputs)) {
+        physics_detail::Affine pose = physics_detail::keptPoseOf(collider.transform());
+        physics_detail::shapeOf(collider, pose, proxy.shape);
+        Aabb box = physics_detail::boundsOf(proxy.shape);
+        bool lost = !finite(box.min) || !finite(box.max);
+        if (lost && !proxy.lost)
+            logWarning("PHYSICS", "[", collider.gameObject().name(),
+                       "] stands at a non-finite place; it takes part in nothing until it is back");
+        proxy.lost = lost;
+        // An empty box far beyond everything: the sweep and the casts pass it by.
+        proxy.placedBox = lost ? Aabb{Vec3(kInfinity), Vec3(-kInfinity)}
+                               : Aabb{box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
+        proxy.placedAt = stamp;
+        proxy.inputs = inputs;
+        proxy.origin = pose.t;
+    }
+    proxy.box = proxy.placedBox;
+    int layer = collider.gameObject().layer();
     proxy.layer = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
-    proxy.trigger = proxy.collider->isTrigger;
-    return pose.t;
+    proxy.trigger = collider.isTrigger;
+    return proxy.origin;
 }
 
 void Physics::placeUnplaced() {
     if (unplaced_.empty()) return;
-    poses_->invalidate();
     for (int slot : unplaced_) place(proxies_[size_t(slot)]);
     unplaced_.clear();
 }

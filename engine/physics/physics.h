@@ -33,7 +33,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,9 +45,6 @@ namespace engine {
 class GameObject;
 class Rigidbody;
 class Scene;
-namespace physics_detail {
-class PoseCache;
-}
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;  // layer masks: bit n is layer n (0..31)
@@ -223,7 +219,6 @@ private:
     std::vector<uint64_t> touching_;     // pairs overlapping at the last pass, sorted
     std::vector<uint64_t> overlapping_;  // pairs found by this pass
     std::vector<Report> reports_;        // this pass's enters, delivered after detection
-    std::unique_ptr<physics_detail::PoseCache> poses_;
     // Row a: the layers that layer a touches.
     std::array<uint32_t, 32> layerTouches_ = [] {
         std::array<uint32_t, 32> rows;

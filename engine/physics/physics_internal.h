@@ -1,7 +1,6 @@
 #pragma once
 // Inside the physics module: world-space shapes and the tests between them. Not part of the
 // API (engine/physics/physics.h is).
-#include <array>
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -22,22 +21,9 @@ struct Affine {
 // World pose of an object as it stands now.
 Affine poseOf(const Transform& transform);
 
-// World pose of one object; the cache keeps the poses worked out since its last invalidate, so
-// the colliders of one animal share the animal's pose.
-class PoseCache {
-public:
-    void invalidate() { ++stamp_; }
-    Affine of(const Transform& transform);
-
-private:
-    struct Entry {
-        const Transform* key = nullptr;
-        uint32_t stamp = 0;
-        Affine pose;
-    };
-    std::array<Entry, 256> entries_{};  // a power of two: slots are masked
-    uint32_t stamp_ = 1;
-};
+// The same pose from the world matrix the transform keeps (worked out again only when its
+// chain changed), so colliders that stood still cost nothing to place.
+Affine keptPoseOf(const Transform& transform);
 
 // A collider placed in the world. Spheres and capsules are a core segment (a point for a
 // sphere) grown by a radius; a box is its own core.
@@ -63,6 +49,13 @@ struct Contact {
 
 // Places the collider at `pose` into `shape`.
 void shapeOf(const Collider& collider, const Affine& pose, WorldShape& shape);
+// The collider's own numbers that its placed shape depends on (centre, sizes, axis), so a
+// collider whose pose and numbers are as they were need not be placed again.
+struct ShapeInputs {
+    float values[8] = {};
+    bool operator==(const ShapeInputs&) const;
+};
+ShapeInputs shapeInputsOf(const Collider& collider);
 Aabb boundsOf(const WorldShape& shape);
 WorldShape moved(const WorldShape& shape, Vec3 offset);
 

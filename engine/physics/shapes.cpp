@@ -1,5 +1,5 @@
 // [SECTION] index
-//   poses      world poses of objects, cached for one pass
+//   poses      world poses of objects
 //   placing    colliders placed in the world, and their bounds
 //   closest    closest points between cores: segments (points are short ones) and boxes
 //   overlap    static tests of every shape pair
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/transform.h"
@@ -51,18 +52,9 @@ Affine poseOf(const Transform& transform) {
     return pose;
 }
 
-Affine PoseCache::of(const Transform& transform) {
-    auto address = reinterpret_cast<uintptr_t>(&transform);
-    size_t slot = size_t((address >> 4) ^ (address >> 12)) & (entries_.size() - 1);
-    if (entries_[slot].key == &transform && entries_[slot].stamp == stamp_)
-        return entries_[slot].pose;
-    Affine pose = localPose(transform);
-    if (const Transform* parent = transform.parent()) {
-        Affine up = of(*parent);
-        pose = {up.m * pose.m, up.m * pose.t + up.t};
-    }
-    entries_[slot] = {&transform, stamp_, pose};
-    return pose;
+Affine keptPoseOf(const Transform& transform) {
+    Mat4 world = transform.localToWorld();
+    return {glm::mat3(world), Vec3(world[3])};
 }
 
 // [SECTION] placing
@@ -151,6 +143,29 @@ void shapeOf(const Collider& collider, const Affine& pose, WorldShape& s) {
             break;
         }
     }
+}
+
+bool ShapeInputs::operator==(const ShapeInputs& other) const {
+    return std::memcmp(values, other.values, sizeof values) == 0;  // bit for bit
+}
+
+ShapeInputs shapeInputsOf(const Collider& collider) {
+    switch (collider.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            return {{box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z}};
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            return {{sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius}};
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            return {{capsule.center.x, capsule.center.y, capsule.center.z, capsule.radius,
+                     capsule.height, float(capsule.axis)}};
+        }
+    }
+    return {};
 }
 
 Aabb boundsOf(const WorldShape& s) {

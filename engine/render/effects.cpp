@@ -10,7 +10,11 @@ namespace engine {
 
 void TrailRenderer::update() {
     float now = scene().time().time();
-    std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });
+    // Points are kept in the order they were born, so the ones that lived out their time
+    // are the first ones.
+    auto alive = std::find_if(points_.begin(), points_.end(),
+                              [&](const Point& p) { return !(now - p.born > time); });
+    points_.erase(points_.begin(), alive);
     if (!emitting) return;
     Vec3 head = transform().position();
     if (points_.empty() || glm::distance(points_.back().position, head) >= minVertexDistance)

@@ -18,9 +18,14 @@ void Behaviour::bindOperation(std::string name, std::function<void()> operation)
 }
 
 std::function<void()>* Behaviour::findOperation(std::string_view name) {
-    for (Operation& op : operations_)
-        if (op.name == name) return &op.call;
-    return nullptr;
+    int index = operationIndex(name);
+    return index < 0 ? nullptr : &operationAt(index);
+}
+
+int Behaviour::operationIndex(std::string_view name) const {
+    for (size_t i = 0; i < operations_.size(); ++i)
+        if (operations_[i].name == name) return int(i);
+    return -1;
 }
 
 void Behaviour::invoke(std::string_view operation, float delay) {

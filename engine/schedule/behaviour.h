@@ -35,6 +35,11 @@ protected:
     void bindOperation(std::string name, std::function<void()> operation);
 
 private:
+    friend class Scheduler;
+    // The place of the operation bound under `name` (it keeps it for good), or -1.
+    int operationIndex(std::string_view name) const;
+    std::function<void()>& operationAt(int index) { return operations_[size_t(index)].call; }
+
     struct Operation {
         std::string name;
         std::function<void()> call;

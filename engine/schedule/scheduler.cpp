@@ -13,7 +13,8 @@ double Scheduler::now() const { return scene().time().preciseTime(); }
 void Scheduler::invoke(Behaviour& owner, std::string_view operation, float delay, float rate) {
     Entry e;
     e.owner = &owner;
-    e.operation = std::string(operation);
+    e.operation = owner.operationIndex(operation);
+    if (e.operation < 0) return;
     e.due = now() + std::max(0.0f, delay);
     e.rate = rate;
     e.order = nextOrder_++;
@@ -21,24 +22,27 @@ void Scheduler::invoke(Behaviour& owner, std::string_view operation, float delay
 }
 
 void Scheduler::cancel(const Behaviour& owner, std::string_view operation) {
+    int index = owner.operationIndex(operation);
+    if (index < 0) return;
     for (Entry& e : entries_)
-        if (e.owner == &owner && !e.operation.empty() && e.operation == operation) e.cancelled = true;
+        if (e.owner == &owner && e.operation == index) e.cancelled = true;
 }
 
 void Scheduler::cancelAll(const Behaviour& owner) {
     for (Entry& e : entries_)
-        if (e.owner == &owner && !e.operation.empty()) e.cancelled = true;
+        if (e.owner == &owner && e.operation >= 0) e.cancelled = true;
 }
 
 bool Scheduler::isInvoking(const Behaviour& owner, std::string_view operation) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.cancelled && e.owner == &owner && !e.operation.empty() && e.operation == operation;
-    });
+    int index = owner.operationIndex(operation);
+    return index >= 0 && std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+               return !e.cancelled && e.owner == &owner && e.operation == index;
+           });
 }
 
 bool Scheduler::isInvoking(const Behaviour& owner) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.cancelled && e.owner == &owner && !e.operation.empty();
+        return !e.cancelled && e.owner == &owner && e.operation >= 0;
     });
 }
 
@@ -54,7 +58,7 @@ void Scheduler::startRoutine(Behaviour& owner, float seconds, std::function<void
 
 void Scheduler::stopRoutines(const Behaviour& owner) {
     for (Entry& e : entries_)
-        if (e.owner == &owner && e.operation.empty()) e.cancelled = true;
+        if (e.owner == &owner && e.operation < 0) e.cancelled = true;
 }
 
 void Scheduler::forget(GameObject& object) {
@@ -62,39 +66,48 @@ void Scheduler::forget(GameObject& object) {
         if (&e.owner->gameObject() == &object) e.cancelled = true;
 }
 
+void Scheduler::clear() {
+    entries_.clear();
+    ++clears_;
+}
+
 void Scheduler::step(float) {
     const double current = now();
     // Due entries run in time order, ties in the order they were scheduled. Entries added by
-    // a call get an order at or above `cutoff` and wait for the next frame.
+    // a call get an order at or above `cutoff` and wait for the next frame, and a call never
+    // moves another entry, so the entries due at the start are all that run, in one sort.
     uint64_t cutoff = nextOrder_;
-    for (;;) {
-        size_t best = entries_.size();
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& e = entries_[i];
-            if (e.cancelled || e.order >= cutoff || e.due > current + 1e-9) continue;
-            if (best == entries_.size() || e.due < entries_[best].due ||
-                (e.due == entries_[best].due && e.order < entries_[best].order))
-                best = i;
-        }
-        if (best == entries_.size()) break;
-        Entry& e = entries_[best];
-        if (e.operation.empty()) {
+    due_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.cancelled && e.order < cutoff && e.due <= current + 1e-9) due_.push_back(i);
+    }
+    std::sort(due_.begin(), due_.end(), [this](size_t a, size_t b) {
+        const Entry &x = entries_[a], &y = entries_[b];
+        return x.due < y.due || (x.due == y.due && x.order < y.order);
+    });
+    const uint32_t clears = clears_;
+    // Index loop: a call may add entries (which moves them) or cancel any.
+    for (size_t k = 0; k < due_.size() && clears_ == clears; ++k) {
+        Entry& e = entries_[due_[k]];
+        if (e.cancelled) continue;
+        if (e.operation < 0) {
             std::function<void()> routine = std::move(e.step);
             e.cancelled = true;
             // A routine ends with the activation it started in.
             if (e.owner->deactivations() == e.activation) routine();  // may add or cancel entries
             continue;
         }
-        std::function<void()>* operation = e.owner->findOperation(e.operation);
+        std::function<void()>& operation = e.owner->operationAt(e.operation);
         if (e.rate < 0.0f) {
             e.cancelled = true;
         } else {
             e.due = e.rate > 0.0f ? e.due + e.rate : current;
             e.order = nextOrder_++;  // a repeat runs at most once per frame
         }
-        // Operations are bound once in the component's constructor, so the pointer stays good
-        // through the call; calling it in place keeps repeats free of allocations.
-        if (operation) (*operation)();
+        // Operations are bound once in the component's constructor, so the reference stays
+        // good through the call; calling it in place keeps repeats free of allocations.
+        operation();
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
 }

@@ -3,7 +3,6 @@
 // scene system of the delayed-calls phase. Everything counts scaled game time.
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +17,8 @@ public:
     explicit Scheduler(Scene& scene) : System(scene) {}
 
     // Calls `operation` of `owner` after `delay` seconds, then every `rate` seconds when
-    // rate > 0 (rate 0: every frame; rate < 0: once).
+    // rate > 0 (rate 0: every frame; rate < 0: once). A name the owner has not bound is
+    // not scheduled.
     void invoke(Behaviour& owner, std::string_view operation, float delay, float rate);
     void cancel(const Behaviour& owner, std::string_view operation);
     void cancelAll(const Behaviour& owner);
@@ -38,12 +38,12 @@ public:
     void step(float deltaTime) override;
     // Everything the object's behaviours have waiting goes.
     void forget(GameObject& object) override;
-    void clear() override { entries_.clear(); }
+    void clear() override;
 
 private:
     struct Entry {
         Behaviour* owner = nullptr;
-        std::string operation;        // empty for a routine
+        int operation = -1;           // the owner's operationIndex; -1 for a routine
         std::function<void()> step;   // routines only
         double due = 0.0;             // scaled game time
         float rate = -1.0f;
@@ -54,7 +54,9 @@ private:
     double now() const;
 
     std::vector<Entry> entries_;
+    std::vector<size_t> due_;  // this step's due entries, in the order they run
     uint64_t nextOrder_ = 0;
+    uint32_t clears_ = 0;      // a step stops when a call cleared everything
 };
 
 }  // namespace engine

@@ -284,6 +284,11 @@ private:
     // Animals the last result screen took off the field; a revive sends them in again.
     std::vector<enemyConfig> clearedByResult;
     bool levelUpdateSoonShown_ = false;  // once a session
+    // Nodes of rabbitRunDistDic kept between target searches, so a battle tap allocates nothing.
+    std::vector<std::map<float, idleHuntMonsterController*>::node_type> spareDistNodes_;
+    // Empties rabbitRunDistDic into spareDistNodes_; inserts into it from there.
+    void recycleDistNodes();
+    bool insertDist(float key, idleHuntMonsterController* animal);
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // The manager's battle control: the input pump, the battle tap, the target search, the fury
 // mode and the defence ink.
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/behavior/behavior_tree.h"
@@ -65,26 +67,55 @@ void idleHeroGameManager::getPowerMultiNumShot() {
     uiController->getPowerMultiNum();
 }
 
+namespace {
+
+// Area n's tile, found without building a string: the target search runs on every tap.
+engine::Transform* boardArea(engine::GameObject& sceneGrp, int areaID) {
+    static constexpr std::string_view prefix = "BaseTribeGrp/mergeArea/area";
+    char path[prefix.size() + 12];
+    std::copy(prefix.begin(), prefix.end(), path);
+    char* end = std::to_chars(path + prefix.size(), path + sizeof path, areaID).ptr;
+    return sceneGrp.transform().find(std::string_view(path, size_t(end - path)));
+}
+
+}  // namespace
+
+void idleHeroGameManager::recycleDistNodes() {
+    while (!rabbitRunDistDic.empty())
+        spareDistNodes_.push_back(rabbitRunDistDic.extract(rabbitRunDistDic.begin()));
+}
+
+// Animals crowded on one spot share a key; asking first spares a node made only to be freed.
+bool idleHeroGameManager::insertDist(float key, idleHuntMonsterController* animal) {
+    if (rabbitRunDistDic.contains(key)) return false;
+    if (spareDistNodes_.empty()) return rabbitRunDistDic.emplace(key, animal).second;
+    auto node = std::move(spareDistNodes_.back());
+    spareDistNodes_.pop_back();
+    node.key() = key;
+    node.mapped() = animal;
+    rabbitRunDistDic.insert(std::move(node));
+    return true;
+}
+
 // Keys are distance plus index × 1e-6, so of two animals equally far the earlier one in
 // currMonsterList comes first once the keys are sorted.
 void idleHeroGameManager::getNearestMonster() {
     if (!isGameStarted || currMonsterList.empty()) return;
-    rabbitRunDistDic.clear();
+    recycleDistNodes();
     rabbitRunDistList.clear();
     std::fill(nearestMonstersArray.begin(), nearestMonstersArray.end(), nullptr);
     for (const heroAreaAttribute& entry : gameStutasData->gameData.heroAreaList) {
-        engine::Transform* area = sceneGrp->transform().find(
-            engine::cat("BaseTribeGrp/mergeArea/area", entry.areaID));
+        engine::Transform* area = boardArea(*sceneGrp, entry.areaID);
         if (!area || entry.areaID < 0 || size_t(entry.areaID) >= nearestMonstersArray.size())
             continue;
-        rabbitRunDistDic.clear();
+        recycleDistNodes();
         rabbitRunDistList.clear();
         engine::Vec3 from = area->position();
         for (size_t i = 0; i < currMonsterList.size(); ++i) {
             idleHuntMonsterController* animal = currMonsterList[i];
             float key = float(i) * 0.000001f +
                         glm::distance(animal->transform().position(), from);
-            if (rabbitRunDistDic.emplace(key, animal).second) rabbitRunDistList.push_back(key);
+            if (insertDist(key, animal)) rabbitRunDistList.push_back(key);
         }
         std::sort(rabbitRunDistList.begin(), rabbitRunDistList.end());
         nearestMonstersArray[size_t(entry.areaID)] =

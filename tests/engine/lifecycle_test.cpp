@@ -124,3 +124,32 @@ TEST(Lifecycle, PoolSpawnAndDespawn) {
     scene.tick(kFrame);
     EXPECT_EQ(seen, (Steps{"onEnable", "update"})) << "awake and start run once per instance";
 }
+
+// The scene calls update and fixedUpdate only on the types that have their own, so a hook
+// declared on a base class and one of the two alone must still be called, in creation order.
+TEST(Lifecycle, FrameHooksFromAnyLevelOfTheType) {
+    Steps seen;
+    struct Ticking : Component {
+        Steps* log = nullptr;
+        const char* name = "";
+        void update() override { log->push_back(std::string(name) + ".update"); }
+    };
+    struct TickingLeaf : Ticking {};  // update only through its base
+    struct Stepping : Component {
+        Steps* log = nullptr;
+        void fixedUpdate() override { log->push_back("stepping.fixedUpdate"); }
+    };
+    Scene scene;
+    GameObject& object = scene.create("hooks");
+    object.addComponent<Component>();
+    auto& leaf = object.addComponent<TickingLeaf>();
+    leaf.log = &seen, leaf.name = "leaf";
+    object.addComponent<Stepping>().log = &seen;
+    auto& base = object.addComponent<Ticking>();
+    base.log = &seen, base.name = "base";
+    scene.tick(Time::fixedDeltaTime);
+    EXPECT_EQ(seen, (Steps{"leaf.update", "base.update"})) << "fixed steps begin after start";
+    seen.clear();
+    scene.tick(Time::fixedDeltaTime);
+    EXPECT_EQ(seen, (Steps{"stepping.fixedUpdate", "leaf.update", "base.update"}));
+}

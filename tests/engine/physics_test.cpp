@@ -10,6 +10,8 @@
 //   forget and clear
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -862,6 +864,53 @@ TEST_F(PhysicsTest, CastsSeeCollidersWhereTheyStoodAtTheLastPass) {
     EXPECT_TRUE(physics().raycast({0, 0, 0}, {0, 0, 1}).has_value());
     pass();
     EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}).has_value());
+}
+
+// A collider that stands still keeps its placed shape between passes; any change of its own
+// numbers or of a transform on its chain must place it again.
+TEST_F(PhysicsTest, AStillColliderIsPlacedAgainWhenItsNumbersOrItsChainChange) {
+    struct Case {
+        const char* name;
+        void (*act)(GameObject& base, GameObject& wall, BoxCollider& shape);
+        Vec3 wallLocal{3, 0, 0};  // under the base at the origin: x from 2.5 to 3.5
+        Vec3 wallSize{1, 1, 1};
+    };
+    const Case cases[] = {
+        {"box grows", [](GameObject&, GameObject&, BoxCollider& c) { c.size = {6, 1, 1}; }},
+        {"box centre moves", [](GameObject&, GameObject&, BoxCollider& c) { c.center = {-2.5f, 0, 0}; }},
+        {"parent moves", [](GameObject& base, GameObject&, BoxCollider&) { base.transform().setPosition({-2.5f, 0, 0}); }},
+        {"parent scales", [](GameObject& base, GameObject&, BoxCollider&) { base.transform().setLocalScale({0.15f, 1, 1}); }},
+        {"wall turns with its parent",
+         [](GameObject& base, GameObject&, BoxCollider&) { base.transform().setEulerAngles({0, 90, 0}); },
+         {3, 0, 0}, {1, 1, 6.1f}},  // long along z; turned, along x through the probe
+        {"wall moves to another parent",
+         [](GameObject&, GameObject& wall, BoxCollider&) {
+             GameObject& other = wall.scene().create("other");
+             other.transform().setPosition({-2.5f, 0, 0});
+             wall.transform().setParent(&other.transform(), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& probe = thing("probe", {0, 0, 0});
+        sphere(probe, 0.5f);
+        GameObject& base = scene().create("base");
+        GameObject& wall = thing("wall", {0, 0, 0}, false, &base.transform());
+        wall.transform().setLocalPosition(c.wallLocal);
+        BoxCollider& shape = box(wall, c.wallSize);
+        if (c.wallSize.z > 1.0f) {  // turning about its own middle
+            base.transform().setPosition(c.wallLocal);
+            wall.transform().setLocalPosition(Vec3(0.0f));
+        }
+        pass();
+        pass();
+        ASSERT_EQ(ear(probe).heard(), 0u);
+        c.act(base, wall, shape);
+        pass();
+        EXPECT_EQ(ear(probe).heard(), 1u) << "the wall reached the probe";
+        EXPECT_TRUE(physics().raycast({0.51f, 0, -3}, {0, 0, 1}).has_value()) << "casts see it there";
+    }
 }
 
 // [SECTION] forget and clear

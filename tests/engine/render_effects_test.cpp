@@ -63,3 +63,28 @@ TEST(Particles, SeedsSetSystemsApartAndRepeatTheirBirths) {
         EXPECT_NE(a.particles()[i].position, c.particles()[i].position);
     }
 }
+
+// A trail keeps the points of its last `time` seconds, oldest first, and drops the rest.
+TEST(Trails, PointsLiveTheirTimeAndGoOldestFirst) {
+    Scene scene;
+    scene.build();
+    GameObject& o = scene.create("trail");
+    auto& trail = o.addComponent<TrailRenderer>();
+    trail.time = 0.09f;
+    trail.minVertexDistance = 0.05f;
+    for (int frame = 0; frame < 30; ++frame) {
+        o.transform().setPosition({float(frame), 0, 0});
+        scene.tick(1.0f / 60.0f);
+    }
+    const float now = scene.time().time();
+    ASSERT_FALSE(trail.points().empty());
+    EXPECT_EQ(trail.points().back().position, Vec3(29, 0, 0)) << "the newest point is the head";
+    for (size_t i = 0; i < trail.points().size(); ++i) {
+        EXPECT_LE(now - trail.points()[i].born, trail.time);
+        if (i > 0) EXPECT_EQ(trail.points()[i].position.x, trail.points()[i - 1].position.x + 1);
+    }
+    EXPECT_EQ(trail.points().size(), 6u) << "a point a frame, the last 0.09 s of them";
+    trail.emitting = false;
+    for (int frame = 0; frame < 10; ++frame) scene.tick(1.0f / 60.0f);
+    EXPECT_TRUE(trail.points().empty()) << "all gone once it stops emitting";
+}

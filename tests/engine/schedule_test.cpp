@@ -1,6 +1,8 @@
 // Delayed and repeating calls by operation name, and routines.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -91,6 +93,33 @@ TEST_F(ScheduleTest, CallScheduledFromInsideACallWaitsForALaterFrame) {
     scene.tick(kFrame);
     scene.tick(kFrame);
     EXPECT_EQ(caller->pings.size(), 3u);
+}
+
+// Calls that fall due in one frame run in the order of their due times, ties in the order
+// they were scheduled, and one of them may cancel another that is due in the same frame.
+TEST_F(ScheduleTest, CallsDueInOneFrameRunInTimeOrderAndMayCancelEachOther) {
+    std::vector<std::string> order;
+    struct Named : Behaviour {
+        std::vector<std::string>* order = nullptr;
+        std::function<void()> then;
+        explicit Named(std::vector<std::string>* log) : order(log) {
+            for (const char* name : {"a", "b", "c", "d"})
+                bindOperation(name, [this, name] {
+                    order->push_back(name);
+                    if (then && std::string_view(name) == "b") then();
+                });
+        }
+    };
+    Named& first = scene.create("first").addComponent<Named>(&order);
+    Named& second = scene.create("second").addComponent<Named>(&order);
+    first.invoke("c", 0.010f);
+    second.invoke("a", 0.012f);
+    first.invoke("b", 0.004f);
+    second.invoke("d", 0.010f);  // the same time as c, scheduled after it
+    first.invoke("a", 0.015f);   // cancelled by b before its turn
+    first.then = [&] { first.cancelInvoke("a"); };
+    scene.tick(kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "d", "a"}));
 }
 
 TEST_F(ScheduleTest, CallCancellingItselfInsideARepeat) {

@@ -120,3 +120,63 @@ TEST(TransformTest, ActiveInHierarchyFollowsTheParents) {
     a.setActive(true);
     EXPECT_TRUE(b.activeInHierarchy());
 }
+
+// The world matrix is kept between questions: every change along the chain, made after the
+// last question, must show in the next answer (and bump the stamp); a write of the same value
+// changes nothing.
+TEST(TransformTest, KeptWorldPoseFollowsEveryChangeOnTheChain) {
+    struct Case {
+        const char* name;
+        void (*act)(Transform& root, Transform& middle, Transform& leaf, Transform& other);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"leaf moved", [](Transform&, Transform&, Transform& l, Transform&) { l.setLocalPosition({1, 1, 1}); }, true},
+        {"middle turned", [](Transform&, Transform& m, Transform&, Transform&) { m.setLocalEulerAngles({0, 45, 0}); }, true},
+        {"root scaled", [](Transform& r, Transform&, Transform&, Transform&) { r.setLocalScale({2, 1, 3}); }, true},
+        {"root placed in world", [](Transform& r, Transform&, Transform&, Transform&) { r.setPosition({-4, 0, 9}); }, true},
+        {"middle turned in world", [](Transform&, Transform& m, Transform&, Transform&) { m.setRotation(fromEuler({30, 0, 10})); }, true},
+        {"middle moved to another parent, pose kept locally",
+         [](Transform&, Transform& m, Transform&, Transform& o) { m.setParent(&o, false); }, true},
+        {"parent of the root's new parent moves",
+         [](Transform& r, Transform&, Transform&, Transform& o) {
+             r.setParent(&o, true);
+             o.setLocalPosition({0, -7, 0});
+         },
+         true},
+        {"same values written again",
+         [](Transform& r, Transform& m, Transform& l, Transform&) {
+             r.setLocalPosition(r.localPosition());
+             m.setLocalRotation(m.localRotation());
+             l.setLocalScale(l.localScale());
+         },
+         false},
+        {"a sibling moves", [](Transform&, Transform& m, Transform&, Transform&) {
+             m.gameObject().scene().create("sibling", &m).transform().setLocalPosition({5, 5, 5});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Transform& other = scene.create("other").transform();
+        other.setLocalPosition({0, 3, 0});
+        Transform& root = scene.create("root").transform();
+        Transform& middle = scene.create("middle", &root).transform();
+        Transform& leaf = scene.create("leaf", &middle).transform();
+        root.setLocalPosition({1, 2, 3});
+        middle.setLocalEulerAngles({10, 20, 30});
+        leaf.setLocalPosition({0, 0, 2});
+        leaf.transformPoint(Vec3(0.0f));  // kept from here on
+        uint64_t before = leaf.worldStamp();
+        c.act(root, middle, leaf, other);
+        Mat4 expected(1.0f);
+        for (const Transform* t = &leaf; t; t = t->parent())
+            expected = glm::translate(Mat4(1.0f), t->localPosition()) *
+                       glm::mat4_cast(t->localRotation()) *
+                       glm::scale(Mat4(1.0f), t->localScale()) * expected;
+        expectNear(leaf.position(), Vec3(expected[3]));
+        expectNear(leaf.transformPoint({1, 0, 0}), Vec3(expected * Vec4(1, 0, 0, 1)));
+        EXPECT_EQ(leaf.worldStamp() != before, c.changes);
+    }
+}

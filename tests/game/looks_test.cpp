@@ -438,6 +438,26 @@ TEST_F(PoserTest, AFigureNothingDrivesRunsItsRestPoseAndStartsOverWhenShown) {
     EXPECT_GT(poser.limbTransform(game::limb::Root)->up().y, 0.95f);
 }
 
+// Limbs a pose holds still are not written again; one moved from outside meanwhile still
+// gets its pose back at the next posing.
+TEST_F(PoserTest, ALimbMovedFromOutsideIsPosedAgain) {
+    GameObject& h = object("hunter");
+    game::figurePoser& poser = *game::dressHunter(h, HERO_TYPE::SPEAR, 2).poser;
+    engine::Transform& leg = *poser.limbTransform(game::limb::LegL);  // idle leaves legs alone
+    poser.setPose(poseKind::Idle, 1.0f, 0.3f);
+    poser.setPose(poseKind::Idle, 1.1f, 0.4f);  // past the blend
+    const Vec3 place = leg.localPosition();
+    const engine::Quat turn = leg.localRotation();
+    leg.setLocalPosition(place + Vec3(0.5f));
+    leg.setLocalRotation(engine::fromEuler({40.0f, 0.0f, 0.0f}));
+    poser.setPose(poseKind::Idle, 1.2f, 0.5f);
+    EXPECT_EQ(leg.localPosition(), place);
+    EXPECT_EQ(leg.localRotation(), turn);
+    leg.setLocalRotation(engine::fromEuler({0.0f, 0.0f, 25.0f}));  // the turn alone
+    poser.setPose(poseKind::Idle, 1.3f, 0.6f);
+    EXPECT_EQ(leg.localRotation(), turn);
+}
+
 TEST_F(PoserTest, PosingAFrameAllocatesNothing) {
     std::vector<posedFigure> figures = everyFigure();
     for (const posedFigure& f : figures) f.poser->setPose(poseKind::Run, 0.0f, 0.0f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -17,6 +18,12 @@ bool isOneShot(poseKind kind) {
     return kind == poseKind::Throw || kind == poseKind::Hurt || kind == poseKind::Dying;
 }
 
+// Bit for bit: a value written again only if it differs in any bit, signed zeros included.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
 void figurePoser::bind(limb which, engine::Transform& transform) {
@@ -24,6 +31,7 @@ void figurePoser::bind(limb which, engine::Transform& transform) {
     b.transform = &transform;
     b.restPosition = transform.localPosition();
     b.restRotation = transform.localRotation();
+    b.settled = false;
 }
 
 void figurePoser::tintWith(engine::MeshRenderer& source, engine::MeshRenderer& follower) {
@@ -92,11 +100,27 @@ void figurePoser::apply() {
     for (int i = 0; i < kLimbCount; ++i) {
         bound& b = limbs_[i];
         if (!b.transform) continue;
-        engine::Quat turn = engine::fromEuler(poses[i].turn);
-        b.turn = w < 1.0f ? glm::slerp(b.fromTurn, turn, w) : turn;
-        b.shift = w < 1.0f ? glm::mix(b.fromShift, poses[i].shift, w) : poses[i].shift;
-        b.transform->setLocalPosition(b.restPosition + b.restRotation * b.shift);
-        b.transform->setLocalRotation(b.restRotation * b.turn);
+        const looks::limbPose& pose = poses[i];
+        engine::Transform& t = *b.transform;
+        // Most poses leave some limbs still; their trigonometry and writes would change nothing.
+        if (w >= 1.0f && b.settled && sameBits(pose.turn, b.turnDegrees) &&
+            sameBits(pose.shift, b.shift) && sameBits(t.localPosition(), b.heldPosition) &&
+            sameBits(t.localRotation(), b.heldRotation))
+            continue;
+        engine::Quat turn = engine::fromEuler(pose.turn);
+        engine::Vec3 shift = pose.shift;
+        if (w < 1.0f) {
+            turn = glm::slerp(b.fromTurn, turn, w);
+            shift = glm::mix(b.fromShift, shift, w);
+        }
+        b.turn = turn;
+        b.shift = shift;
+        t.setLocalPosition(b.restPosition + b.restRotation * shift);
+        t.setLocalRotation(b.restRotation * turn);
+        b.settled = w >= 1.0f;
+        b.turnDegrees = pose.turn;
+        b.heldPosition = t.localPosition();
+        b.heldRotation = t.localRotation();
     }
     mirrorTint();
 }

@@ -89,6 +89,12 @@ private:
         engine::Vec3 shift{0.0f};
         engine::Quat fromTurn{1.0f, 0.0f, 0.0f, 0.0f};  // where a blend starts
         engine::Vec3 fromShift{0.0f};
+        // A limb whose pose holds still is not written again: `turn` and `shift` came
+        // unblended from these degrees, and the transform still holds what they gave it.
+        bool settled = false;
+        engine::Vec3 turnDegrees{0.0f};
+        engine::Vec3 heldPosition{0.0f};
+        engine::Quat heldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void begin(poseKind kind, float seconds);
     void apply();
