@@ -8,12 +8,15 @@
 //                   one apart from the one that made the WebGL context
 //   steps           what each start-up step of the game took (its 'spearwood-step NAME'
 //                   measure), and the long tasks with what ran in them
-// and prints them with the median of the runs.
+// and prints them with the median of the runs. Given several builds, it takes turns between
+// them run by run, so a busy machine weighs on each alike, and prints each one's medians.
 //
-//   node bench/page/startup.mjs [RUNS]     (default 5; needs build/web)
-import {launchBrowser, newScreen, serveBuild} from '../../tests/browser/browser.mjs';
+//   node bench/page/startup.mjs [RUNS] [BUILD_DIR...]     (default 5 runs of build/web)
+import {launchBrowser, newScreen, webBuild} from '../../tests/browser/browser.mjs';
+import {serveWeb} from '../../scripts/serve_web.mjs';
 
 const runs = Number(process.argv[2] || 5);
+const builds = process.argv.length > 3 ? process.argv.slice(3) : [webBuild];
 const stepPrefix = 'spearwood-step ';
 
 function ms(microseconds) {
@@ -51,14 +54,18 @@ function readTrace(events) {
   const before = tasks.filter((t) => t.ts < interactive);
   const longest = (list) => list.reduce((a, t) => (t.dur > a ? t.dur : a), 0);
   const others = before.filter((t) => !(webgl && within(t, webgl.ts)));
-  // A step's measure comes as a begin and an end event of one id.
+  // A step's measure comes as a begin and its end event (or one instant when it took no
+  // time); a step that waits runs again and again, and its runs add up.
   const steps = {};
-  for (const begin of events.filter((e) => e.pid === main.pid && e.ph === 'b' && e.name.startsWith(stepPrefix))) {
-    const end = events.find((e) => e.ph === 'e' && e.name === begin.name && e.id2?.local === begin.id2?.local &&
-                                   e.id === begin.id);
-    if (!end) continue;
-    const name = begin.name.slice(stepPrefix.length);
-    steps[name] = Math.round(((steps[name] || 0) + ms(end.ts - begin.ts)) * 10) / 10;
+  const begun = {};
+  const measures = events.filter((e) => e.pid === main.pid && e.name.startsWith(stepPrefix))
+                         .sort((a, b) => a.ts - b.ts);
+  for (const e of measures) {
+    const name = e.name.slice(stepPrefix.length);
+    if (e.ph === 'b') begun[name] = e.ts;
+    if (e.ph !== 'e' || begun[name] === undefined) continue;
+    steps[name] = Math.round(((steps[name] || 0) + ms(e.ts - begun[name])) * 10) / 10;
+    delete begun[name];
   }
   const labelled = mainEvents.filter((e) => e.name.startsWith(stepPrefix) || e.name === 'FunctionCall' ||
                                           e.name === 'EvaluateScript' || e.dur);
@@ -96,22 +103,32 @@ function median(values) {
   return sorted.length ? sorted[Math.floor((sorted.length - 1) / 2)] : null;
 }
 
-const server = await serveBuild();
-try {
-  const results = [];
-  for (let i = 0; i < runs; ++i) {
-    const r = await measureOnce(server.url);
-    results.push(r);
-    const {steps, ...rest} = r;
-    console.log(`run ${i + 1}: ${JSON.stringify(rest)}`);
-  }
+function summarise(results) {
   const summary = {};
   for (const key of ['firstPaint', 'firstFrame', 'interactive', 'longestTask', 'longestOtherTask'])
     summary[key] = median(results.map((r) => r[key]));
-  console.log(`median of ${runs} (ms after navigation; tasks in ms): ${JSON.stringify(summary)}`);
+  console.log(`median of ${results.length} (ms after navigation; tasks in ms): ${JSON.stringify(summary)}`);
   const names = [...new Set(results.flatMap((r) => Object.keys(r.steps)))];
   const steps = Object.fromEntries(names.map((name) => [name, median(results.map((r) => r.steps[name]))]));
   console.log(`median of each start-up step (ms): ${JSON.stringify(steps)}`);
+}
+
+const servers = [];
+try {
+  for (const dir of builds) servers.push(await serveWeb(dir, 0));
+  const results = builds.map(() => []);
+  for (let i = 0; i < runs; ++i) {
+    for (let b = 0; b < builds.length; ++b) {
+      const r = await measureOnce(servers[b].url);
+      results[b].push(r);
+      const {steps, ...rest} = r;
+      console.log(`${builds.length > 1 ? `${builds[b]} ` : ''}run ${i + 1}: ${JSON.stringify(rest)}`);
+    }
+  }
+  for (let b = 0; b < builds.length; ++b) {
+    if (builds.length > 1) console.log(`== ${builds[b]}`);
+    summarise(results[b]);
+  }
 } finally {
-  await server.close();
+  for (const server of servers) await server.close();
 }

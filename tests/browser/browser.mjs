@@ -5,11 +5,10 @@ import {accessSync, constants} from 'node:fs';
 import {delimiter, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {inflateSync} from 'node:zlib';
-
 import {chromium} from 'playwright-core';
 
 import {serveWeb} from '../../scripts/serve_web.mjs';
+import {decodePng} from '../../web/png.mjs';
 
 export const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const webBuild = process.env.SPEARWOOD_WEB_BUILD || join(repo, 'build/web');
@@ -137,39 +136,11 @@ export async function tapElement(page, path) {
   await tapAt(page, await pointOf(page, path));
 }
 
-// The pixels of a PNG (8 bits a channel, not interlaced, as screenshots are):
-// {width, height, channels, pixels}.
-export function decodePng(png) {
-  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
-  const channels = {2: 3, 6: 4}[png[25]];
-  if (png[24] !== 8 || !channels || png[28] !== 0) throw new Error('not a plain 8-bit PNG');
-  const parts = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    if (png.toString('latin1', at + 4, at + 8) === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + length));
-    at += length + 12;
-  }
-  const data = inflateSync(Buffer.concat(parts));
-  const row = width * channels;
-  const pixels = Buffer.alloc(row * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = data[y * (row + 1)];
-    for (let x = 0; x < row; ++x) {
-      const raw = data[y * (row + 1) + 1 + x];
-      const a = x >= channels ? pixels[y * row + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * row + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * row + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const guess = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      pixels[y * row + x] = (raw + guess) & 255;
-    }
-  }
-  return {width, height, channels, pixels};
-}
-
 // How many different colours a screenshot shows on a grid of sample points.
 export function colourCount(png, grid = 24) {
-  const {width, height, channels, pixels} = decodePng(png);
+  const image = decodePng(png);
+  if (!image) throw new Error('the screenshot is not a plain 8-bit PNG');
+  const {width, height, channels, pixels} = image;
   const seen = new Set();
   for (let j = 0; j < grid; ++j)
     for (let i = 0; i < grid; ++i) {
