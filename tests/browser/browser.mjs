@@ -122,9 +122,46 @@ export async function tapAt(page, point) {
   else await page.mouse.click(at.x, at.y);
 }
 
+// Drags a finger over the canvas from one game screen point to another in about `seconds`,
+// as real touch events (the page's touch emulation must be on).
+export async function touchDrag(page, from, to, seconds = 0.5) {
+  const [a, b] = [await cssPoint(page, from), await cssPoint(page, to)];
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{x: at.x, y: at.y, id: 1}]});
+  const steps = Math.max(2, Math.round(seconds * 30));
+  try {
+    await touch('touchStart', a);
+    for (let i = 1; i <= steps; ++i) {
+      await page.waitForTimeout(seconds * 1000 / steps);
+      await touch('touchMove', {x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps});
+    }
+    await touch('touchEnd', b);
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// What the driver's `query PATH` says of an object: {exists, active, text, screen, ...}.
+export async function query(page, path) {
+  const [found] = await driver(page, `query ${path}`);
+  return found;
+}
+
+// Polls `query PATH` until `holds(answer)`; the answer that held.
+export async function waitForQuery(page, path, holds, {timeout = 20000} = {}) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const found = await query(page, path);
+    if (holds(found)) return found;
+    if (Date.now() > until) throw new Error(`waited ${timeout} ms for ${path}; it says ${JSON.stringify(found)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
 // The game screen point of the object at a driver PATH (`query PATH`).
 export async function pointOf(page, path) {
-  const [found] = await driver(page, `query ${path}`);
+  const found = await query(page, path);
   if (!found || found.error || !found.exists || !found.screen) {
     throw new Error(`${path} has no place on the screen: ${JSON.stringify(found)}`);
   }
