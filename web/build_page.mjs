@@ -1,7 +1,7 @@
 // Makes the page of the web build beside the linked game: the page with the game's size
-// written in (for its loading bar), the manifest, the offline worker with this build's
-// version and files, and a gzip and a brotli copy of every shipped file, for servers that
-// send those as they are.
+// written in (for its loading bar), the manifest, the icons packed with a palette, the
+// offline worker with this build's version and files, and a gzip and a brotli copy of every
+// shipped file, for servers that send those as they are.
 //
 //   node web/build_page.mjs WEB_SOURCE_DIR BUILD_DIR
 import {createHash} from 'node:crypto';
@@ -9,6 +9,7 @@ import {readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 
+import {decodePng, encodeWithPalette} from './png.mjs';
 import {shippedFiles} from './shipped.mjs';
 
 const [source, out] = process.argv.slice(2);
@@ -29,6 +30,14 @@ function fill(template, values) {
 const page = fill('index.html', {'__WASM_BYTES__': String(statSync(join(out, 'spearwood.wasm')).size)});
 writeFileSync(join(out, 'index.html'), page);
 writeFileSync(join(out, 'manifest.webmanifest'), readFileSync(join(source, 'manifest.webmanifest')));
+
+// The baker's icons have a few flat colours: with a palette they weigh a third. One already
+// packed (a build run again) or with too many colours stays as it is.
+for (const file of shippedFiles.filter((f) => f.endsWith('.png'))) {
+  const image = decodePng(readFileSync(join(out, file)));
+  const packed = image && encodeWithPalette(image);
+  if (packed) writeFileSync(join(out, file), packed);
+}
 
 // The worker keeps every shipped file but itself; its version follows their contents.
 const kept = shippedFiles.filter((file) => file !== 'sw.js');

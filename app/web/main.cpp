@@ -3,7 +3,8 @@
 // before the game starts and written back after every save.
 //
 // The start-up runs in steps, one page task each, so the page stays responsive and its
-// loading bar moves: no step holds the page for long. The frames start after the last one.
+// loading bar moves: no step holds the page for long. The frames start after the last one,
+// and the sound opens once the first frame is on the page.
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/common/launch.h"
 #include "app/web/browser_saves.h"
 #include "app/web/page_driver.h"
+#include "engine/audio/audio.h"
 #include "engine/backends/platform.h"
 #include "engine/backends/web/web.h"
 #include "engine/core/log.h"
@@ -23,6 +25,8 @@ namespace {
 
 struct WebGame {
     app::launch run{"spearwood"};
+    engine::LateAudioDevice* sound = nullptr;  // the process's sound device, opened late
+    std::optional<nlohmann::json> json;  // the data's, until it is read
     std::optional<game::sceneDataResult> data;
     std::unique_ptr<app::PageDriver> driver;
     bool savesRead = false;
@@ -56,11 +60,22 @@ void scheduleStep() {
     });
 }
 
+// Opens the sound when the page has a moment to spare after the first frame, or after a
+// while at the latest.
+void scheduleSound() {
+    EM_ASM({
+        var open = function() { _spearwoodOpenSound(); };
+        if (window.requestIdleCallback) requestIdleCallback(open, {timeout : 1000});
+        else setTimeout(open, 200);
+    });
+}
+
 void tickFrame() {
     app::runFrame(*web->run.session, app::frameMode::Play);
     if (web->shown) return;
     web->shown = true;
     EM_ASM({ if (Module.spearwoodShown) Module.spearwoodShown(); });
+    scheduleSound();
 }
 
 // [start-up steps] Each returns false when it waits for a callback that schedules the next.
@@ -83,8 +98,19 @@ bool openCanvas() {
     return false;
 }
 
+// The data is parsed in one step and read in the next: together they hold the page too long.
+bool parseData() {
+    std::string error;
+    web->json = game::parseSceneJson(game::embeddedSceneText(), error);
+    if (web->json) return true;
+    engine::logError("WEB", "the game's data is refused: ", error);
+    showFailure("data");
+    return false;
+}
+
 bool readData() {
-    web->data = game::embeddedSceneData();
+    web->data = game::readSceneData(*web->json);
+    web->json.reset();
     if (web->data->data) return true;
     engine::logError("WEB", "the game's data is refused: ", web->data->error);
     showFailure("data");
@@ -96,15 +122,21 @@ bool awaitSaves() {
     return web->savesRead;
 }
 
-// Waits, without holding the page, until the shaders are built; the first frame needs them.
+// Wait, without holding the page, until the GPU has built the shaders and made the offscreen
+// target; the first frame needs both. Any question the page asks the GPU waits for all the
+// GPU has still to do, so the two checks after them come only then.
 bool awaitShaders() {
     if (engine::webShadersBuilt()) return true;
     EM_ASM({ setTimeout(_spearwoodStartupStep, 4); });
     return false;
 }
 
-// Each of these two may wait for the GPU process (where the browser cannot tell when the
-// shaders are done), so each has a task of its own.
+bool awaitFrame() {
+    if (engine::webFrameMade()) return true;
+    EM_ASM({ setTimeout(_spearwoodStartupStep, 4); });
+    return false;
+}
+
 bool checkShaders() {
     if (engine::webShadersUsable()) return true;
     showFailure("webgl");
@@ -116,13 +148,20 @@ bool prepareFrame() {
     return true;
 }
 
-bool startGame() {
+// The scene is built in one step and its first frame runs in the next, for the same reason.
+bool buildScene() {
     glm::ivec2 size = engine::framebufferSize();  // the page sized the canvas already
     app::launch& run = web->run;
     run.session = std::make_unique<game::gameSession>(
         std::move(*web->data->data), engine::dataFolder(run.options.saveDir, app::kProductFolder),
-        run.options.seed, engine::Screen{size.x, size.y}, &engine::platformDevice());
+        run.options.seed, engine::Screen{size.x, size.y}, &engine::platformDevice(), false);
     web->data.reset();
+    return true;
+}
+
+bool startScene() {
+    app::launch& run = web->run;
+    run.session->tickFrame();
     run.session->store().setAfterWrite(app::storeBrowserSaves);
     app::storeBrowserSaves();  // what the first frame wrote
     web->driver = std::make_unique<app::PageDriver>(*run.session);
@@ -131,20 +170,24 @@ bool startGame() {
 
 struct StartupStep {
     bool (*run)() = nullptr;
+    const char* name = "";   // in the page benchmark's measures
     const char* doing = "";  // shown while the step runs
 };
 
 // The canvas comes early: the browser readies its graphics and builds the shaders in its GPU
 // process while the steps after it run here.
 constexpr StartupStep kSteps[] = {
-    {readSaves, "Reading your progress"},
-    {openCanvas, "Waking the painter"},
-    {readData, "Reading the hunting grounds"},
-    {awaitSaves, "Reading your progress"},
-    {startGame, "Gathering the tribe"},
-    {awaitShaders, "Sharpening the spears"},
-    {checkShaders, "Sharpening the spears"},
-    {prepareFrame, "Lighting the fire"},
+    {readSaves, "readSaves", "Reading your progress"},
+    {openCanvas, "openCanvas", "Waking the painter"},
+    {parseData, "parseData", "Reading the hunting grounds"},
+    {readData, "readData", "Reading the hunting grounds"},
+    {awaitSaves, "awaitSaves", "Reading your progress"},
+    {buildScene, "buildScene", "Gathering the tribe"},
+    {startScene, "startScene", "Raising the camp"},
+    {awaitShaders, "awaitShaders", "Sharpening the spears"},
+    {awaitFrame, "awaitFrame", "Lighting the fire"},
+    {checkShaders, "checkShaders", "Sharpening the spears"},
+    {prepareFrame, "prepareFrame", "Lighting the fire"},
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 
@@ -158,8 +201,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
     double started = emscripten_get_now();
     bool done = step.run();
     // For the page benchmark: what each step took.
-    EM_ASM({ performance.measure('spearwood-step ' + $0, {start : $1, end : performance.now()}); },
-           int(web->nextStep), started);
+    EM_ASM({ performance.measure('spearwood-step ' + UTF8ToString($0), {start : $1, end : performance.now()}); },
+           step.name, started);
     if (!done) return;
     ++web->nextStep;
     if (web->nextStep < kStepCount) {
@@ -170,11 +213,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
     emscripten_set_main_loop(tickFrame, 0, false);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodOpenSound() {
+    if (web->sound) web->sound->open();
+}
+
 int main(int argc, char** argv) {
     static WebGame game;
     web = &game;
     // The page passes only what its address asks for (a seed); a bad one leaves the default.
     if (!app::readOptions(argc, argv, game.run)) game.run.options = {};
+    auto sound = std::make_unique<engine::LateAudioDevice>();
+    game.sound = sound.get();
+    engine::provideSharedAudioDevice(std::move(sound));
     scheduleStep();
     return 0;
 }

@@ -48,5 +48,8 @@ private:
 std::unique_ptr<AudioBackend> openAudioDevice();
 // The process's device, opened at the first call and kept until the process ends.
 AudioBackend& sharedAudioDevice();
+// Makes `device` the process's device, before anything asked for one (the web build gives one
+// that opens the browser's sound once the game is on screen).
+void provideSharedAudioDevice(std::unique_ptr<AudioBackend> device);
 
 }  // namespace engine

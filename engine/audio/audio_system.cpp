@@ -11,9 +11,29 @@
 
 namespace engine {
 
+namespace {
+
+std::unique_ptr<AudioBackend>& sharedDeviceSlot() {
+    static std::unique_ptr<AudioBackend> device;
+    return device;
+}
+
+}  // namespace
+
 AudioBackend& sharedAudioDevice() {
-    static std::unique_ptr<AudioBackend> device = openAudioDevice();
+    std::unique_ptr<AudioBackend>& device = sharedDeviceSlot();
+    if (!device) device = openAudioDevice();
     return *device;
+}
+
+void provideSharedAudioDevice(std::unique_ptr<AudioBackend> device) {
+    std::unique_ptr<AudioBackend>& slot = sharedDeviceSlot();
+    // Scenes keep the device they were made with: it must never change under them.
+    if (slot) {
+        logError("AUDIO", "the sound device is open already; ", device->name(), " is not used");
+        return;
+    }
+    slot = std::move(device);
 }
 
 Audio::Audio(Scene& scene) : System(scene), backend_(&sharedAudioDevice()) {}

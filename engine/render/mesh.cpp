@@ -43,21 +43,27 @@ struct ProfilePoint {
     float y;
 };
 
-// Turns a profile (top to bottom) around the y axis; flat caps close open ends.
-Mesh revolve(const std::vector<ProfilePoint>& profile, int segments) {
+// Turns a profile (top to bottom) around the y axis; flat caps close open ends. The ring's
+// angles are worked out once, not at every corner.
+Mesh revolve(const ProfilePoint* profile, size_t points, int segments) {
     Mesh mesh;
     segments = std::max(segments, 3);
-    makeRoom(mesh, (profile.size() + 1) * size_t(segments) * 6);
-    auto at = [&](const ProfilePoint& p, int s) {
+    makeRoom(mesh, (points + 1) * size_t(segments) * 6);
+    std::vector<Vec2> ring(size_t(segments) + 1);
+    for (int s = 0; s <= segments; ++s) {
         float phi = 2.0f * kPi * float(s % segments) / float(segments);
-        return Vec3(p.radius * std::cos(phi), p.y, p.radius * std::sin(phi));
+        ring[size_t(s)] = {std::cos(phi), std::sin(phi)};
+    }
+    auto at = [&](const ProfilePoint& p, int s) {
+        Vec2 turn = ring[size_t(s)];
+        return Vec3(p.radius * turn.x, p.y, p.radius * turn.y);
     };
-    for (size_t row = 0; row + 1 < profile.size(); ++row)
+    for (size_t row = 0; row + 1 < points; ++row)
         for (int s = 0; s < segments; ++s)
             quad(mesh, at(profile[row], s), at(profile[row], s + 1), at(profile[row + 1], s + 1),
                  at(profile[row + 1], s));
-    const ProfilePoint& top = profile.front();
-    const ProfilePoint& bottom = profile.back();
+    const ProfilePoint& top = profile[0];
+    const ProfilePoint& bottom = profile[points - 1];
     for (int s = 0; s < segments; ++s) {
         if (top.radius > 0.0f) triangle(mesh, {0.0f, top.y, 0.0f}, at(top, s + 1), at(top, s));
         if (bottom.radius > 0.0f)
@@ -66,10 +72,15 @@ Mesh revolve(const std::vector<ProfilePoint>& profile, int segments) {
     return mesh;
 }
 
+Mesh revolve(const std::vector<ProfilePoint>& profile, int segments) {
+    return revolve(profile.data(), profile.size(), segments);
+}
+
 }  // namespace
 
 Mesh makeBox(Vec3 size) {
     Mesh mesh;
+    makeRoom(mesh, 36);
     Vec3 h = size * 0.5f;
     // Each face: its normal and two axes u, v with cross(u, v) = normal.
     const Vec3 faces[6][3] = {
@@ -96,7 +107,8 @@ Mesh makeSphere(float radius, int segments, int rings) {
 }
 
 Mesh makeFrustum(float bottom, float top, float height, int segments) {
-    return revolve({{top, height}, {bottom, 0.0f}}, segments);
+    const ProfilePoint profile[] = {{top, height}, {bottom, 0.0f}};
+    return revolve(profile, 2, segments);
 }
 
 Mesh makeCylinder(float radius, float height, int segments) {
@@ -128,6 +140,7 @@ Mesh makePlane(Vec2 size, glm::ivec2 cells) {
     cells = glm::max(cells, glm::ivec2(1));
     Vec2 step = size / Vec2(cells);
     Vec2 start = -size * 0.5f;
+    makeRoom(mesh, size_t(cells.x) * size_t(cells.y) * 6);
     for (int i = 0; i < cells.x; ++i)
         for (int j = 0; j < cells.y; ++j) {
             float x0 = start.x + step.x * float(i), x1 = x0 + step.x;
@@ -137,20 +150,38 @@ Mesh makePlane(Vec2 size, glm::ivec2 cells) {
     return mesh;
 }
 
+// The hot loop of every model's making: writes in place, and a face's three corners, which
+// share one normal, turn it once.
 void appendMesh(Mesh& model, const Mesh& part, const Mat4& transform, Color color) {
     glm::mat3 linear(transform);
+    Vec3 offset(transform[3]);
     glm::mat3 normals = glm::transpose(glm::inverse(linear));
     bool mirrored = glm::determinant(linear) < 0.0f;  // a mirror turns the winding around
     Vec4 tint{color.r, color.g, color.b, color.a};
     makeRoom(model, part.vertices.size());
-    auto base = uint32_t(model.vertices.size());
-    for (const Vertex& v : part.vertices)
-        model.vertices.push_back({Vec3(transform * Vec4(v.position, 1.0f)),
-                                  glm::normalize(normals * v.normal), v.color * tint});
-    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+    size_t base = model.vertices.size();
+    model.vertices.resize(base + part.vertices.size());
+    Vertex* out = model.vertices.data() + base;
+    Vec3 lastNormal(0.0f), lastTurned(0.0f);
+    bool turned = false;
+    for (const Vertex& v : part.vertices) {
+        if (!turned || v.normal != lastNormal) {
+            lastNormal = v.normal;
+            lastTurned = glm::normalize(normals * v.normal);
+            turned = true;
+        }
+        *out++ = {linear * v.position + offset, lastTurned, v.color * tint};
+    }
+    size_t first = model.indices.size(), count = part.indices.size() / 3 * 3;
+    model.indices.resize(first + count);
+    uint32_t* index = model.indices.data() + first;
+    auto shift = uint32_t(base);
+    for (size_t i = 0; i < count; i += 3) {
         uint32_t a = part.indices[i], b = part.indices[i + 1], c = part.indices[i + 2];
         if (mirrored) std::swap(b, c);
-        model.indices.insert(model.indices.end(), {base + a, base + b, base + c});
+        index[i] = shift + a;
+        index[i + 1] = shift + b;
+        index[i + 2] = shift + c;
     }
 }
 

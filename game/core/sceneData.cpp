@@ -36,21 +36,47 @@ constexpr std::array<const char*, kHeroTypeCount> kHeroNames = {"SPEAR", "BOW", 
 constexpr std::array<const char*, 4> kLevelTypeNames = {"NORMAL", "BOSS", "TREASURE", "DEFENSE"};
 constexpr std::array<const char*, 3> kSceneTypeNames = {"FOREST", "HILLS", "AFRICAPLANE"};
 
-// A JSON value and the path that names it in messages ("levelConfigs[2].subLevelConfigs").
+// Where `target` lies below `at` ("levelConfigs[2].subLevelConfigs"), appended to `path`;
+// false when it does not.
+bool findPath(const json& at, const json* target, std::string& path) {
+    if (&at == target) return true;
+    size_t length = path.size();
+    if (at.is_object()) {
+        for (const auto& [key, value] : at.items()) {
+            path += "." + key;
+            if (findPath(value, target, path)) return true;
+            path.resize(length);
+        }
+    } else if (at.is_array()) {
+        for (size_t i = 0; i < at.size(); ++i) {
+            path += "[" + std::to_string(i) + "]";
+            if (findPath(at[i], target, path)) return true;
+            path.resize(length);
+        }
+    }
+    return false;
+}
+
+// A JSON value of the data, and the data's root. Reading the data makes no strings: the path
+// that names a value in a message ("data.levelConfigs[2].subLevelConfigs") is looked up only
+// when the value is refused.
 struct node {
     const json& value;
-    std::string path;
+    const json& root;
 
-    // Paths are joined by hand: a string stream for every field read made reading the data
-    // the slowest part of a start-up.
+    std::string path() const {
+        std::string found = "data";
+        findPath(root, &value, found);
+        return found;
+    }
     node operator[](const char* key) const {
         if (!value.is_object()) fail("must be an object");
         auto found = value.find(key);
-        if (found == value.end()) throw dataError(path + "." + key + " is missing");
-        return {*found, path + "." + key};
+        if (found == value.end()) throw dataError(path() + "." + key + " is missing");
+        return {*found, root};
     }
-    node at(size_t index) const { return {value[index], path + "[" + std::to_string(index) + "]"}; }
-    [[noreturn]] void fail(const std::string& why) const { throw dataError(path + " " + why); }
+    node at(size_t index) const { return {value[index], root}; }
+    [[noreturn]] void fail(const std::string& why) const { throw dataError(path() + " " + why); }
 
     // The entries of a list, which must hold between `min` and `max` of them.
     size_t list(size_t min, size_t max = SIZE_MAX) const {
@@ -89,7 +115,8 @@ struct node {
     // The index of this value's name among `names`.
     template <size_t N>
     int name(const std::array<const char*, N>& names) const {
-        std::string given = text();
+        if (!value.is_string()) fail("must be a string");
+        const std::string& given = value.get_ref<const std::string&>();
         for (size_t i = 0; i < N; ++i)
             if (given == names[i]) return int(i);
         std::string known;
@@ -102,11 +129,13 @@ void readTuning(node manager, sceneData& out) {
     if (!manager.value.is_object()) manager.fail("must be an object");
     for (const auto& [key, value] : manager.value.items()) {
         const fieldRef<M>* f = findField(M::fields(), key);
-        std::string path = engine::cat(manager.path, ".", key);
-        if (!f) throw dataError(path + " is not a field of the manager");
+        auto refuse = [&manager, &name = key](const std::string& why) {
+            throw dataError(engine::cat(manager.path(), ".", name, " ", why));
+        };
+        if (!f) refuse("is not a field of the manager");
         if (f->source == fieldSource::RunTime || f->source == fieldSource::Fixed)
-            throw dataError(path + " is not scene data");
-        if (auto expected = fieldCheck(*f, value)) throw dataError(path + " must be " + *expected);
+            refuse("is not scene data");
+        if (auto expected = fieldCheck(*f, value)) refuse("must be " + *expected);
     }
     for (const fieldRef<M>& f : M::fields())
         if (f.source == fieldSource::Scene) manager[f.name];  // throws when missing
@@ -270,18 +299,27 @@ sceneData readAll(node root) {
 
 }  // namespace
 
-sceneDataResult parseSceneData(const std::string& text) {
-    json parsed;
+std::optional<nlohmann::json> parseSceneJson(const std::string& text, std::string& error) {
     try {
-        parsed = json::parse(text);
+        return json::parse(text);
     } catch (const json::parse_error& e) {
-        return {std::nullopt, engine::cat("the data is not valid JSON (", e.what(), ")")};
+        error = engine::cat("the data is not valid JSON (", e.what(), ")");
+        return std::nullopt;
     }
+}
+
+sceneDataResult readSceneData(const nlohmann::json& parsed) {
     try {
-        return {readAll({parsed, "data"}), ""};
+        return {readAll({parsed, parsed}), ""};
     } catch (const dataError& e) {
         return {std::nullopt, e.what()};
     }
+}
+
+sceneDataResult parseSceneData(const std::string& text) {
+    std::string error;
+    std::optional<json> parsed = parseSceneJson(text, error);
+    return parsed ? readSceneData(*parsed) : sceneDataResult{std::nullopt, error};
 }
 
 sceneDataResult loadSceneDataFile(const std::string& path) {
@@ -293,8 +331,12 @@ sceneDataResult loadSceneDataFile(const std::string& path) {
     return result;
 }
 
+std::string embeddedSceneText() {
+    return {kEmbeddedGameJson, kEmbeddedGameJsonSize};
+}
+
 sceneDataResult embeddedSceneData() {
-    return parseSceneData(std::string(kEmbeddedGameJson, kEmbeddedGameJsonSize));
+    return parseSceneData(embeddedSceneText());
 }
 
 void applySceneData(idleHeroGameManager& manager, const sceneData& data) {

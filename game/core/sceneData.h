@@ -69,10 +69,16 @@ struct sceneDataResult {
 
 // Reads scene data from JSON text.
 sceneDataResult parseSceneData(const std::string& text);
+// Its first half, for a start-up that runs the two apart: the JSON of `text`, else nothing
+// and `error` says why.
+std::optional<nlohmann::json> parseSceneJson(const std::string& text, std::string& error);
+// Its second half: the scene data in parsed JSON.
+sceneDataResult readSceneData(const nlohmann::json& parsed);
 // Reads the file at `path`.
 sceneDataResult loadSceneDataFile(const std::string& path);
-// The data built into the binary.
+// The data built into the binary, and its text.
 sceneDataResult embeddedSceneData();
+std::string embeddedSceneText();
 // Gives the manager its tuning numbers and tables.
 void applySceneData(idleHeroGameManager& manager, const sceneData& data);
 

@@ -96,14 +96,14 @@ json shownGroups(const UIController& ui) {
 }  // namespace
 
 gameSession::gameSession(sceneData data, const std::filesystem::path& saveFolder, uint32_t seed,
-                         engine::Screen screen, engine::Device* device)
+                         engine::Screen screen, engine::Device* device, bool startNow)
     : data_(std::move(data)),
       store_(saveFolder),
       scene_([this](engine::Scene& s) { buildGameScene(s, data_, store_); }, seed) {
     scene_.screen() = screen;
     if (device) scene_.setDevice(*device);
     scene_.build();
-    tickFrame();
+    if (startNow) tickFrame();
 }
 
 engine::DriverHooks gameSession::driverHooks() {

@@ -14,9 +14,12 @@ namespace game {
 class gameSession {
 public:
     // Builds the scene and runs its first frame, so the game has started (menu shown). A
-    // windowed app gives its platform's `device`; else the scene's recording one serves.
+    // windowed app gives its platform's `device`; else the scene's recording one serves. With
+    // `startNow` false the first frame waits for the first tickFrame (the web build runs the
+    // two in tasks of their own, so neither holds the page long).
     gameSession(sceneData data, const std::filesystem::path& saveFolder, uint32_t seed,
-                engine::Screen screen = {}, engine::Device* device = nullptr);
+                engine::Screen screen = {}, engine::Device* device = nullptr,
+                bool startNow = true);
     gameSession(const gameSession&) = delete;
     gameSession& operator=(const gameSession&) = delete;
 

@@ -5,11 +5,10 @@ import {accessSync, constants} from 'node:fs';
 import {delimiter, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-import {inflateSync} from 'node:zlib';
-
 import {chromium} from 'playwright-core';
 
 import {serveWeb} from '../../scripts/serve_web.mjs';
+import {decodePng} from '../../web/png.mjs';
 
 export const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 export const webBuild = process.env.SPEARWOOD_WEB_BUILD || join(repo, 'build/web');
@@ -123,9 +122,46 @@ export async function tapAt(page, point) {
   else await page.mouse.click(at.x, at.y);
 }
 
+// Drags a finger over the canvas from one game screen point to another in about `seconds`,
+// as real touch events (the page's touch emulation must be on).
+export async function touchDrag(page, from, to, seconds = 0.5) {
+  const [a, b] = [await cssPoint(page, from), await cssPoint(page, to)];
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{x: at.x, y: at.y, id: 1}]});
+  const steps = Math.max(2, Math.round(seconds * 30));
+  try {
+    await touch('touchStart', a);
+    for (let i = 1; i <= steps; ++i) {
+      await page.waitForTimeout(seconds * 1000 / steps);
+      await touch('touchMove', {x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps});
+    }
+    await touch('touchEnd', b);
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// What the driver's `query PATH` says of an object: {exists, active, text, screen, ...}.
+export async function query(page, path) {
+  const [found] = await driver(page, `query ${path}`);
+  return found;
+}
+
+// Polls `query PATH` until `holds(answer)`; the answer that held.
+export async function waitForQuery(page, path, holds, {timeout = 20000} = {}) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const found = await query(page, path);
+    if (holds(found)) return found;
+    if (Date.now() > until) throw new Error(`waited ${timeout} ms for ${path}; it says ${JSON.stringify(found)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
 // The game screen point of the object at a driver PATH (`query PATH`).
 export async function pointOf(page, path) {
-  const [found] = await driver(page, `query ${path}`);
+  const found = await query(page, path);
   if (!found || found.error || !found.exists || !found.screen) {
     throw new Error(`${path} has no place on the screen: ${JSON.stringify(found)}`);
   }
@@ -137,39 +173,11 @@ export async function tapElement(page, path) {
   await tapAt(page, await pointOf(page, path));
 }
 
-// The pixels of a PNG (8 bits a channel, not interlaced, as screenshots are):
-// {width, height, channels, pixels}.
-export function decodePng(png) {
-  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
-  const channels = {2: 3, 6: 4}[png[25]];
-  if (png[24] !== 8 || !channels || png[28] !== 0) throw new Error('not a plain 8-bit PNG');
-  const parts = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    if (png.toString('latin1', at + 4, at + 8) === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + length));
-    at += length + 12;
-  }
-  const data = inflateSync(Buffer.concat(parts));
-  const row = width * channels;
-  const pixels = Buffer.alloc(row * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = data[y * (row + 1)];
-    for (let x = 0; x < row; ++x) {
-      const raw = data[y * (row + 1) + 1 + x];
-      const a = x >= channels ? pixels[y * row + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * row + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * row + x - channels] : 0;
-      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-      const guess = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      pixels[y * row + x] = (raw + guess) & 255;
-    }
-  }
-  return {width, height, channels, pixels};
-}
-
 // How many different colours a screenshot shows on a grid of sample points.
 export function colourCount(png, grid = 24) {
-  const {width, height, channels, pixels} = decodePng(png);
+  const image = decodePng(png);
+  if (!image) throw new Error('the screenshot is not a plain 8-bit PNG');
+  const {width, height, channels, pixels} = image;
   const seen = new Set();
   for (let j = 0; j < grid; ++j)
     for (let i = 0; i < grid; ++i) {

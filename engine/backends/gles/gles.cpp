@@ -340,11 +340,14 @@ struct GpuMesh {
 };
 
 // Colour, depth and stencil (the UI's masks) at a fixed size, multisampled, with a plain copy
-// to read and show.
+// to read and show. The GPU makes the buffers after they are asked for; a fence tells when.
 struct Target {
     glm::ivec2 size{0};
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint fbo = 0, color = 0;
+    GLsync made = nullptr;  // signalled once the GPU has made the buffers
+    bool checked = false;
+    bool complete = false;
 
     void release() {
         glDeleteFramebuffers(1, &msFbo);
@@ -352,10 +355,12 @@ struct Target {
         glDeleteRenderbuffers(1, &msColor);
         glDeleteRenderbuffers(1, &msDepth);
         glDeleteRenderbuffers(1, &color);
+        if (made) glDeleteSync(made);
         *this = Target{};
     }
 
-    bool create(glm::ivec2 pixels, int samples) {
+    // Asks for the buffers without waiting for them.
+    void allocate(glm::ivec2 pixels, int samples) {
         release();
         size = pixels;
         glGenRenderbuffers(1, &msColor);
@@ -370,14 +375,34 @@ struct Target {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   msDepth);
-        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        made = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();  // so the GPU starts on them now
+    }
+
+    // Whether the GPU has made the buffers, asked without waiting.
+    bool madeYet() const {
+        if (!made) return true;
+        GLint status = GL_SIGNALED;
+        glGetSynciv(made, GL_SYNC_STATUS, 1, nullptr, &status);
+        return status == GL_SIGNALED;
+    }
+
+    // Whether both framebuffers are complete; waits for the GPU the first time.
+    bool check() {
+        if (checked) return complete;
+        checked = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (made) glDeleteSync(made);
+        made = nullptr;
         if (!complete)
             logError("RENDER", "offscreen target of ", size.x, "x", size.y, " is not complete");
         return complete;
@@ -792,10 +817,19 @@ bool GlesRenderer::ready() {
     return s.usable;
 }
 
-bool GlesRenderer::prepare(glm::ivec2 size) {
+void GlesRenderer::reserve(glm::ivec2 size) {
     State& s = *state_;
     size = glm::max(size, glm::ivec2(1));
-    return s.target.size == size || s.target.create(size, s.samples);
+    if (s.target.size != size) s.target.allocate(size, s.samples);
+}
+
+bool GlesRenderer::targetMade() const {
+    return state_->target.madeYet();
+}
+
+bool GlesRenderer::prepare(glm::ivec2 size) {
+    reserve(size);
+    return state_->target.check();
 }
 
 void GlesRenderer::render(Scene& scene, glm::ivec2 size) {

@@ -28,8 +28,14 @@ public:
     // Whether the shaders built, waiting for them the first time; false (with a log line) when
     // one did not, and then nothing is drawn.
     bool ready();
-    // Makes (or resizes) the offscreen target for frames of `size` pixels; false (with a log
-    // line) when it is incomplete. render does it too; a start-up may do it ahead.
+    // Asks for the offscreen target for frames of `size` pixels (made anew when the size
+    // changed), without waiting for the GPU to make it.
+    void reserve(glm::ivec2 size);
+    // Whether the GPU has made what reserve asked for, asked without waiting.
+    bool targetMade() const;
+    // Makes (or resizes) the offscreen target for frames of `size` pixels, waiting for the GPU
+    // the first time; false (with a log line) when it is incomplete. render does it too; a
+    // start-up may do it ahead.
     bool prepare(glm::ivec2 size);
     // Draws the scene's cameras, each into its viewport, and its canvases between those under
     // and those over the interface, into an offscreen target of `size` pixels (made or

@@ -185,6 +185,10 @@ bool webShadersUsable() {
     return web.renderer.ready();
 }
 
+bool webFrameMade() {
+    return web.renderer.targetMade();
+}
+
 void webPrepareFrame() {
     web.renderer.prepare(framebufferSize());
 }
@@ -211,6 +215,7 @@ bool initPlatform(const WindowOptions&) {
     listen();
     web.startTime = emscripten_get_now();
     web.renderer.init();  // the shaders build while the start-up goes on; drawFrame checks them
+    web.renderer.reserve(framebufferSize());  // and so does the offscreen target
     return true;
 }
 

@@ -9,6 +9,9 @@ namespace engine {
 bool webShadersBuilt();
 // Whether they built and can draw (waits for them); false when this WebGL cannot run them.
 bool webShadersUsable();
+// Whether the GPU has made the offscreen target that initPlatform asked for at the canvas's
+// size, asked without waiting.
+bool webFrameMade();
 // Makes the offscreen target at the canvas's size, ahead of the first frame.
 void webPrepareFrame();
 

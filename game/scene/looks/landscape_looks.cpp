@@ -5,6 +5,7 @@
 // [SECTION] dressing    objects, light, fog, and the meshes made when first shown
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -451,13 +452,22 @@ Mesh path(Vec3 from, Vec3 to, Color color, lookRandom& rnd) {
 }
 
 Mesh ground(const landscapeStyle& s, lookRandom& rnd) {
-    // The far ground: coarse relief; under the middle it dips just below the fine ground.
-    Mesh far = engine::makePlane({340.0f, 340.0f}, {44, 44});
+    // The far ground: coarse relief; under the middle it dips just below the fine ground. The
+    // height is worked out once a corner, not at each of the six faces that share it.
+    constexpr int kCells = 44;
+    constexpr float kSide = 340.0f, kStep = kSide / float(kCells);
+    std::vector<float> heights(size_t(kCells + 1) * size_t(kCells + 1));
+    for (int j = 0; j <= kCells; ++j)
+        for (int i = 0; i <= kCells; ++i) {
+            float x = -kSide * 0.5f + kStep * float(i), z = -kSide * 0.5f + kStep * float(j) + 20.0f;
+            heights[size_t(j * (kCells + 1) + i)] =
+                outsideMiddle(x, z) <= 0.0f ? -0.15f : std::max(relief(x, z, s), -0.8f);
+        }
+    Mesh far = engine::makePlane({kSide, kSide}, {kCells, kCells});
     for (engine::Vertex& v : far.vertices) {
-        v.position += Vec3(0.0f, 0.0f, 20.0f);
-        float h = relief(v.position.x, v.position.z, s);
-        v.position.y =
-            outsideMiddle(v.position.x, v.position.z) <= 0.0f ? -0.15f : std::max(h, -0.8f);
+        auto corner = [](float at) { return int(std::lround((at + kSide * 0.5f) / kStep)); };
+        v.position.z += 20.0f;
+        v.position.y = heights[size_t(corner(v.position.z - 20.0f) * (kCells + 1) + corner(v.position.x))];
     }
     engine::recomputeFlatNormals(far);
     for (size_t i = 0; i + 2 < far.vertices.size(); i += 3) {

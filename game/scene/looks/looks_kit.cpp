@@ -27,10 +27,16 @@ float lookRandom::next() {
     return float(state >> 8) / float(1u << 24);
 }
 
+// Written out rather than as three matrix products: landscapes place thousands of parts.
 Mat4 place(Vec3 position, float yawDegrees, Vec3 scale) {
-    return glm::translate(Mat4(1.0f), position) *
-           glm::rotate(Mat4(1.0f), glm::radians(yawDegrees), engine::kUp) *
-           glm::scale(Mat4(1.0f), scale);
+    float turn = glm::radians(yawDegrees);
+    float c = std::cos(turn), s = std::sin(turn);
+    Mat4 m(1.0f);
+    m[0] = {c * scale.x, 0.0f, -s * scale.x, 0.0f};
+    m[1] = {0.0f, scale.y, 0.0f, 0.0f};
+    m[2] = {s * scale.z, 0.0f, c * scale.z, 0.0f};
+    m[3] = {position, 1.0f};
+    return m;
 }
 
 Mat4 between(Vec3 from, Vec3 to) {
