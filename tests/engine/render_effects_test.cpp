@@ -81,7 +81,9 @@ TEST(Trails, PointsLiveTheirTimeAndGoOldestFirst) {
     EXPECT_EQ(trail.points().back().position, Vec3(29, 0, 0)) << "the newest point is the head";
     for (size_t i = 0; i < trail.points().size(); ++i) {
         EXPECT_LE(now - trail.points()[i].born, trail.time);
-        if (i > 0) EXPECT_EQ(trail.points()[i].position.x, trail.points()[i - 1].position.x + 1);
+        if (i > 0) {
+            EXPECT_EQ(trail.points()[i].position.x, trail.points()[i - 1].position.x + 1);
+        }
     }
     EXPECT_EQ(trail.points().size(), 6u) << "a point a frame, the last 0.09 s of them";
     trail.emitting = false;
