@@ -1,6 +1,7 @@
 // The web build in a real browser: it starts and draws on a desktop-sized and a phone-sized
 // screen, keeps the player's progress across a reload, starts offline once it was loaded,
-// and says plainly when the browser has no WebGL 2.
+// puts a damaged save aside and goes on from its backup, and says plainly when the browser
+// has no WebGL 2.
 //
 //   node --test tests/browser/      (needs build/web and Debian's chromium)
 import assert from 'node:assert/strict';
@@ -159,6 +160,49 @@ test('progress kept by the first web build is carried over', async () => {
     await page.reload();
     await gameShown(page);
     assert.equal((await gameState(page)).gameData.gameMoney, 777);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a damaged save is put aside, kept, and the game goes on from its backup', async () => {
+  const context = await newScreen(browser, 'desktop');
+  try {
+    const page = await openGame(context, server.url);
+    await driver(page, 'set gameData.gameMoney 555', 'pause');
+    await page.evaluate(() => window.spearwood.savesStored());
+    // Damaged while the game is away, as a crash or a full disk would leave it.
+    await page.goto(new URL('manifest.webmanifest', server.url).href);
+    const garbage = '{"gameMoney": 555, "unlockedAreaNum": [';
+    const damaged = await page.evaluate(async (garbage) => {
+      const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+      const db = await ask(indexedDB.open('spearwood', 1));
+      const store = db.transaction('folders', 'readwrite').objectStore('folders');
+      const record = await ask(store.get('/save'));
+      const name = Object.keys(record.files).find((n) => !n.endsWith('.bak') &&
+                                                   new TextDecoder().decode(record.files[n]).includes('gameMoney'));
+      record.files[name] = new TextEncoder().encode(garbage);
+      await ask(store.put(record, '/save'));
+      db.close();
+      return name;
+    }, garbage);
+    assert.ok(damaged, 'the save has a file with the coins');
+    const warnings = [];
+    page.on('console', (m) => warnings.push(m.text()));
+    await page.goto(server.url);
+    await gameShown(page);
+    assert.deepEqual(page.problems, [], 'no error reached the page');
+    assert.equal((await gameState(page)).gameData.gameMoney, 555, 'the coins come from the backup');
+    assert.ok(warnings.some((w) => w.includes(`kept as ${damaged}.broken`)), warnings.join('\n'));
+    await driver(page, 'pause');
+    await page.evaluate(() => window.spearwood.savesStored());
+    const kept = await page.evaluate(async (name) => {
+      const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+      const db = await ask(indexedDB.open('spearwood', 1));
+      const record = await ask(db.transaction('folders').objectStore('folders').get('/save'));
+      return new TextDecoder().decode(record.files[`${name}.broken`]);
+    }, damaged);
+    assert.equal(kept, garbage, 'the damaged file is kept as it was');
   } finally {
     await context.close();
   }
