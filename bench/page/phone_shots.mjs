@@ -64,22 +64,31 @@ try {
   await page.waitForTimeout(500);  // the menu's own motion settles
   await page.screenshot({path: join(out, 'phone_menu.png')});
 
+  // A later level's waves, so the field is still busy when a strong board throws.
+  await driver(page, 'set gameData.gameLevel 9');
   await tapElement(page, 'mainMunGrp/startGameBtn');
   await waitForState(page, (s) => s.manager.isCameraToFightPos, {what: 'the camera at the battlefield'});
   const size = await page.evaluate(() => [document.getElementById('canvas').width,
                                           document.getElementById('canvas').height]);
-  // The player taps the field whenever the meter has reloaded, until the field is busy.
+  // The player taps the field whenever the meter has reloaded; the picture is the busiest
+  // moment of the battle, animals and spears together.
   const until = Date.now() + 30000;
+  let best = {animals: 0, spears: 0};
   let state = await gameState(page);
-  while (Date.now() < until && !(state.counts.currMonsterList >= 3 && state.counts.spearList >= 6)) {
+  while (Date.now() < until && !state.manager.currLevelSucceed) {
+    const animals = state.counts.currMonsterList;
+    const spears = state.counts.spearList;
+    if (animals * 100 + spears > best.animals * 100 + best.spears) {
+      best = {animals, spears};
+      await page.screenshot({path: join(out, 'phone_battle.png')});
+    }
     if (!state.manager.isReloading) await tapAt(page, [size[0] / 2, size[1] * 0.57]);
     await page.waitForTimeout(80);
     state = await gameState(page);
   }
-  await page.screenshot({path: join(out, 'phone_battle.png')});
   const preview = await query(page, 'canvasGrp/newArmyMenu');
   console.log(`shots in ${out}: new hunter, menu (${state.gameData.heroAreaList.length} groups), battle ` +
-              `(animals ${state.counts.currMonsterList}, spears ${state.counts.spearList})` +
+              `(animals ${best.animals}, spears ${best.spears})` +
               (preview?.active ? ' [the new-hunter menu is still open]' : ''));
 } finally {
   await browser.close();

@@ -309,6 +309,7 @@ void idleHeroGameManager::dropGroup() {
     for (int n = 0; n < data.unlockedAreaNum; ++n) setAreaMode(n, normalArea);
     currHeroMoveAtrrib = nullptr;
     currHeroMoveGrp = nullptr;
+    uiController->refreshGameStatusUI();  // a merge frees an area: the buy button may light
 }
 
 void idleHeroGameManager::moveGroup(const heroAreaAttribute& lifted, int target) {

@@ -355,6 +355,19 @@ TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
     }
 }
 
+TEST_F(board, AMergeOnAFullBoardLightsTheHunterButton) {
+    startWithBoard({{0, 0, 1}, {1, 0, 1}, {2, 1, 1}}, 3);
+    manager().tutorialSetFinished(0);
+    saved().gameMoney = 1000;
+    ui().refreshGameStatusUI();
+    auto& buy = *ui().mainMunGrp->transform().find("getHeroBtnBG/getHeroButton")->gameObject()
+                     .getComponent<engine::Button>();
+    ASSERT_FALSE(buy.interactable) << "no free area yet";
+    seconds(0.1f);
+    drag({1, 0});
+    EXPECT_TRUE(buy.interactable) << "the merge freed an area";
+}
+
 // ---- the new-hunter menu and the tutorials ------------------------------------------------
 
 TEST_F(board, ABoughtHunterIsRevealedThenClaimedIntoTheFirstFreeArea) {
