@@ -125,7 +125,8 @@ test('two tabs never mix their saves: the last one stored wins whole', async () 
     await first.evaluate(() => window.spearwood.savesStored());
     await driver(second, 'set gameData.gameMoney 222', 'pause');
     await second.evaluate(() => window.spearwood.savesStored());
-    await first.close();
+    // The first tab stays open: closing it would store it once more, and which of the two
+    // stores came last would then be a race.
     await second.reload();
     await gameShown(second);
     const {gameData} = await gameState(second);
