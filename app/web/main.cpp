@@ -148,7 +148,8 @@ bool prepareFrame() {
     return true;
 }
 
-// The scene is built in one step and its first frame runs in the next, for the same reason.
+// The scene is built in one step, its objects started in the next and its first frame run in
+// the one after, for the same reason.
 bool buildScene() {
     glm::ivec2 size = engine::framebufferSize();  // the page sized the canvas already
     app::launch& run = web->run;
@@ -156,6 +157,11 @@ bool buildScene() {
         std::move(*web->data->data), engine::dataFolder(run.options.saveDir, app::kProductFolder),
         run.options.seed, engine::Screen{size.x, size.y}, &engine::platformDevice(), false);
     web->data.reset();
+    return true;
+}
+
+bool startObjects() {
+    web->run.session->scene().startPending();
     return true;
 }
 
@@ -183,6 +189,7 @@ constexpr StartupStep kSteps[] = {
     {readData, "readData", "Reading the hunting grounds"},
     {awaitSaves, "awaitSaves", "Reading your progress"},
     {buildScene, "buildScene", "Gathering the tribe"},
+    {startObjects, "startObjects", "Raising the camp"},
     {startScene, "startScene", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
     {awaitFrame, "awaitFrame", "Lighting the fire"},

@@ -60,6 +60,9 @@ public:
 
     // Advances one frame of `realDelta` seconds.
     void tick(float realDelta);
+    // Runs now the starts the next tick would run first, so a start-up can be spread over
+    // tasks that each hold the page a short while.
+    void startPending() { runStarts(); }
     void applicationPause(bool paused);
     void applicationQuit();
 
