@@ -5,6 +5,8 @@ import {accessSync, constants} from 'node:fs';
 import {delimiter, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
+import {after, before} from 'node:test';
+
 import {chromium} from 'playwright-core';
 
 import {serveWeb} from '../../scripts/serve_web.mjs';
@@ -55,6 +57,21 @@ export function launchBrowser(extraArgs = []) {
 // The web build served on localhost; resolves to {url, close()}.
 export function serveBuild() {
   return serveWeb(webBuild, 0);
+}
+
+// For a test file: the build served and one browser, opened before its tests and closed after
+// them. Read `browser` and `url` inside the tests, once they are there.
+export function sharedBrowserAndBuild() {
+  const shared = {browser: null, server: null, get url() { return this.server.url; }};
+  before(async () => {
+    shared.server = await serveBuild();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }
 
 // Opens the game and waits for its first frame; the page.

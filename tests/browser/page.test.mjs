@@ -5,23 +5,12 @@
 //
 //   node --test tests/browser/      (needs build/web and Debian's chromium)
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {colourCount, driver, gameShown, gameState, launchBrowser, newScreen, openGame, pointOf, serveBuild,
+import {colourCount, driver, gameShown, gameState, newScreen, openGame, pointOf, sharedBrowserAndBuild,
         tapElement, waitForState} from './browser.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowserAndBuild();
 
 // Whether the canvas shows a picture rather than a flat colour or two.
 async function canvasIsDrawn(page) {
@@ -31,9 +20,9 @@ async function canvasIsDrawn(page) {
 describe('the page starts the game', () => {
   for (const name of ['desktop', 'phone']) {
     test(`on a ${name}-sized screen`, async () => {
-      const context = await newScreen(browser, name);
+      const context = await newScreen(shared.browser, name);
       try {
-        const page = await openGame(context, server.url);
+        const page = await openGame(context, shared.url);
         const state = await gameState(page);
         assert.ok(state.shown.includes('mainMunGrp'), `the menu shows: ${state.shown}`);
         assert.ok(await canvasIsDrawn(page), 'the canvas has a picture');
@@ -56,9 +45,9 @@ describe('the page starts the game', () => {
   }
 
   test('and a tap on an interface element reaches the game', async () => {
-    const context = await newScreen(browser, 'phone');
+    const context = await newScreen(shared.browser, 'phone');
     try {
-      const page = await openGame(context, server.url);
+      const page = await openGame(context, shared.url);
       const [x, y] = await pointOf(page, 'mainMunGrp/startGameBtn');
       assert.ok(x > 0 && y > 0);
       await tapElement(page, 'mainMunGrp/startGameBtn');
@@ -71,9 +60,9 @@ describe('the page starts the game', () => {
 });
 
 test('a reload keeps the coins and the board', async () => {
-  const context = await newScreen(browser, 'phone');
+  const context = await newScreen(shared.browser, 'phone');
   try {
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, shared.url);
     const board = (await gameState(page)).gameData.heroAreaList;
     assert.ok(board.length > 0, 'a new game has a hunter on the board');
     const [answer] = await driver(page, 'set gameData.gameMoney 4321', 'pause');
@@ -91,9 +80,9 @@ test('a reload keeps the coins and the board', async () => {
 });
 
 test('a hidden page pauses, saves and stops its frames; shown again it plays on', async () => {
-  const context = await newScreen(browser, 'phone');
+  const context = await newScreen(shared.browser, 'phone');
   try {
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, shared.url);
     await driver(page, 'set gameData.gameMoney 975');
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
@@ -117,10 +106,10 @@ test('a hidden page pauses, saves and stops its frames; shown again it plays on'
 });
 
 test('two tabs never mix their saves: the last one stored wins whole', async () => {
-  const context = await newScreen(browser, 'desktop');
+  const context = await newScreen(shared.browser, 'desktop');
   try {
-    const first = await openGame(context, server.url);
-    const second = await openGame(context, server.url);
+    const first = await openGame(context, shared.url);
+    const second = await openGame(context, shared.url);
     await driver(first, 'set gameData.gameMoney 111', 'set gameData.gameLevel 3', 'pause');
     await first.evaluate(() => window.spearwood.savesStored());
     await driver(second, 'set gameData.gameMoney 222', 'pause');
@@ -138,9 +127,9 @@ test('two tabs never mix their saves: the last one stored wins whole', async () 
 });
 
 test('progress kept by the first web build is carried over', async () => {
-  const context = await newScreen(browser, 'desktop');
+  const context = await newScreen(shared.browser, 'desktop');
   try {
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, shared.url);
     await driver(page, 'set gameData.gameMoney 777', 'pause');
     await page.evaluate(() => window.spearwood.savesStored());
     // Rewrite what is stored as the first build kept it: one record a file, by full path.
@@ -167,13 +156,13 @@ test('progress kept by the first web build is carried over', async () => {
 });
 
 test('a damaged save is put aside, kept, and the game goes on from its backup', async () => {
-  const context = await newScreen(browser, 'desktop');
+  const context = await newScreen(shared.browser, 'desktop');
   try {
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, shared.url);
     await driver(page, 'set gameData.gameMoney 555', 'pause');
     await page.evaluate(() => window.spearwood.savesStored());
     // Damaged while the game is away, as a crash or a full disk would leave it.
-    await page.goto(new URL('manifest.webmanifest', server.url).href);
+    await page.goto(new URL('manifest.webmanifest', shared.url).href);
     const garbage = '{"gameMoney": 555, "unlockedAreaNum": [';
     const damaged = await page.evaluate(async (garbage) => {
       const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
@@ -190,7 +179,7 @@ test('a damaged save is put aside, kept, and the game goes on from its backup', 
     assert.ok(damaged, 'the save has a file with the coins');
     const warnings = [];
     page.on('console', (m) => warnings.push(m.text()));
-    await page.goto(server.url);
+    await page.goto(shared.url);
     await gameShown(page);
     assert.deepEqual(page.problems, [], 'no error reached the page');
     assert.equal((await gameState(page)).gameData.gameMoney, 555, 'the coins come from the backup');
@@ -210,9 +199,9 @@ test('a damaged save is put aside, kept, and the game goes on from its backup', 
 });
 
 test('offline after the first load, a reload still starts the game', async () => {
-  const context = await newScreen(browser, 'phone');
+  const context = await newScreen(shared.browser, 'phone');
   try {
-    const page = await openGame(context, server.url);
+    const page = await openGame(context, shared.url);
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.ready;
       if (navigator.serviceWorker.controller) return;
@@ -243,11 +232,11 @@ describe('a browser without WebGL 2 is told so', () => {
   ];
   for (const c of cases) {
     test(c.name, async () => {
-      const context = await newScreen(browser, 'phone');
+      const context = await newScreen(shared.browser, 'phone');
       try {
         await context.addInitScript(c.script);
         const page = await context.newPage();
-        await page.goto(server.url);
+        await page.goto(shared.url);
         await page.waitForFunction(() => window.spearwood && window.spearwood.failed);
         assert.equal(await page.evaluate(() => window.spearwood.failed), 'webgl');
         const message = page.locator('#message');

@@ -6,26 +6,15 @@
 //
 //   node --test tests/browser/      (needs build/web and Debian's chromium)
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {driver, gameShown, gameState, launchBrowser, newScreen, openGame, pointOf, query, serveBuild,
-        tapAt, tapElement, touchDrag, waitForQuery, waitForState} from './browser.mjs';
+import {driver, gameShown, gameState, newScreen, openGame, pointOf, query,
+        sharedBrowserAndBuild, tapAt, tapElement, touchDrag, waitForQuery, waitForState} from './browser.mjs';
 
 const seed = 7;
 const startingCoins = 300;  // a hunter costs 95
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = sharedBrowserAndBuild();
 
 const shown = (path) => (found) => Boolean(found?.exists && found.active);
 const board = (state) => state.gameData.heroAreaList.map((a) => [a.areaID, a.heroType, a.heroAreaLevel]);
@@ -57,9 +46,9 @@ async function fightByTaps(page, field) {
 }
 
 test('a first game played by touch: buy, merge, win level 1-1, and a reload keeps it', async () => {
-  const context = await newScreen(browser, 'phone');
+  const context = await newScreen(shared.browser, 'phone');
   try {
-    const page = await openGame(context, `${server.url}?seed=${seed}`);
+    const page = await openGame(context, `${shared.url}?seed=${seed}`);
     await driver(page, `set gameData.gameMoney ${startingCoins}`);
     let state = await buyHunter(page);
     assert.deepEqual(board(state), [[0, 0, 1], [1, 0, 1]]);
