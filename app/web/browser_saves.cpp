@@ -10,7 +10,7 @@ void (*whenLoaded)() = nullptr;
 // The database, its store and the key of the folder's record: {files: {name: bytes}}.
 EM_JS(void, startLoading, (const char* folderText), {
     var folder = UTF8ToString(folderText);
-    var saves = {folder : folder, busy : false, again : false, keep : false, waiters : []};
+    var saves = {folder : folder, storing : 0, keep : false, waiters : []};
     Module.spearwoodSaves = saves;
 
     function request(r) {
@@ -74,18 +74,17 @@ EM_JS(void, startLoading, (const char* folderText), {
         })
         .then(function() { _spearwoodSavesLoaded(); });
 
+    // Each store is a transaction of its own, begun at once: the browser runs them in the order
+    // they were begun, so the last one wins, and one asked for as the page goes away is begun
+    // before the page is gone (a store that waited for the one before it could be lost).
     saves.put = function() {
         if (saves.keep) return;
-        if (saves.busy) {
-            saves.again = true;
-            return;
-        }
-        saves.busy = true;
         var files = {};
         FS.readdir(folder).forEach(function(name) {
             var path = folder + '/' + name;
             if (FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path);
         });
+        saves.storing += 1;
         saves.store
             .then(function(db) {
                 var t = db.transaction('folders', 'readwrite');
@@ -97,17 +96,13 @@ EM_JS(void, startLoading, (const char* folderText), {
             })
             .catch(function(e) { console.warn('[SAVE] cannot store progress in the browser: ' + e); })
             .then(function() {
-                saves.busy = false;
-                if (saves.again) {
-                    saves.again = false;
-                    return saves.put();
-                }
-                saves.waiters.splice(0).forEach(function(w) { w(); });
+                saves.storing -= 1;
+                if (saves.storing == 0) saves.waiters.splice(0).forEach(function(w) { w(); });
             });
     };
     // Resolves once every store asked for so far is done (the page's tests wait on it).
     saves.settled = function() {
-        if (!saves.busy) return Promise.resolve();
+        if (saves.storing == 0) return Promise.resolve();
         return new Promise(function(done) { saves.waiters.push(done); });
     };
 });

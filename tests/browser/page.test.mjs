@@ -156,34 +156,50 @@ test('progress kept by the first web build is carried over', async () => {
 });
 
 test('a damaged save is put aside, kept, and the game goes on from its backup', async () => {
-  const context = await newScreen(shared.browser, 'desktop');
+  // A real save, read from a game that stored it...
+  const source = await newScreen(shared.browser, 'desktop');
+  let files;
   try {
-    const page = await openGame(context, shared.url);
+    const page = await openGame(source, shared.url);
     await driver(page, 'set gameData.gameMoney 555', 'pause');
     await page.evaluate(() => window.spearwood.savesStored());
-    // Damaged while the game is away, as a crash or a full disk would leave it.
-    await page.goto(new URL('manifest.webmanifest', shared.url).href);
-    const garbage = '{"gameMoney": 555, "unlockedAreaNum": [';
-    const damaged = await page.evaluate(async (garbage) => {
+    files = await page.evaluate(async () => {
       const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
       const db = await ask(indexedDB.open('spearwood', 1));
-      const store = db.transaction('folders', 'readwrite').objectStore('folders');
-      const record = await ask(store.get('/save'));
-      const name = Object.keys(record.files).find((n) => !n.endsWith('.bak') &&
-                                                   new TextDecoder().decode(record.files[n]).includes('gameMoney'));
-      record.files[name] = new TextEncoder().encode(garbage);
-      await ask(store.put(record, '/save'));
+      const record = await ask(db.transaction('folders').objectStore('folders').get('/save'));
+      return Object.fromEntries(Object.entries(record.files).map(([n, b]) => [n, new TextDecoder().decode(b)]));
+    });
+  } finally {
+    await source.close();
+  }
+  const name = Object.keys(files).find((n) => files[n].includes('"gameMoney": 555'));
+  assert.ok(name, 'the save has a file with the coins');
+  // ...stored in another browser's profile damaged, as a crash or a full disk would leave it,
+  // beside its whole backup; no game runs there yet, so nothing writes over it.
+  const garbage = '{"gameMoney": 555, "unlockedAreaNum": [';
+  const damaged = {...files, [name]: garbage, [`${name}.bak`]: files[name]};
+  const context = await newScreen(shared.browser, 'desktop');
+  try {
+    const page = await context.newPage();
+    await page.goto(new URL('manifest.webmanifest', shared.url).href);
+    await page.evaluate(async (damaged) => {
+      const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+      const open = indexedDB.open('spearwood', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('folders');
+      const db = await ask(open);
+      const bytes = Object.fromEntries(Object.entries(damaged).map(([n, t]) => [n, new TextEncoder().encode(t)]));
+      await ask(db.transaction('folders', 'readwrite').objectStore('folders').put({files: bytes, written: Date.now()}, '/save'));
       db.close();
-      return name;
-    }, garbage);
-    assert.ok(damaged, 'the save has a file with the coins');
+    }, damaged);
     const warnings = [];
     page.on('console', (m) => warnings.push(m.text()));
+    page.problems = [];
+    page.on('pageerror', (e) => page.problems.push(e.message));
     await page.goto(shared.url);
     await gameShown(page);
     assert.deepEqual(page.problems, [], 'no error reached the page');
     assert.equal((await gameState(page)).gameData.gameMoney, 555, 'the coins come from the backup');
-    assert.ok(warnings.some((w) => w.includes(`kept as ${damaged}.broken`)), warnings.join('\n'));
+    assert.ok(warnings.some((w) => w.includes(`kept as ${name}.broken`)), warnings.join('\n'));
     await driver(page, 'pause');
     await page.evaluate(() => window.spearwood.savesStored());
     const kept = await page.evaluate(async (name) => {
@@ -191,7 +207,7 @@ test('a damaged save is put aside, kept, and the game goes on from its backup', 
       const db = await ask(indexedDB.open('spearwood', 1));
       const record = await ask(db.transaction('folders').objectStore('folders').get('/save'));
       return new TextDecoder().decode(record.files[`${name}.broken`]);
-    }, damaged);
+    }, name);
     assert.equal(kept, garbage, 'the damaged file is kept as it was');
   } finally {
     await context.close();
