@@ -2,11 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
 #include "engine/anim/anim.h"
@@ -18,29 +15,9 @@
 #include "engine/render/render.h"
 #include "engine/schedule/schedule.h"
 #include "engine/ui/ui.h"
+#include "tests/support/allocation_count.h"
 
 using namespace engine;
-
-// Every allocation of the process is counted, so a benchmark can report its own per frame.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// GCC pairs the free below with its own operator new and warns; both are replaced here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -145,14 +122,14 @@ void animatorFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 120; ++i) scene.tick(1.0f / 60.0f);  // warm: every state visited
     size_t next = 0;
-    long before = allocations;
+    long before = support::allocationCount();
     for (auto _ : state) {
         scene.tick(1.0f / 60.0f);
         animals[next]->play("hurt");
         next = (next + 1) % animals.size();
     }
     state.counters["allocsPerFrame"] =
-        benchmark::Counter(double(allocations - before) / double(state.iterations()));
+        benchmark::Counter(double(support::allocationCount() - before) / double(state.iterations()));
     state.SetItemsProcessed(state.iterations() * 115);
     benchmark::DoNotOptimize(events);
 }
@@ -320,13 +297,13 @@ void menuDrawList(benchmark::State& state) {
     UiDrawList list;
     const Vec2 screen{1080, 1920};
     buildUiDrawList(menu.scene, screen, menu.font, list);  // grows the buffers once
-    long before = allocations.load();
+    long before = support::allocationCount();
     for (auto _ : state) {
         list.clear();
         buildUiDrawList(menu.scene, screen, menu.font, list);
         benchmark::DoNotOptimize(list.vertices.data());
     }
-    long made = allocations.load() - before;
+    long made = support::allocationCount() - before;
     state.counters["allocationsPerFrame"] = double(made) / double(state.iterations());
     state.counters["vertices"] = double(list.vertices.size());
     state.counters["commands"] = double(list.commands.size());
@@ -410,10 +387,10 @@ void cameraFrames(benchmark::State& state) {
             collectCamera(scene, *cameras[i], {1080, 1920}, views[i]);
     };
     frame();  // grows the buffers once
-    long before = allocations;
+    long before = support::allocationCount();
     for (auto _ : state) frame();
     state.counters["allocsPerFrame"] =
-        benchmark::Counter(double(allocations - before) / double(state.iterations()));
+        benchmark::Counter(double(support::allocationCount() - before) / double(state.iterations()));
     state.counters["mainMeshes"] = double(views[0].opaque.size());
     state.counters["previewMeshes"] = state.range(0) > 1 ? double(views[1].opaque.size()) : 0.0;
     state.counters["mainEffectVertices"] = double(views[0].effects.size());
@@ -545,11 +522,11 @@ void physicsPassAtFullLoad(benchmark::State& state) {
     for (Hits* h : field.hits) heard -= h->count;
     for (auto _ : state) {
         field.moveOnePass();
-        long before = allocations.load(std::memory_order_relaxed);
+        long before = support::allocationCount();
         auto began = std::chrono::steady_clock::now();
         field.physics.step(Time::fixedDeltaTime);
         auto ended = std::chrono::steady_clock::now();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += support::allocationCount() - before;
         ++passes;
         state.SetIterationTime(std::chrono::duration<double>(ended - began).count());
     }

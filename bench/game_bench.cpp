@@ -2,10 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
@@ -16,22 +13,7 @@
 #include "game/scene/gameSession.h"
 #include "game/scene/looks/looks.h"
 #include "game/ui/UIController.h"
-
-// Every allocation of the program is counted, so a benchmark can say how many its frames made.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/allocation_count.h"
 
 namespace {
 
@@ -129,13 +111,13 @@ void BM_FullLoadFrame(benchmark::State& state) {
     };
     while (m.currMonsterList.size() < 40) bench.frame();
     for (int i = 0; i < 60 * 60 * 5; ++i) tapWhenReady();  // the volleys reach their steady state
-    long before = allocations.load();
+    long before = support::allocationCount();
     size_t projectiles = 0;
     for (auto _ : state) {
         tapWhenReady();
         projectiles += m.spearList.size();
     }
-    long made = allocations.load() - before;  // before the counters below allocate their own
+    long made = support::allocationCount() - before;  // before the counters below allocate their own
     double frames = double(state.iterations());
     state.counters["hunters"] = double(m.currHeroList.size());
     state.counters["animals"] = double(m.currMonsterList.size());

@@ -2,10 +2,7 @@
 // and hides, and the poser that moves the limbs.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -15,28 +12,7 @@
 #include "game/scene/looks/looks.h"
 #include "game/scene/scenePaths.h"
 #include "game_test_support.h"
-
-// Counts heap allocations while a test asks, so per-frame work can prove it allocates nothing.
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countingAllocations) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacement pair is malloc and free; the compiler cannot see that they match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/allocation_count.h"
 
 namespace {
 
@@ -461,15 +437,13 @@ TEST_F(PoserTest, ALimbMovedFromOutsideIsPosedAgain) {
 TEST_F(PoserTest, PosingAFrameAllocatesNothing) {
     std::vector<posedFigure> figures = everyFigure();
     for (const posedFigure& f : figures) f.poser->setPose(poseKind::Run, 0.0f, 0.0f);
-    allocations = 0;
-    countingAllocations = true;
+    const long before = support::allocationCount();
     for (int frame = 0; frame < 60; ++frame)
         for (const posedFigure& f : figures) {
             float t = float(frame) / 60.0f;
             f.poser->setPose(frame < 30 ? poseKind::Run : poseKind::Throw, t, t);
         }
-    countingAllocations = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(support::allocationCount() - before, 0);
 }
 
 }  // namespace
