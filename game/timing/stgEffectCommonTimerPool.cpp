@@ -6,13 +6,6 @@
 
 namespace game {
 
-void stgEffectCommonTimerPool::onEnable() { timerCount = 0.0f; }
-
-void stgEffectCommonTimerPool::update() {
-    timerCount += scene().time().deltaTime();
-    if (moveTime <= timerCount) scene().system<engine::Pool>().despawn(gameObject());
-}
-
-void stgEffectCommonTimerPool::onDisable() { gameObject().setActive(false); }
+void stgEffectCommonTimerPool::expire() { scene().system<engine::Pool>().despawn(gameObject()); }
 
 }  // namespace game

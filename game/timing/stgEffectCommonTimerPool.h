@@ -1,19 +1,12 @@
 #pragma once
 // Ends a pooled short-lived effect by returning it to the pool once its lifetime has passed.
-#include "engine/schedule/behaviour.h"
+#include "game/timing/effectLifetime.h"
 
 namespace game {
 
-class stgEffectCommonTimerPool : public engine::Behaviour {
-public:
-    void onEnable() override;
-    void update() override;
-    void onDisable() override;
-
-    float moveTime = 0.5f;  // seconds of life after each enabling
-
-private:
-    float timerCount = 0.0f;  // seconds since the last enabling
+class stgEffectCommonTimerPool : public effectLifetime {
+protected:
+    void expire() override;
 };
 
 }  // namespace game

@@ -5,10 +5,7 @@
 
 namespace game {
 
-void stgParticleSpecialDespawnHandle::start() { timerCount = 0.0f; }
-
 void stgParticleSpecialDespawnHandle::onEnable() {
-    timerCount = 0.0f;
     if (auto* particles = gameObject().getComponent<engine::ParticleSystem>()) {
         if (particles->isPlaying()) particles->stop();
         particles->play();
@@ -16,7 +13,6 @@ void stgParticleSpecialDespawnHandle::onEnable() {
 }
 
 void stgParticleSpecialDespawnHandle::onDisable() {
-    timerCount = 0.0f;
     if (auto* particles = gameObject().getComponent<engine::ParticleSystem>())
         if (particles->isPlaying()) particles->stop();
 }

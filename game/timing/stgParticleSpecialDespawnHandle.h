@@ -7,14 +7,10 @@ namespace game {
 
 class stgParticleSpecialDespawnHandle : public engine::Behaviour {
 public:
-    void start() override;
     void onEnable() override;
     void onDisable() override;
 
     float moveTime = 1.0f;  // seconds; kept with the template, nothing reads it
-
-private:
-    float timerCount = 0.0f;
 };
 
 }  // namespace game

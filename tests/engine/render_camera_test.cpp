@@ -175,18 +175,18 @@ TEST_F(CameraTest, ConversionsWorkWithinTheViewport) {
 
 TEST(CameraOrder, UnderTheInterfaceFirstThenOverItEachInRisingDepth) {
     Scene scene;
-    struct Spec {
+    struct cameraCase {
         const char* name;
         float depth;
         bool over;
         bool active;
     };
-    const Spec specs[] = {
+    const cameraCase cameras[] = {
         {"preview", 5, true, true}, {"world", 0, false, true},  {"sky", -1, false, true},
         {"badge", 2, true, true},   {"gone", -5, false, false}, {"minimap", 0, false, true},
         {"tooltip", 2, true, true},
     };
-    for (const Spec& s : specs) {
+    for (const cameraCase& s : cameras) {
         GameObject& o = scene.create(s.name);
         Camera& c = o.addComponent<Camera>();
         c.depth = s.depth;
