@@ -49,20 +49,25 @@ struct BakedBox {
 
 // Undoes the gradient guess of one box, writing it into the atlas.
 void decodeBox(const BakedBox& box, const uint8_t* residues, std::vector<uint8_t>& atlas) {
-    auto pixel = [&](int col, int row) -> uint8_t& {
-        return atlas[size_t(box.y + row) * Font::atlasSize + size_t(box.x + col)];
-    };
     for (int row = 0; row < box.height; ++row)
         for (int col = 0; col < box.width; ++col) {
-            int left = col > 0 ? pixel(col - 1, row) : 0;
-            int below = row > 0 ? pixel(col, row - 1) : 0;
-            int corner = col > 0 && row > 0 ? pixel(col - 1, row - 1) : 0;
-            int guess = std::clamp(left + below - corner, 0, 255);
-            pixel(col, row) = uint8_t(guess + *residues++);
+            int guess = Font::bakedGuess(atlas, box.x, box.y, col, row);
+            atlas[size_t(box.y + row) * Font::atlasSize + size_t(box.x + col)] =
+                uint8_t(guess + *residues++);
         }
 }
 
 }  // namespace
+
+int Font::bakedGuess(const std::vector<uint8_t>& atlas, int boxX, int boxY, int col, int row) {
+    auto pixel = [&](int c, int r) -> int {
+        return atlas[size_t(boxY + r) * atlasSize + size_t(boxX + c)];
+    };
+    int left = col > 0 ? pixel(col - 1, row) : 0;
+    int below = row > 0 ? pixel(col, row - 1) : 0;
+    int corner = col > 0 && row > 0 ? pixel(col - 1, row - 1) : 0;
+    return std::clamp(left + below - corner, 0, 255);
+}
 
 bool Font::loadBaked(const uint8_t* bytes, size_t size) {
     auto refuse = [](const char* why) {

@@ -396,6 +396,10 @@ public:
     // Fills the font from an atlas baked at build time (font_baked.cpp); false (with a log
     // line) when the bytes are not one.
     bool loadBaked(const uint8_t* bytes, size_t size);
+    // The baked atlas's guess of pixel (col, row) of the glyph box whose bottom-left is at
+    // (boxX, boxY), from the box's pixels left of, below and below-left of it; the file keeps
+    // each pixel less this guess, and the baker and the reader must agree on it.
+    static int bakedGuess(const std::vector<uint8_t>& atlas, int boxX, int boxY, int col, int row);
     bool loaded() const { return !atlas_.empty(); }
     // Glyph of a code point; '?' for one the atlas lacks.
     const Glyph& glyph(uint32_t codePoint) const;

@@ -3,7 +3,6 @@
 // C++ source that defines the bytes.
 //
 //   fontbake OUT.cpp      (the font is the one engine::defaultFontPath names)
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -37,18 +36,13 @@ Box boxOf(const engine::Font::Glyph& g) {
             int(g.size.y)};
 }
 
-// The residues of one box against the gradient guess (see font_baked.cpp).
+// The residues of one box against the gradient guess the reader undoes.
 void putResidues(const Box& box, const std::vector<uint8_t>& atlas, Writer& out) {
-    auto pixel = [&](int col, int row) -> int {
-        return atlas[size_t(box.y + row) * engine::Font::atlasSize + size_t(box.x + col)];
-    };
     for (int row = 0; row < box.height; ++row)
         for (int col = 0; col < box.width; ++col) {
-            int left = col > 0 ? pixel(col - 1, row) : 0;
-            int below = row > 0 ? pixel(col, row - 1) : 0;
-            int corner = col > 0 && row > 0 ? pixel(col - 1, row - 1) : 0;
-            int guess = std::clamp(left + below - corner, 0, 255);
-            out.bytes.push_back(uint8_t(pixel(col, row) - guess));
+            int pixel = atlas[size_t(box.y + row) * engine::Font::atlasSize + size_t(box.x + col)];
+            out.bytes.push_back(
+                uint8_t(pixel - engine::Font::bakedGuess(atlas, box.x, box.y, col, row)));
         }
 }
 
@@ -72,7 +66,8 @@ std::vector<uint8_t> bake(const engine::Font& font) {
         out.put(int16_t(g.offset.y));
         out.put(g.advance);
     }
-    for (uint32_t point : font.codePoints()) putResidues(boxOf(font.glyph(point)), font.atlas(), out);
+    for (uint32_t point : font.codePoints())
+        putResidues(boxOf(font.glyph(point)), font.atlas(), out);
     return out.bytes;
 }
 
@@ -89,7 +84,8 @@ bool writeSource(const std::string& path, const std::vector<uint8_t>& bytes) {
         std::snprintf(number, sizeof number, "%u,", unsigned(bytes[i]));
         out << number << (i % 32 == 31 ? "\n" : "");
     }
-    out << "};\nconst size_t kBakedFontAtlasSize = " << bytes.size() << ";\n}  // namespace engine\n";
+    out << "};\nconst size_t kBakedFontAtlasSize = " << bytes.size()
+        << ";\n}  // namespace engine\n";
     out.close();
     if (!out) return false;
     return std::rename((path + ".tmp").c_str(), path.c_str()) == 0;
