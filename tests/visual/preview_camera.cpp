@@ -4,7 +4,6 @@
 // decide.
 //   preview_camera WORKDIR        exit 77 when there is no display to draw on
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,7 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "shot_check.h"
 
 using namespace engine;
 
@@ -107,50 +104,17 @@ struct PreviewScreen {
     }
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool load(const std::string& path) {
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        rgb.assign(data, data + size_t(width) * size_t(height) * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    // Colour at a screen pixel ((0, 0) bottom-left; the file starts at the top).
-    Vec3 at(glm::ivec2 pixel) const {
-        size_t row = size_t(height - 1 - pixel.y);
-        const unsigned char* c = &rgb[(row * size_t(width) + size_t(pixel.x)) * 3];
-        return Vec3(c[0], c[1], c[2]) / 255.0f;
-    }
-};
-
-int failures = 0;
-
-void expectColor(const Picture& p, const char* what, glm::ivec2 pixel, Color expected) {
-    Vec3 got = p.at(pixel), want{expected.r, expected.g, expected.b};
-    bool ok = glm::all(glm::lessThan(glm::abs(got - want), Vec3(0.06f)));
-    std::printf("%s  %s at (%d, %d): %.2f %.2f %.2f, expected %.2f %.2f %.2f\n",
-                ok ? "ok  " : "FAIL", what, pixel.x, pixel.y, got.r, got.g, got.b, want.r, want.g,
-                want.b);
-    if (!ok) ++failures;
+// Checks the colour at a screen pixel ((0, 0) bottom-left; the file starts at the top).
+void expectColor(const shots::Picture& p, const char* what, glm::ivec2 pixel, Color expected) {
+    shots::expectColor(cat(what, " at (", pixel.x, ", ", pixel.y, ")"),
+                       p.at({pixel.x, p.height - 1 - pixel.y}),
+                       {expected.r, expected.g, expected.b});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::printf("usage: preview_camera WORKDIR\n");
-        return 2;
-    }
-    if (!std::getenv("DISPLAY")) {
-        std::printf("no display: run under Xvfb (xvfb-run -a ctest --preset desktop)\n");
-        return 77;
-    }
-    setLogLevel(LogLevel::Warning);
-    if (!initPlatform({kShot.x, kShot.y, "preview"})) return 1;
+    if (int refused = shots::openWindow(argc, "preview_camera", kShot)) return refused;
     const std::string file = std::string(argv[1]) + "/preview.png";
     PreviewScreen screen;
     screen.scene.build();
@@ -158,7 +122,7 @@ int main(int argc, char** argv) {
     drawFrame(screen.scene, kShot);
     std::string problem = saveScreenshot(file);
     closePlatform();
-    Picture p;
+    shots::Picture p;
     if (!problem.empty() || !p.load(file)) {
         std::printf("FAIL  the picture cannot be written or read: %s\n", problem.c_str());
         return 1;
@@ -175,5 +139,5 @@ int main(int argc, char** argv) {
     expectColor(p, "the inset, drawn after, over the preview's model", {310, 440}, kBlue);
     expectColor(p, "the inset draws no sky either", {275, 480}, kYellow);
     expectColor(p, "the inset's slab is cut to its viewport", {395, 440}, kPanel);
-    return failures == 0 ? 0 : 1;
+    return shots::exitCode();
 }

@@ -13,9 +13,7 @@
 #include "game/ui/ButtonZfix.h"
 #include "game/ui/Hole.h"
 #include "game/ui/HoleImage.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "shot_check.h"
 
 using namespace engine;
 
@@ -129,34 +127,14 @@ struct WidgetScreen {
     }
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
+// Colour of the picture at a canvas point.
+Vec3 at(const shots::Picture& p, Vec2 canvasPoint) {
+    return p.at(WidgetScreen::pixel(canvasPoint));
+}
 
-    bool load(const std::string& path) {
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-        if (!data) return false;
-        rgb.assign(data, data + size_t(width) * size_t(height) * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    Vec3 at(Vec2 canvasPoint) const {
-        glm::ivec2 p = WidgetScreen::pixel(canvasPoint);
-        const unsigned char* c = &rgb[(size_t(p.y) * size_t(width) + size_t(p.x)) * 3];
-        return Vec3(c[0], c[1], c[2]) / 255.0f;
-    }
-};
-
-int failures = 0;
-
-void expectColor(const Picture& p, const char* picture, const char* what, Vec2 point,
-                 Vec3 expected, float tolerance = 0.06f) {
-    Vec3 got = p.at(point);
-    bool ok = glm::all(glm::lessThan(glm::abs(got - expected), Vec3(tolerance)));
-    std::printf("%s  %s: %s (%.2f %.2f %.2f, expected %.2f %.2f %.2f)\n", ok ? "ok  " : "FAIL",
-                picture, what, got.r, got.g, got.b, expected.r, expected.g, expected.b);
-    if (!ok) ++failures;
+void expectColor(const shots::Picture& p, const char* picture, const char* what, Vec2 point,
+                 Vec3 expected) {
+    shots::expectColor(cat(picture, ": ", what), at(p, point), expected);
 }
 
 Vec3 rgb(Color c) {
@@ -179,16 +157,7 @@ bool shoot(WidgetScreen& screen, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::printf("usage: ui_widgets WORKDIR\n");
-        return 2;
-    }
-    if (!std::getenv("DISPLAY")) {
-        std::printf("no display: run under Xvfb (xvfb-run -a ctest --preset desktop)\n");
-        return 77;
-    }
-    setLogLevel(LogLevel::Warning);
-    if (!initPlatform({kShot.x, kShot.y, "widgets"})) return 1;
+    if (int refused = shots::openWindow(argc, "ui_widgets", kShot)) return refused;
     const std::string widgets = std::string(argv[1]) + "/widgets.png";
     const std::string tutorial = std::string(argv[1]) + "/tutorial.png";
     WidgetScreen screen;
@@ -199,7 +168,7 @@ int main(int argc, char** argv) {
     screen.overlay->setActive(true);
     shot = shoot(screen, tutorial) && shot;
     closePlatform();
-    Picture a, b;
+    shots::Picture a, b;
     if (!shot || !a.load(widgets) || !b.load(tutorial)) {
         std::printf("FAIL  the pictures cannot be read\n");
         return 1;
@@ -223,5 +192,5 @@ int main(int argc, char** argv) {
     expectColor(b, "tutorial", "the button under the overlay is dimmed", {630, 1140},
                 over(kDim, rgb(kGreen)));
     expectColor(b, "tutorial", "the sky is dimmed", {1000, 1900}, over(kDim, rgb(kSky)));
-    return failures == 0 ? 0 : 1;
+    return shots::exitCode();
 }
