@@ -173,12 +173,6 @@ bool Scene::callWired(std::string_view name) {
     return false;
 }
 
-std::vector<std::string> Scene::wiredNames() const {
-    std::vector<std::string> names;
-    for (auto& entry : wired_) names.push_back(entry.first);
-    return names;
-}
-
 void Scene::destroyPending() {
     // Destroying may queue more (onDestroy destroying a partner): loop until calm.
     while (!pendingDestroy_.empty()) {

@@ -96,7 +96,6 @@ public:
     std::function<void()> wiredOperation(std::string_view name) const;
     // Calls a wired operation; false when nothing is wired under that name.
     bool callWired(std::string_view name);
-    std::vector<std::string> wiredNames() const;
 
     // Every live component, in order of creation (tests and tools walk it).
     const std::vector<Component*>& components() const { return components_; }

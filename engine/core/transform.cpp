@@ -126,12 +126,6 @@ bool Transform::isChildOf(const Transform& other) const {
     return false;
 }
 
-int Transform::siblingIndex() const {
-    if (!parent_) return 0;
-    auto& siblings = parent_->children_;
-    return int(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
-
 void Transform::detachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }

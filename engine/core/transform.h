@@ -62,8 +62,6 @@ public:
     // Descendant at a path of exact child names ("a/b/c"), or nullptr.
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& other) const;
-    // Index among the parent's children.
-    int siblingIndex() const;
 
     // Grows whenever the world pose may have changed: this object's or an ancestor's local
     // pose, or the chain of parents. Equal values mean an unchanged world pose.

@@ -96,13 +96,6 @@ void Pool::despawnAll() {
             if (e.instances[k].active) despawn(*e.instances[k].object);
 }
 
-bool Pool::isSpawned(const GameObject& instance) const {
-    for (const Entry& e : entries_)
-        for (const Instance& i : e.instances)
-            if (i.object == &instance) return i.active;
-    return false;
-}
-
 int Pool::activeCount(const Template& tmpl) const {
     int entry = entryOf(tmpl);
     if (entry < 0) return 0;

@@ -43,7 +43,6 @@ public:
     void despawn(GameObject& instance);
     // Every active instance of every template back to the pool.
     void despawnAll();
-    bool isSpawned(const GameObject& instance) const;
 
     // Active instances of `tmpl`.
     int activeCount(const Template& tmpl) const;

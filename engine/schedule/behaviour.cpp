@@ -62,8 +62,4 @@ void Behaviour::startRoutine(float seconds, std::function<void()> step) {
     scene().system<Scheduler>().startRoutine(*this, seconds, std::move(step));
 }
 
-void Behaviour::stopAllRoutines() {
-    if (Scheduler* scheduler = scene().findSystem<Scheduler>()) scheduler->stopRoutines(*this);
-}
-
 }  // namespace engine

@@ -25,7 +25,6 @@ public:
     // Runs `step` after `seconds` of game time, unless the object leaves the hierarchy's
     // active part first (like a coroutine that waits and then continues).
     void startRoutine(float seconds, std::function<void()> step);
-    void stopAllRoutines();
 
     // The operation bound under `name`, or nullptr.
     std::function<void()>* findOperation(std::string_view name);

@@ -56,11 +56,6 @@ void Scheduler::startRoutine(Behaviour& owner, float seconds, std::function<void
     entries_.push_back(std::move(e));
 }
 
-void Scheduler::stopRoutines(const Behaviour& owner) {
-    for (Entry& e : entries_)
-        if (e.owner == &owner && e.operation < 0) e.cancelled = true;
-}
-
 void Scheduler::forget(GameObject& object) {
     for (Entry& e : entries_)
         if (&e.owner->gameObject() == &object) e.cancelled = true;

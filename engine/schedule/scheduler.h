@@ -25,10 +25,8 @@ public:
     bool isInvoking(const Behaviour& owner, std::string_view operation) const;
     bool isInvoking(const Behaviour& owner) const;
 
-    // Runs `step` after `seconds` unless the owner is deactivated first; stopRoutines drops
-    // the owner's waiting routines.
+    // Runs `step` after `seconds` unless the owner is deactivated first.
     void startRoutine(Behaviour& owner, float seconds, std::function<void()> step);
-    void stopRoutines(const Behaviour& owner);
 
     size_t pendingCount() const { return entries_.size(); }
 
