@@ -340,7 +340,6 @@ void idleHeroGameManager::mergeGroup(const heroAreaAttribute& lifted, int target
                                              heroUpdateEffect->rotation);
     placeHeroGroup(lifted.heroType, level, target);
     removeGroupHunters(*areaHeroGrp(lifted.areaID));
-    setAreaMode(target, normalArea);
     std::erase_if(board, [&](const heroAreaAttribute& e) { return e == lifted; });
     playSound(scene(), sound::merge);
 }
