@@ -74,6 +74,33 @@ export function sharedBrowserAndBuild() {
   return shared;
 }
 
+// The game's saved folder as the page's browser profile stores it, {file name: text}; the
+// page must be of the game's origin (the game itself need not run there).
+export function readStoredSave(page) {
+  return page.evaluate(async () => {
+    const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+    const open = indexedDB.open('spearwood', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('folders');
+    const db = await ask(open);
+    const record = await ask(db.transaction('folders').objectStore('folders').get('/save'));
+    db.close();
+    return Object.fromEntries(Object.entries(record?.files || {}).map(([n, b]) => [n, new TextDecoder().decode(b)]));
+  });
+}
+
+// Stores `files` ({file name: text}) as the game's saved folder in the page's browser profile.
+export function writeStoredSave(page, files) {
+  return page.evaluate(async (files) => {
+    const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+    const open = indexedDB.open('spearwood', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('folders');
+    const db = await ask(open);
+    const bytes = Object.fromEntries(Object.entries(files).map(([n, t]) => [n, new TextEncoder().encode(t)]));
+    await ask(db.transaction('folders', 'readwrite').objectStore('folders').put({files: bytes, written: Date.now()}, '/save'));
+    db.close();
+  }, files);
+}
+
 // Opens the game and waits for its first frame; the page.
 export async function openGame(context, url) {
   const page = await context.newPage();

@@ -7,8 +7,8 @@
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {colourCount, driver, gameShown, gameState, newScreen, openGame, pointOf, sharedBrowserAndBuild,
-        tapElement, waitForState} from './browser.mjs';
+import {colourCount, driver, gameShown, gameState, newScreen, openGame, pointOf, readStoredSave,
+        sharedBrowserAndBuild, tapElement, waitForState, writeStoredSave} from './browser.mjs';
 
 const shared = sharedBrowserAndBuild();
 
@@ -163,12 +163,7 @@ test('a damaged save is put aside, kept, and the game goes on from its backup', 
     const page = await openGame(source, shared.url);
     await driver(page, 'set gameData.gameMoney 555', 'pause');
     await page.evaluate(() => window.spearwood.savesStored());
-    files = await page.evaluate(async () => {
-      const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
-      const db = await ask(indexedDB.open('spearwood', 1));
-      const record = await ask(db.transaction('folders').objectStore('folders').get('/save'));
-      return Object.fromEntries(Object.entries(record.files).map(([n, b]) => [n, new TextDecoder().decode(b)]));
-    });
+    files = await readStoredSave(page);
   } finally {
     await source.close();
   }
@@ -182,15 +177,7 @@ test('a damaged save is put aside, kept, and the game goes on from its backup', 
   try {
     const page = await context.newPage();
     await page.goto(new URL('manifest.webmanifest', shared.url).href);
-    await page.evaluate(async (damaged) => {
-      const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
-      const open = indexedDB.open('spearwood', 1);
-      open.onupgradeneeded = () => open.result.createObjectStore('folders');
-      const db = await ask(open);
-      const bytes = Object.fromEntries(Object.entries(damaged).map(([n, t]) => [n, new TextEncoder().encode(t)]));
-      await ask(db.transaction('folders', 'readwrite').objectStore('folders').put({files: bytes, written: Date.now()}, '/save'));
-      db.close();
-    }, damaged);
+    await writeStoredSave(page, damaged);
     const warnings = [];
     page.on('console', (m) => warnings.push(m.text()));
     page.problems = [];
@@ -202,12 +189,7 @@ test('a damaged save is put aside, kept, and the game goes on from its backup', 
     assert.ok(warnings.some((w) => w.includes(`kept as ${name}.broken`)), warnings.join('\n'));
     await driver(page, 'pause');
     await page.evaluate(() => window.spearwood.savesStored());
-    const kept = await page.evaluate(async (name) => {
-      const ask = (r) => new Promise((ok, no) => { r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
-      const db = await ask(indexedDB.open('spearwood', 1));
-      const record = await ask(db.transaction('folders').objectStore('folders').get('/save'));
-      return new TextDecoder().decode(record.files[`${name}.broken`]);
-    }, name);
+    const kept = (await readStoredSave(page))[`${name}.broken`];
     assert.equal(kept, garbage, 'the damaged file is kept as it was');
   } finally {
     await context.close();
