@@ -122,12 +122,7 @@ void counter(ui& u, GameObject& battle, const char* name, const char* number, Ve
     if (coins) u.coin(group, {0.0f, 0.5f}, 100.0f, {14, 2});
     else gem(u, group, 70.0f);
     GameObject& value = u.element(group, number, {1.0f, 0.5f}, {190, 80}, {-24, 0}, {1.0f, 0.5f});
-    auto& label = value.addComponent<engine::Label>();
-    label.text = "0";
-    label.fontSize = 58.0f;
-    label.align = engine::TextAlign::Right;
-    label.outlineColor = kInk;
-    label.outlineWidth = 5.0f;
+    u.count(value, 58.0f, engine::TextAlign::Right, 5.0f);
     auto& pulse = value.addComponent<engine::TweenAnimation>();
     pulse.kind = engine::TweenAnimation::Kind::Scale;
     pulse.endValue = {1.25f, 1.25f, 1.0f};

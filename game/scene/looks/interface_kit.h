@@ -82,6 +82,17 @@ struct ui {
         return label;
     }
 
+    // A count the game writes into (coins, prices), inked round and starting at "0".
+    engine::Label& count(GameObject& o, float size, engine::TextAlign align, float outlineWidth) {
+        auto& label = o.addComponent<engine::Label>();
+        label.text = "0";
+        label.fontSize = size;
+        label.align = align;
+        label.outlineColor = kInk;
+        label.outlineWidth = outlineWidth;
+        return label;
+    }
+
     // A pill button with a lip below it and a caption; the scene wires its click.
     GameObject& button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
                        Vec2 offset, Color color, const std::string& caption) {

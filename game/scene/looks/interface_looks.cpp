@@ -28,12 +28,7 @@ void coinCounter(ui& u, GameObject& canvas) {
     u.coin(group, {0.0f, 0.5f}, 112.0f, {20, 4});
     GameObject& number =
         u.element(group, "moneyNum", {1.0f, 0.5f}, {250, 90}, {-30, 0}, {1.0f, 0.5f});
-    auto& label = number.addComponent<engine::Label>();
-    label.text = "0";
-    label.fontSize = 66.0f;
-    label.align = engine::TextAlign::Right;
-    label.outlineColor = kInk;
-    label.outlineWidth = 6.0f;
+    u.count(number, 66.0f, engine::TextAlign::Right, 6.0f);
 }
 
 void mainMenu(ui& u, UIController& controller) {
