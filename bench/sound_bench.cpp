@@ -7,8 +7,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "game/scene/sounds/sound_recipes.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sound_recipes.h"
+#include "game/sounds/sounds.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/render/render.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 
 namespace game {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 
 namespace game {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 
 namespace game {
 namespace {

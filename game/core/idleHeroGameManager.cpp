@@ -22,7 +22,7 @@
 #include "game/services/analyticsServices.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 
 namespace game {
 namespace {

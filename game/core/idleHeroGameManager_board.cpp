@@ -13,7 +13,7 @@
 #include "game/actors/idleHuntHeroController.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 #include "game/ui/UIController.h"
 
 namespace game {

@@ -19,7 +19,7 @@
 #include "game/scene/battleTemplates.h"
 #include "game/scene/looks/looks.h"
 #include "game/scene/panelWiring.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
 

@@ -7,7 +7,7 @@
 #include "engine/persist/preferences.h"
 #include "engine/ui/ui.h"
 #include "game/core/idleHeroGameManager.h"
-#include "game/services/RateAndReview.h"
+#include "game/ui/RateAndReview.h"
 
 namespace game {
 

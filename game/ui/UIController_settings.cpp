@@ -6,7 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 #include "game/ui/UIController.h"
 #include "game/ui/uiPaths.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/ui/ui.h"
-#include "game/scene/sounds/sound_recipes.h"
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sound_recipes.h"
+#include "game/sounds/sounds.h"
 #include "game_test_support.h"
 
 using namespace gametest;

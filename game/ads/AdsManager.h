@@ -2,7 +2,7 @@
 // When a full-screen ad may be shown: interstitials at the end of battles, no closer together
 // than `mTime` seconds of game time. This build has no ad network, so a request that passes
 // the spacing finds no ad and changes nothing.
-#include "game/services/Singleton.h"
+#include "game/ads/Singleton.h"
 
 namespace game {
 

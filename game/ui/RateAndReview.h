@@ -1,6 +1,6 @@
 #pragma once
 // Opens this app's page in the store, where the player can rate it.
-#include "game/services/Singleton.h"
+#include "game/ads/Singleton.h"
 
 namespace game {
 

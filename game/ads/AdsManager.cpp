@@ -1,4 +1,4 @@
-#include "game/services/AdsManager.h"
+#include "game/ads/AdsManager.h"
 
 #include "engine/core/log.h"
 

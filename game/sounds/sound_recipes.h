@@ -2,8 +2,8 @@
 // The recipes the bank is made from.
 #include <memory>
 
-#include "game/scene/sounds/sounds.h"
-#include "game/scene/sounds/sounds_kit.h"
+#include "game/sounds/sounds.h"
+#include "game/sounds/sounds_kit.h"
 
 namespace game::soundKit {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/scene/sounds/sound_recipes.h"
+#include "game/sounds/sound_recipes.h"
 
 namespace game::soundKit {
 namespace {

@@ -1,7 +1,7 @@
 // The effects: short, bright and soft at the edges, each mixed from the kit's instruments.
 #include <cstdint>
 
-#include "game/scene/sounds/sound_recipes.h"
+#include "game/sounds/sound_recipes.h"
 
 namespace game::soundKit {
 namespace {

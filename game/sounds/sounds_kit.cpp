@@ -1,4 +1,4 @@
-#include "game/scene/sounds/sounds_kit.h"
+#include "game/sounds/sounds_kit.h"
 
 #include <algorithm>
 #include <cctype>

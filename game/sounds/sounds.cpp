@@ -1,4 +1,4 @@
-#include "game/scene/sounds/sounds.h"
+#include "game/sounds/sounds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,7 +12,7 @@
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
-#include "game/scene/sounds/sound_recipes.h"
+#include "game/sounds/sound_recipes.h"
 
 namespace game {
 namespace {

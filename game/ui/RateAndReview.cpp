@@ -1,4 +1,4 @@
-#include "game/services/RateAndReview.h"
+#include "game/ui/RateAndReview.h"
 
 #include "game/core/idleHeroGameManager.h"
 #include "game/services/links.h"
