@@ -10,8 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
-#include "game/core/gameSaveData.h"
-#include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sound_recipes.h"
 
 namespace game {
@@ -37,11 +35,6 @@ public:
         if (!sounds().makeNext()) setEnabled(false);
     }
 };
-
-bool soundSwitchedOff() {
-    const idleHeroGameManager* m = idleHeroGameManager::Instance;
-    return m && m->gameStutasData && !m->gameStutasData->gameData.isSoundOn;
-}
 
 }  // namespace
 
@@ -155,7 +148,7 @@ std::optional<sound> soundNamed(std::string_view name) {
 }
 
 void playSound(engine::Scene& scene, sound id) {
-    if (soundSwitchedOff() || size_t(id) >= kSoundCount) return;
+    if (!sounds().effectsOn() || size_t(id) >= kSoundCount) return;
     engine::GameObject* object = scene.find(kEffectsObject);
     auto* source = object ? object->getComponent<engine::AudioSource>() : nullptr;
     if (source) source->playOneShot(sounds().effect(id));
@@ -174,6 +167,8 @@ bool playSound(engine::Scene& scene, std::string_view name) {
 engine::GameObject& buildSoundObjects(engine::Scene& scene) {
     // The device opens now, at start-up, not in the middle of the first sound.
     scene.system<engine::Audio>();
+    // A new scene's listener plays; its settings switch the effects off again if they are off.
+    sounds().setEffectsOn(true);
     engine::GameObject& music = scene.create(kMusicObject);
     auto& tune = music.addComponent<engine::AudioSource>();
     tune.loop = true;

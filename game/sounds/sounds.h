@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds. There are no sound files: the background tune and every effect are
 // synthesised over the first frames of the game and kept for the process (a scene reload
-// reuses them). playSound is the one call that plays an effect; it honours the sound switch.
+// reuses them). playSound is the one call that plays an effect; it honours the sound switch,
+// which the settings set in the bank.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
     size_t bytes() const;
     // The longest piece made so far, in milliseconds: what one frame may pay.
     double longestPiece() const { return longestPiece_; }
+    // The player's sound switch: while it is off no effect plays.
+    bool effectsOn() const { return effectsOn_; }
+    void setEffectsOn(bool on) { effectsOn_ = on; }
 
 private:
     // Runs one piece of the synthesis and counts its time.
@@ -74,6 +78,7 @@ private:
     int pieces_ = 0;
     bool tuneBarsDone_ = false;
     bool reported_ = false;  // the log line of a complete bank was written
+    bool effectsOn_ = true;
 };
 
 // The process's bank (a scene reload finds it as it was).
@@ -87,7 +92,7 @@ std::string_view soundName(sound id);
 std::optional<sound> soundNamed(std::string_view name);
 
 // Plays an effect over whatever plays, unless the player switched sound effects off. Nothing
-// before buildSoundObjects made the effects' source.
+// before buildSoundObjects made the effects' source (which switches the effects on again).
 void playSound(engine::Scene& scene, sound id);
 // The same by name; false when no effect has that name.
 bool playSound(engine::Scene& scene, std::string_view name);

@@ -39,6 +39,7 @@ void UIController::musicOptionClick(bool isOn) {
 void UIController::soundEffectOptionClick(bool isOn) {
     // The listener holds every sound, the music too.
     scene().system<engine::Audio>().pauseListener(isOn);
+    sounds().setEffectsOn(!isOn);
     if (soundOptionBtn) show(below(&soundOptionBtn->gameObject(), "Background_on"), !isOn);
     if (gameSaveStatus* data = saved()) data->isSoundOn = !isOn;
 }

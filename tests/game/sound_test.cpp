@@ -236,8 +236,23 @@ TEST_F(gameSound, SettingsSavedOffAreAppliedAtTheStart) {
     }
     begin();
     EXPECT_TRUE(audio().listenerPaused());
+    game::playSound(scene(), sound::coin);
+    EXPECT_EQ(device.count("coin"), 0) << "no effect while the saved switch is off";
     flyToBattle();
     EXPECT_FALSE(music().isPlaying());
+}
+
+TEST_F(gameSound, ANewGameDoesNotInheritTheLastOnesSwitch) {
+    // The bank lives for the process; the switch belongs to the game that set it.
+    begin();
+    soundSwitch(false);
+    tempFolder fresh;
+    session.reset();
+    session = std::make_unique<game::gameSession>(data, fresh.path, 1);
+    audio().useBackend(device);
+    game::playSound(scene(), sound::coin);
+    EXPECT_EQ(device.count("coin"), 1) << "a fresh game starts with its sound on";
+    session.reset();
 }
 
 TEST_F(gameSound, ButtonsTheBattleStartAndTheResultsSound) {
