@@ -1,3 +1,12 @@
+// The manager's start-up, save file and level flow.
+//
+// Sections, in order:
+//   [field table]                      every number, bool and string field by name
+//   [start-up and application events]  start, pause, quit
+//   [save file]                        load, repair, fresh data, save, preferences, tutorials
+//   [level flow]                       playable level, creatLevel, camera flight, result,
+//                                      next / back / restart / revive, coins
+//   [waves]                            spawn timers, showLevelMonster, bosses, judgements
 #include "game/core/idleHeroGameManager.h"
 
 #include <algorithm>

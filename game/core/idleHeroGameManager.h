@@ -1,6 +1,17 @@
 #pragma once
 // The game manager: one per scene. It owns the save record, the live lists of the battle and
 // the level flags, and runs the loop menu -> camera flight -> battle -> result -> menu.
+//
+// Sections, in order (the operations live in three sources: idleHeroGameManager.cpp for
+// start-up, save and level flow, _board.cpp for the board, _battle.cpp for battle control):
+//   [start-up]            start-up and application events
+//   [save file]           load, fresh data, save, tutorial flags, preferences
+//   [level flow]          level creation, camera flight, result, next / back / restart / revive
+//   [waves]               spawning the sub-level's animals, end-of-battle judgements
+//   [battle control]      input pump, battle tap, target search, fury, defence ink
+//   [merge board]         board from the record, prices, buying, the hunter draw, placing
+//   [data model]          scene references, templates, tables, tuning numbers, runtime state
+//   [private helpers]     save repair, wave timers, board touches, camera flight, distance nodes
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -1,5 +1,12 @@
 // The manager's battle control: the input pump, the battle tap, the target search, the fury
 // mode and the defence ink.
+//
+// Sections, in order:
+//   [input and tap]     update (the input pump), drawDenfenseWall, HandleTouch,
+//                       getPowerMultiNumShot
+//   [target search]     the distance nodes, getNearestMonster
+//   [army and fury]     armyFormation, fury start and stop, allFollowHuntsAttack, countFury
+//   [defence ink]       updateInkLevel
 #include <algorithm>
 #include <charconv>
 #include <climits>

@@ -1,5 +1,11 @@
 // The manager's merge board: groups placed from the save record, prices, buying areas and
 // hunters with the hunter draw, and the board's touches: lift, drag, drop, move and merge.
+//
+// Sections, in order:
+//   [placing]             areas and their hunters, creatAreaHeros, placing and removing
+//                         groups, the board camera, hunters back to their places
+//   [prices and buying]   prices, empty areas, buying areas and hunters, the draw, addNewHero
+//   [the board's touches] the touched area, area looks, lift, drag, drop, move, merge
 #include <algorithm>
 #include <cstdlib>
 

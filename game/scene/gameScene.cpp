@@ -113,7 +113,7 @@ GameObject& buildBoard(Scene& scene, idleHeroGameManager& manager) {
         box.size = {kAreaSpacing - 0.3f, 0.3f, kAreaSpacing - 0.3f};
         box.center = {0.0f, 0.15f, 0.0f};
         child(scene, area, "heroGrp");
-        dressArea(area, n);
+        dressArea(area, n, manager);
     }
     return sceneGrp;
 }

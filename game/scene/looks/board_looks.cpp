@@ -25,15 +25,15 @@ const Color kLockedEdge = hex(0x5C6068);
 // Keeps an area's colours and lock in step with the number of unlocked areas.
 class areaLook : public engine::Component {
 public:
+    const idleHeroGameManager* manager = nullptr;  // the board's, which outlives its areas
     int index = 0;
     MeshRenderer* tile = nullptr;
     MeshRenderer* edge = nullptr;
     GameObject* lock = nullptr;
 
     void update() override {
-        const idleHeroGameManager* m = idleHeroGameManager::Instance;
-        if (!m || !m->gameStutasData) return;
-        bool open = index < m->gameStutasData->gameData.unlockedAreaNum;
+        if (!manager->gameStutasData) return;
+        bool open = index < manager->gameStutasData->gameData.unlockedAreaNum;
         int state = open ? 1 : 0;
         if (state == shown_) return;
         shown_ = state;
@@ -156,11 +156,12 @@ void dressPreviewCamera(GameObject& camera) {
     lens.depth = 1.0f;
 }
 
-void dressArea(GameObject& area, int index) {
+void dressArea(GameObject& area, int index, const idleHeroGameManager& manager) {
     engine::Transform* outline = area.transform().find("areaOutline");
     engine::Transform* background = area.transform().find("areaBg");
     if (!outline || !background) return;
     auto& look = area.addComponent<areaLook>();
+    look.manager = &manager;
     look.index = index;
     look.tile = &background->gameObject().addComponent<MeshRenderer>(tileMesh(), areaMaterials()[0]);
     look.edge = &outline->gameObject().addComponent<MeshRenderer>(edgeMesh(), whiteMaterial());

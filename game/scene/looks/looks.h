@@ -109,7 +109,7 @@ void dressPreviewCamera(engine::GameObject& camera);
 // partner (the manager's areaMode).
 const std::vector<std::shared_ptr<engine::Material>>& areaMaterials();
 // Board area `index`: its background tile and outline, greyed with a lock while locked.
-void dressArea(engine::GameObject& area, int index);
+void dressArea(engine::GameObject& area, int index, const idleHeroGameManager& manager);
 // Spawn point `index` (0 to 2): the den the animals come out of.
 void dressSpawnPoint(engine::GameObject& point, int index);
 // One level's landscape: ground, scenery, the tribe's camp, the wall, sky, fog and sun. The
