@@ -33,8 +33,11 @@ struct StartupStep {
 
 // How long a step waits for the GPU to tell it is done before asking it outright, which holds
 // the page until it answers: a browser whose GPU process is busy with another tab may go on
-// telling "not yet" long after it is done.
-constexpr double kGpuPatienceMs = 3000.0;
+// telling "not yet" long after it is done. The offscreen target is told made within a
+// millisecond when all is well, and asked outright takes a fifth of a second beside a busy
+// tab; building the shaders is real work on a phone.
+constexpr double kShadersPatienceMs = 3000.0;
+constexpr double kTargetPatienceMs = 1000.0;
 // How long the stored progress may take to read; storage that does not answer by then is
 // held by something else, and a reload is the way on.
 constexpr double kSavesPatienceMs = 10000.0;
@@ -170,13 +173,13 @@ bool awaitSaves() {
 // target; the first frame needs both. Any question the page asks the GPU waits for all the
 // GPU has still to do, so the two checks after them come only then, or once it took too long.
 bool awaitShaders() {
-    if (engine::webShadersBuilt() || outOfPatience(kGpuPatienceMs)) return true;
+    if (engine::webShadersBuilt() || outOfPatience(kShadersPatienceMs)) return true;
     askAgainSoon();
     return false;
 }
 
 bool awaitFrame() {
-    if (engine::webFrameMade() || outOfPatience(kGpuPatienceMs)) return true;
+    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
     askAgainSoon();
     return false;
 }
