@@ -122,7 +122,8 @@ void askAgainSoon() {
     EM_ASM({ setTimeout(_spearwoodStartupStep, 4); });
 }
 
-// [start-up steps] Each returns false when it waits for a callback that schedules the next.
+// [start-up steps] Each returns false while it waits (it asks to run again) or when the game
+// cannot start.
 
 bool readSaves() {
     std::string folder = engine::dataFolder(web->run.options.saveDir, app::kProductFolder);
