@@ -4,7 +4,9 @@
 //
 // The start-up runs in steps, one page task each, so the page stays responsive and its
 // loading bar moves: no step holds the page for long. The frames start after the last one,
-// and the sound opens once the first frame is on the page.
+// and the sound opens once the first frame is on the page. Every step that waits for the
+// browser gives up after a while: the GPU is then asked outright, and what cannot go on is
+// said on the page, which is never left at its loading bar.
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -23,6 +25,23 @@
 
 namespace {
 
+struct StartupStep {
+    bool (*run)() = nullptr;
+    const char* name = "";   // in the page benchmark's measures and the log
+    const char* doing = "";  // shown while the step runs
+};
+
+// How long a step waits for the GPU to tell it is done before asking it outright, which holds
+// the page until it answers: a browser whose GPU process is busy with another tab may go on
+// telling "not yet" long after it is done. The offscreen target is told made within a
+// millisecond when all is well, and asked outright takes a fifth of a second beside a busy
+// tab; building the shaders is real work on a phone.
+constexpr double kShadersPatienceMs = 3000.0;
+constexpr double kTargetPatienceMs = 1000.0;
+// How long the stored progress may take to read; storage that does not answer by then is
+// held by something else, and a reload is the way on.
+constexpr double kSavesPatienceMs = 10000.0;
+
 struct WebGame {
     app::launch run{"spearwood"};
     engine::LateAudioDevice* sound = nullptr;  // the process's sound device, opened late
@@ -30,9 +49,12 @@ struct WebGame {
     std::optional<game::sceneDataResult> data;
     std::unique_ptr<app::PageDriver> driver;
     bool savesRead = false;
-    bool awaitingSaves = false;  // the start-up stopped until they are read
     size_t nextStep = 0;
-    bool shown = false;  // the first frame is on the page
+    const StartupStep* running = nullptr;  // the step whose first run began at stepBegan
+    double stepBegan = 0.0;                // ms, page clock
+    bool canvasOpen = false;  // the WebGL context was made: it may be lost from then on
+    bool stopped = false;     // the page was told the game cannot start
+    bool shown = false;       // the first frame is on the page
 };
 
 WebGame* web = nullptr;
@@ -43,8 +65,17 @@ void showProgress(double done, const char* doing) {
            done, doing);
 }
 
-// Tells the page that the game cannot start, and why ("webgl" or "data").
+// Whether the GPU went (its process crashed or was stopped): the context is not made anew,
+// and every wait on it would last for ever.
+bool gpuLost() {
+    return web->canvasOpen && engine::webContextLost();
+}
+
+// Tells the page that the game cannot start, and why ("webgl", "gpu", "saves" or "data"), and
+// ends the start-up. Once the GPU is lost, that is why anything fails.
 void showFailure(const char* why) {
+    if (gpuLost()) why = "gpu";
+    web->stopped = true;
     EM_ASM({ if (Module.spearwoodFailed) Module.spearwoodFailed(UTF8ToString($0)); }, why);
 }
 
@@ -78,14 +109,25 @@ void tickFrame() {
     scheduleSound();
 }
 
-// [start-up steps] Each returns false when it waits for a callback that schedules the next.
+// Whether the step now running has waited `patienceMs` since its first run; says so if it has.
+bool outOfPatience(double patienceMs) {
+    double waited = emscripten_get_now() - web->stepBegan;
+    if (waited < patienceMs) return false;
+    engine::logWarning("WEB", web->running->name, " stopped waiting after ", int(waited), " ms");
+    return true;
+}
+
+// Runs the step now running again soon, to ask once more.
+void askAgainSoon() {
+    EM_ASM({ setTimeout(_spearwoodStartupStep, 4); });
+}
+
+// [start-up steps] Each returns false while it waits (it asks to run again) or when the game
+// cannot start.
 
 bool readSaves() {
     std::string folder = engine::dataFolder(web->run.options.saveDir, app::kProductFolder);
-    app::loadBrowserSaves(folder, [] {
-        web->savesRead = true;
-        if (web->awaitingSaves) scheduleStep();
-    });
+    app::loadBrowserSaves(folder, [] { web->savesRead = true; });
     return true;
 }
 
@@ -93,7 +135,8 @@ bool openCanvas() {
     EM_ASM({ performance.mark('spearwood-webgl'); });
     engine::WindowOptions window;
     window.title = app::kProductName;
-    if (engine::initPlatform(window)) return true;
+    web->canvasOpen = engine::initPlatform(window);
+    if (web->canvasOpen) return true;
     showFailure("webgl");
     return false;
 }
@@ -118,22 +161,27 @@ bool readData() {
 }
 
 bool awaitSaves() {
-    web->awaitingSaves = !web->savesRead;
-    return web->savesRead;
+    if (web->savesRead) return true;
+    if (outOfPatience(kSavesPatienceMs)) {
+        showFailure("saves");
+        return false;
+    }
+    askAgainSoon();
+    return false;
 }
 
 // Wait, without holding the page, until the GPU has built the shaders and made the offscreen
 // target; the first frame needs both. Any question the page asks the GPU waits for all the
-// GPU has still to do, so the two checks after them come only then.
+// GPU has still to do, so the two checks after them come only then, or once it took too long.
 bool awaitShaders() {
-    if (engine::webShadersBuilt()) return true;
-    EM_ASM({ setTimeout(_spearwoodStartupStep, 4); });
+    if (engine::webShadersBuilt() || outOfPatience(kShadersPatienceMs)) return true;
+    askAgainSoon();
     return false;
 }
 
 bool awaitFrame() {
-    if (engine::webFrameMade()) return true;
-    EM_ASM({ setTimeout(_spearwoodStartupStep, 4); });
+    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
+    askAgainSoon();
     return false;
 }
 
@@ -174,12 +222,6 @@ bool startScene() {
     return true;
 }
 
-struct StartupStep {
-    bool (*run)() = nullptr;
-    const char* name = "";   // in the page benchmark's measures
-    const char* doing = "";  // shown while the step runs
-};
-
 // The canvas comes early: the browser readies its graphics and builds the shaders in its GPU
 // process while the steps after it run here.
 constexpr StartupStep kSteps[] = {
@@ -200,17 +242,25 @@ constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 
 }  // namespace
 
-// One start-up step; the last one starts the frames.
+// One start-up step, or one more try of a step that waits; the last one starts the frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
-    if (web->nextStep >= kStepCount) return;
+    if (web->stopped || web->nextStep >= kStepCount) return;
     const StartupStep& step = kSteps[web->nextStep];
-    showProgress(double(web->nextStep) / double(kStepCount), step.doing);
     double started = emscripten_get_now();
+    if (web->running != &step) {
+        web->running = &step;
+        web->stepBegan = started;
+    }
+    showProgress(double(web->nextStep) / double(kStepCount), step.doing);
     bool done = step.run();
     // For the page benchmark: what each step took.
     EM_ASM({ performance.measure('spearwood-step ' + UTF8ToString($0), {start : $1, end : performance.now()}); },
            step.name, started);
-    if (!done) return;
+    if (!web->stopped && gpuLost()) {
+        engine::logError("WEB", "the WebGL context was lost during the start-up");
+        showFailure("gpu");
+    }
+    if (!done || web->stopped) return;
     ++web->nextStep;
     if (web->nextStep < kStepCount) {
         scheduleStep();

@@ -193,6 +193,10 @@ void webPrepareFrame() {
     web.renderer.prepare(framebufferSize());
 }
 
+bool webContextLost() {
+    return web.context > 0 && emscripten_is_webgl_context_lost(web.context);
+}
+
 bool initPlatform(const WindowOptions&) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);

@@ -14,5 +14,7 @@ bool webShadersUsable();
 bool webFrameMade();
 // Makes the offscreen target at the canvas's size, ahead of the first frame.
 void webPrepareFrame();
+// Whether the browser took the WebGL context away (its GPU process went); it does not come back.
+bool webContextLost();
 
 }  // namespace engine
