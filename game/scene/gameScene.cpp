@@ -11,12 +11,12 @@
 #include "engine/pool/pool.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
-#include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
 #include "game/scene/battleTemplates.h"
+#include "game/scene/leaderScene.h"
 #include "game/scene/looks/looks.h"
 #include "game/scene/panelWiring.h"
 #include "game/sounds/sounds.h"
@@ -30,7 +30,7 @@
 //   spawn points  monsterSpawenGrp/spawnPosGrp/pos1..3, and mapCenter on the barrier line
 //   landscapes    gameScenes/landscape1.., one per level, with wallBuilding/updateEffect
 //   camera        heroMainCamera with its flight to the fight position
-//   army, leader  heroGrp and the leader hero at the tribe's edge
+//   army, leader  heroGrp; the leader hero at the tribe's edge (leaderScene)
 //   templates     the animal kinds the waves spawn
 //   sound         the music (bgmController) and the effects' source; buttons click
 //   wiring        the operations the scene's controls reach by name
@@ -46,7 +46,6 @@ using engine::Vec3;
 constexpr int kBoardColumns = 3;
 constexpr float kAreaSpacing = 3.0f;           // metres between area centres
 constexpr float kFirstRowZ = 38.5f;            // just behind the barrier line
-const Vec3 kLeaderStart{-3.68f, 0.0f, 33.8f};  // the tribe's edge, where a battle starts
 
 GameObject& child(Scene& scene, GameObject& parent, const std::string& name, bool active = true) {
     GameObject& made = scene.create(name, &parent.transform());
@@ -204,13 +203,6 @@ GameObject& buildArmy(Scene& scene) {
     return army;
 }
 
-heroController& buildLeader(Scene& scene) {
-    GameObject& leader = scene.create("leaderHero");
-    leader.transform().setPosition(kLeaderStart);
-    dressLeader(leader);
-    return leader.addComponent<heroController>();
-}
-
 void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("startCurrGame", [&m] { m.startCurrGame(); });
     scene.wire("finishedCameraFight", [&m] { m.finishedCameraFight(); });
@@ -252,6 +244,15 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
         m.nextLevel();
     });
     scene.wire("refreshFuryUI", [&ui] { ui.refreshFuryUI(); });
+    // The leader's relays and its charge, which its thumb controls and keys reach.
+    scene.wire("heroShowSpear", [&m] { m.heroShowSpear(); });
+    scene.wire("heroRunbackStart", [&m] { m.heroRunbackStart(); });
+    scene.wire("heroRunbackStop", [&m] { m.heroRunbackStop(); });
+    scene.wire("heroRunforwardStart", [&m] { m.heroRunforwardStart(); });
+    scene.wire("heroRunforwardStop", [&m] { m.heroRunforwardStop(); });
+    scene.wire("heroShotSpear", [&m] { m.heroShotSpear(); });
+    scene.wire("startRaisePower", [&ui] { ui.startRaisePower(); });
+    scene.wire("stopRaisePower", [&ui] { ui.stopRaisePower(); });
 }
 
 // Every button of the interface and the wired operation its click calls, resolved once here
@@ -316,7 +317,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.heroMainCamera = &buildCamera(scene, data, manager);
     manager.heroGrp = &buildArmy(scene);
     // After the manager: the leader's start reads the save record the manager's start loads.
-    manager.currHero = &buildLeader(scene);
+    manager.currHero = &buildLeader(scene, data, ui);
     manager.monsterPrefabs = registerAnimalTemplates(scene, data);
     manager.bgmController = &buildSoundObjects(scene);
     wireOperations(scene, manager);
