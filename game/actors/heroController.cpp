@@ -56,6 +56,7 @@ void heroController::start() {
     heroForwardOriPos = {-3.68f, 0.0f, 33.8f};
     idleHeroGameManager* m = idleHeroGameManager::Instance;
     if (m && !m->currMonsterList.empty()) transform().setPosition(heroForwardOriPos);
+    placed_ = true;
 }
 
 void heroController::updateHeroStatus() {
@@ -88,6 +89,20 @@ void heroController::heroRecovery() {
     setBool("revive", true);
     showChild(&gameObject(), "reviveEffect", true);
     resetHeroStatus();
+}
+
+void heroController::prepareForBattle() {
+    if (!placed_) return;  // its own start places it
+    scene().system<engine::Tweens>().kill(transform());
+    forwardStop();
+    backwardStop();
+    setBool("attackThrow", false);
+    if (heroAnimatior) heroAnimatior->reset();
+    resetHeroStatus();
+    transform().setPosition(heroForwardOriPos);
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (m && m->uiController && m->uiController->lowBloodEffect)
+        m->uiController->lowBloodEffect->setActive(false);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -44,6 +44,9 @@ public:
     void resetHeroStatus();
     // Back to life after a lost battle.
     void heroRecovery();
+    // Before every battle: whole again at the tribe's edge, standing still, with the stats of
+    // the upgrade levels bought since.
+    void prepareForBattle();
 
     // Starts a throw (or, before the battle has started, the battle).
     void shotSpear();
@@ -90,6 +93,7 @@ private:
     void startBattle();
     float throwAttack() const;
 
+    bool placed_ = false;  // started: its track's ends are known
     // Where the leader stood when it touched each end (NaN: not yet in this scene).
     float frontEndZ_ = std::numeric_limits<float>::quiet_NaN();
     float backEndZ_ = std::numeric_limits<float>::quiet_NaN();

@@ -22,6 +22,7 @@
 #include "game/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
+#include "game/ui/upgradeShop.h"
 
 // One function per group of objects, so each group's models have one obvious place to go.
 //   interface     canvasGrp and the screen groups of UIController
@@ -294,6 +295,22 @@ void wireButtons(Scene& scene, UIController& ui) {
     }
 }
 
+// The shop's upgrade cards: their offers from the data, each buy button to its upgrade.
+void buildUpgradeShop(UIController& ui, const sceneData& data) {
+    auto& shop = ui.shopMenuGrp->addComponent<upgradeShop>();
+    shop.offers = data.upgrades;
+    for (int kind = 0; kind < kUpgradeKinds; ++kind) {
+        std::string path = upgradeShop::cardPath(upgradeKind(kind)) + "/buyButton";
+        engine::Transform* found = ui.shopMenuGrp->transform().find(path);
+        auto* button = found ? found->gameObject().getComponent<engine::Button>() : nullptr;
+        if (!button) {
+            engine::logError("SCENE", "shop card ", path, " is missing; that upgrade cannot be bought");
+            continue;
+        }
+        button->onClick = [&shop, kind] { shop.buy(upgradeKind(kind)); };
+    }
+}
+
 }  // namespace
 
 void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer& store) {
@@ -323,6 +340,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     wireOperations(scene, manager);
     wireButtons(scene, ui);
     wirePanels(scene, ui);
+    buildUpgradeShop(ui, data);
     addButtonSounds(*ui.canvasGrp);
 }
 

@@ -8,6 +8,7 @@
 #include "game/actors/aimPointController.h"
 #include "game/actors/heroController.h"
 #include "game/actors/parabola.h"
+#include "game/ui/upgradeShop.h"
 #include "game_test_support.h"
 
 using namespace gametest;
@@ -485,4 +486,41 @@ TEST_F(arc, ThePreviewTakesItsLaunchAngleFromThePitchEitherWay) {
         ASSERT_NE(path->bullet, nullptr);
     }
     EXPECT_FALSE(path->IsMove) << "two presses: launched, then replaced and waiting";
+}
+
+// ---------------------------------------------------------------------------------------
+// The shop's upgrades.
+
+TEST_F(leader, UpgradePricesRiseToTheCapAndAnUnpayableCardIsGrey) {
+    start();
+    auto& shop = *ui().shopMenuGrp->getComponent<game::upgradeShop>();
+    using game::upgradeKind;
+    struct priceCase {
+        upgradeKind kind;
+        int level, price;
+    };
+    const priceCase table[] = {{upgradeKind::blood, 1, 200},   {upgradeKind::blood, 2, 320},
+                               {upgradeKind::blood, 10, 0},    {upgradeKind::spearNum, 1, 250},
+                               {upgradeKind::spearPower, 3, 817}, {upgradeKind::runSpeed, 8, 0}};
+    for (const priceCase& c : table) EXPECT_EQ(shop.priceOf(c.kind, c.level), c.price) << c.level;
+    EXPECT_TRUE(shop.isCapped(upgradeKind::blood, 10));
+    saved().gameMoney = 250;
+    ui().openShopMenu();
+    EXPECT_FALSE(shop.buy(upgradeKind::spearPower)) << "300 is more than 250";
+    EXPECT_EQ(saved().spearPowerLevel, 1);
+    auto card = [&](int k, const char* part) {
+        return ui().shopMenuGrp->transform().find(engine::cat("panel/upgrade", k, part));
+    };
+    EXPECT_EQ(card(2, "/buyButton/price")->gameObject().getComponent<engine::Label>()->color,
+              (engine::Color{1.0f, 0.25f, 0.2f, 1.0f}));
+    EXPECT_EQ(card(2, "")->gameObject().getComponent<engine::Image>()->color, shop.unpayableColor);
+    EXPECT_TRUE(shop.buy(upgradeKind::spearNum));
+    EXPECT_EQ(saved().gameMoney, 0);
+    EXPECT_EQ(saved().spearNumLevel, 2);
+    EXPECT_EQ(card(1, "/effect/txt")->gameObject().getComponent<engine::Label>()->text, "9 \u2192 10 spears");
+    saved().bloodLevel = 10;
+    shop.refresh();
+    EXPECT_EQ(card(0, "/buyButton/price")->gameObject().getComponent<engine::Label>()->text, "MAX");
+    saved().gameMoney = 1000000;
+    EXPECT_FALSE(shop.buy(upgradeKind::blood)) << "capped";
 }

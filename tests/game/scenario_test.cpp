@@ -98,6 +98,10 @@ TEST(scenario, HuntersBoughtClaimedAndMergedByDrag) {
     playScripts({"merge_by_drag.script"});
 }
 
+TEST(scenario, ABoughtUpgradeRaisesTheLeadersLifeAtTheNextBattleAndSurvivesARestart) {
+    playScripts({"upgrade_first_run.script", "upgrade_second_run.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
 }

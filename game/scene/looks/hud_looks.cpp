@@ -161,6 +161,29 @@ GameObject& thumbButton(ui& u, GameObject& parent, const char* name, Vec2 anchor
     return button;
 }
 
+// A spear drawn from panels: a turned shaft with a tip.
+void spearIcon(ui& u, GameObject& button) {
+    GameObject& icon = u.element(button, "icon", Vec2(0.5f), {150, 150}, {0, 6});
+    icon.transform().setLocalEulerAngles({0, 0, -45});
+    GameObject& shaft = u.element(icon, "shaft", Vec2(0.5f), {18, 130}, {0, -10});
+    u.panel(shaft, hex(0xF3D9A4), 9.0f, kInk, 4.0f, {0, 0, 0, 0}).raycastTarget = false;
+    GameObject& tip = u.element(icon, "tip", Vec2(0.5f), {70, 70}, {0, 58});
+    u.text(tip, "txt", "\u25B2", 66.0f, hex(0xFFFFFF));
+}
+
+// A ring with four ticks round a dot; none of it takes touches.
+void crosshair(ui& u, GameObject& dot, Color color) {
+    u.panel(dot, color, 22.0f, kInk, 6.0f, {0, 0, 0, 0}).raycastTarget = false;
+    GameObject& ring = u.element(dot, "ring", Vec2(0.5f), {150, 150});
+    u.panel(ring, hex(0xFFFFFF, 0.0f), 75.0f, color, 8.0f, {0, 0, 0, 0}).raycastTarget = false;
+    const Vec2 ticks[] = {{0, 92}, {0, -92}, {92, 0}, {-92, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 size = i < 2 ? Vec2(12, 40) : Vec2(40, 12);
+        GameObject& tick = u.element(dot, "tick" + std::to_string(i), Vec2(0.5f), size, ticks[i]);
+        u.panel(tick, color, 6.0f, kInk, 3.0f, {0, 0, 0, 0}).raycastTarget = false;
+    }
+}
+
 // The glyph over a run button: its own object (the battle start hides both together), which
 // no touch stops at.
 void runGlyph(ui& u, GameObject& parent, const char* name, const char* glyph, Vec2 at) {
@@ -185,14 +208,13 @@ leaderControlParts dressLeaderControls(UIController& controller) {
     u.text(caption, "txt", "RUN", 40.0f, hex(0xFFFFFF));
     parts.throwButton = &thumbButton(u, controls, "shotSpearButton", {1.0f, 0.0f}, {220, 220},
                                      kThrowAt, hex(0xB8432E, 0.92f));
-    u.text(*parts.throwButton, "icon", "\u27B6", 110.0f, hex(0xFFF1C9));
+    spearIcon(u, *parts.throwButton);
     GameObject& label = u.element(*parts.throwButton, "caption", {0.5f, 0.0f}, {260, 56}, {0, -58});
     u.text(label, "txt", "HOLD & THROW", 38.0f, hex(0xFFFFFF));
     // The aim pad: a wide, quiet area between the thumbs that a slide drags the marker over.
     GameObject& pad = u.element(controls, "joystick", {0.5f, 0.0f}, {420, 330}, {-30, 215});
     u.panel(pad, hex(0x1E1A33, 0.35f), 60.0f, hex(0xFFFFFF, 0.45f), 5.0f, {0, 0, 0, 0});
-    GameObject& cross = u.element(pad, "cross", Vec2(0.5f), {120, 120});
-    u.text(cross, "txt", "\u271B", 96.0f, hex(0xFFFFFF, 0.7f)).outlineWidth = 0.0f;
+    crosshair(u, u.element(pad, "cross", Vec2(0.5f), {44, 44}, {0, 20}), hex(0xFFFFFF, 0.7f));
     GameObject& hint = u.element(pad, "caption", {0.5f, 0.0f}, {420, 50}, {0, 34});
     u.text(hint, "txt", "SLIDE TO AIM", 36.0f, hex(0xFFFFFF, 0.85f));
     parts.aimPad = &pad;
@@ -206,16 +228,7 @@ void dressAimMarker(GameObject& marker) {
     ui u{marker.scene()};
     u.element(marker.transform().parent()->gameObject(), marker.name(), Vec2(0.5f), {44, 44},
               {0, 150});
-    u.panel(marker, hex(0xFFFFFF), 22.0f, kInk, 6.0f, {0, 0, 0, 0}).raycastTarget = false;
-    GameObject& ring = u.element(marker, "ring", Vec2(0.5f), {150, 150});
-    u.panel(ring, hex(0xFFFFFF, 0.0f), 75.0f, hex(0xFFFFFF, 0.95f), 8.0f, {0, 0, 0, 0})
-        .raycastTarget = false;
-    const Vec2 ticks[] = {{0, 92}, {0, -92}, {92, 0}, {-92, 0}};
-    for (int i = 0; i < 4; ++i) {
-        Vec2 size = i < 2 ? Vec2(12, 40) : Vec2(40, 12);
-        GameObject& tick = u.element(marker, "tick" + std::to_string(i), Vec2(0.5f), size, ticks[i]);
-        u.panel(tick, hex(0xFFFFFF), 6.0f, kInk, 3.0f, {0, 0, 0, 0}).raycastTarget = false;
-    }
+    crosshair(u, marker, hex(0xFFFFFF));
 }
 
 void dressBattleInstruments(UIController& controller) {
