@@ -79,7 +79,7 @@ std::string upgradeShop::nextEffect(upgradeKind kind) const {
         case upgradeKind::spearNum:
             return engine::cat(now.MaxSpearNum, " \u2192 ", next.MaxSpearNum, " spears");
         case upgradeKind::spearPower:
-            return engine::cat(oneDecimal(now.maxPower), " \u2192 ", oneDecimal(next.maxPower), " power");
+            return engine::cat(oneDecimal(now.maxPower), " \u2192 ", oneDecimal(next.maxPower), " m/s");
         case upgradeKind::runSpeed:
             return engine::cat(oneDecimal(now.runSpeed), " \u2192 ", oneDecimal(next.runSpeed), " m/s");
     }

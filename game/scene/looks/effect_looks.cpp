@@ -204,7 +204,7 @@ void dressBullseye(GameObject& bullseye) {
     static engine::MeshRef rings = [] {
         engine::Mesh m;
         const Color colors[] = {hex(0xFFFFFF), hex(0xE8322A), hex(0xFFFFFF), hex(0xE8322A)};
-        const float radii[] = {0.75f, 0.58f, 0.4f, 0.22f};
+        const float radii[] = {1.1f, 0.85f, 0.6f, 0.32f};
         for (int i = 0; i < 4; ++i)
             engine::appendMesh(m, engine::makeCylinder(radii[i], 0.02f, 20),
                                looks::place({0, 0.012f * float(i), 0}), colors[i]);

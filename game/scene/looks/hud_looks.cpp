@@ -226,7 +226,7 @@ leaderControlParts dressLeaderControls(UIController& controller) {
 // ring with four ticks. None of it takes touches, so a tap on the marker still shoots.
 void dressAimMarker(GameObject& marker) {
     ui u{marker.scene()};
-    u.element(marker.transform().parent()->gameObject(), marker.name(), Vec2(0.5f), {44, 44},
+    u.element(marker.transform().parent()->gameObject(), marker.name(), Vec2(0.5f), {30, 30},
               {0, 150});
     crosshair(u, marker, hex(0xFFFFFF));
 }

@@ -209,10 +209,11 @@ void shop(ui& u, GameObject& shopMenu) {
         u.text(badge, "txt", offers[i].icon, 84.0f, hex(0xFFFFFF));
         GameObject& name = u.element(card, "name", {0.0f, 1.0f}, {340, 70}, {180, -24}, {0.0f, 1.0f});
         u.plainText(name, "txt", offers[i].name, 46.0f, kBrown, engine::TextAlign::Left);
-        GameObject& level = u.element(card, "level", {0.0f, 1.0f}, {120, 70}, {520, -24}, {0.0f, 1.0f});
-        u.plainText(level, "txt", "Lv 1", 40.0f, hex(0x9A8466), engine::TextAlign::Left);
-        GameObject& effect = u.element(card, "effect", {0.0f, 0.0f}, {380, 70}, {180, 30}, {0.0f, 0.0f});
-        u.plainText(effect, "txt", "", 40.0f, hex(0x5A7A3A), engine::TextAlign::Left);
+        GameObject& level = u.element(card, "level", {0.0f, 0.5f}, {110, 46}, {95, -66});
+        u.panel(level, hex(0x2B2340), 23.0f, hex(0xFFFFFF), 4.0f, {0, 0, 0, 0}).raycastTarget = false;
+        u.plainText(level, "txt", "Lv 1", 32.0f, hex(0xFFFFFF));
+        GameObject& effect = u.element(card, "effect", {0.0f, 0.0f}, {340, 70}, {180, 30}, {0.0f, 0.0f});
+        u.plainText(effect, "txt", "", 38.0f, hex(0x5A7A3A), engine::TextAlign::Left);
         GameObject& buy = u.button(card, "buyButton", {1.0f, 0.5f}, {220, 120}, {-130, 0},
                                    hex(0x5BD15B), "");
         u.coin(buy, {0.0f, 0.5f}, 60.0f, {44, 4});
