@@ -109,7 +109,7 @@ json leaderState(const heroController& leader) {
             {"isReachEnd", leader.isReachEnd},
             {"position", {at.x, at.y, at.z}},
             {"hitPointPos", {aim.x, aim.y, aim.z}},
-            {"aimsAtAnimal", leader.hitPart != nullptr},
+            {"aimedPart", leader.hitPart ? leader.hitPart->tag() : std::string()},
             {"animation", leader.heroAnimatior ? leader.heroAnimatior->stateName() : ""}};
 }
 

@@ -102,6 +102,14 @@ TEST(scenario, ABoughtUpgradeRaisesTheLeadersLifeAtTheNextBattleAndSurvivesARest
     playScripts({"upgrade_first_run.script", "upgrade_second_run.script"});
 }
 
+TEST(scenario, TheLeaderKillsABoarWithAnAimedChargedThrow) {
+    playScripts({"leader_kill.script"});
+}
+
+TEST(scenario, InFuryTheMarkerOnAHeadThrowsOnItsOwn) {
+    playScripts({"leader_fury.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
 }
