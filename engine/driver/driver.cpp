@@ -324,8 +324,14 @@ Driver::Driver(Scene& scene, std::function<void()> tickFrame, DriverHooks hooks,
     : scene_(scene), tickFrame_(std::move(tickFrame)), hooks_(std::move(hooks)), out_(out) {}
 
 void Driver::run(std::istream& script) {
-    for (std::string line; std::getline(script, line);)
-        if (!runLine(line)) return;
+    // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no command.
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    bool first = true;
+    for (std::string line; std::getline(script, line); first = false) {
+        std::string_view text = line;
+        if (first && text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+        if (!runLine(text)) return;
+    }
 }
 
 // Look the command up, check the line against its shape, then hand it the parsed arguments.
