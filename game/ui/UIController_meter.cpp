@@ -140,7 +140,10 @@ bool UIController::getMobileTouched() const {
 }
 
 void UIController::update() {
-    if (gamestateGrp && gamestateGrp->activeInHierarchy()) refreshFuryUI();
+    // Fury ends only here, and a battle may end while it runs: it must drain out in the menu.
+    bool battleShown = gamestateGrp && gamestateGrp->activeInHierarchy();
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (battleShown || (m && m->isFuryStart)) refreshFuryUI();
     if (newHeroCameraUI && newHeroCameraUI->activeInHierarchy()) placePreview();
 }
 
