@@ -365,8 +365,9 @@ void idleHeroGameManager::restartLevel() {
 }
 
 // The battle goes on after a revive, so it must be able to end again: the pending flag goes,
-// and the animals the result screen took off the field run in again from the spawn points.
-// With nothing at all left to fight, the revived battle is won at once.
+// the battle display comes back (without it no tap is judged), and the animals the result
+// screen took off the field run in again from the spawn points. With nothing at all left to
+// fight, the revived battle is won at once.
 void idleHeroGameManager::reviveHero() {
     if (currHero) currHero->heroRecovery();
     isGameStarted = true;
@@ -381,6 +382,7 @@ void idleHeroGameManager::reviveHero() {
     ui.lowBloodEffect->setActive(false);
     ui.refreshGameStatusUI();
     if (!isCameraToFightPos) return;  // not a battle's result: nothing to resume
+    ui.showFightStartMenu();
     std::vector<enemyConfig> returning;
     returning.swap(clearedByResult);
     for (const enemyConfig& animal : returning) addSpawnTimer(animal);
