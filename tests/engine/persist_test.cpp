@@ -352,10 +352,7 @@ TEST_F(Persist, PreferencesRoundTrip) {
 }
 
 TEST_F(Persist, UnreadablePreferencesAreKeptAsideAndStartEmpty) {
-    const std::string damaged[] = {
-        R"({"music": 3, "sfx)",     R"({"music": "loud"})",      R"({"music": 1.5})",
-        R"({"music": 2147483648})", R"({"music": -2147483649})", R"(["music"])",
-    };
+    const std::string damaged[] = {R"({"music": 3, "sfx)", R"(["music"])", R"(7)"};
     int n = 0;
     for (const std::string& content : damaged) {
         SCOPED_TRACE(content);
@@ -369,6 +366,25 @@ TEST_F(Persist, UnreadablePreferencesAreKeptAsideAndStartEmpty) {
         prefs.setInt("music", 2);
         EXPECT_EQ(Preferences(saves).getInt("music"), 2);
         EXPECT_EQ(slurp(aside), content);
+    }
+}
+
+TEST_F(Persist, AWrongValueIsDroppedAloneAndTheOtherPreferencesStay) {
+    const std::string wrong[] = {R"("loud")", "1.5", "2147483648", "-2147483649", "[1]", "null"};
+    int n = 0;
+    for (const std::string& value : wrong) {
+        SCOPED_TRACE(value);
+        SaveSerializer saves(folder / cat(n++));
+        const std::string content = R"({"RateApp": 1, "FirstOpen": )" + value + "}";
+        put(saves.folder() / Preferences::file, content);
+        ::testing::internal::CaptureStderr();
+        Preferences prefs(saves);
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(prefs.getInt("RateApp"), 1);
+        EXPECT_FALSE(prefs.hasKey("FirstOpen"));
+        EXPECT_NE(logged.find("'FirstOpen' is not a whole number"), std::string::npos) << logged;
+        EXPECT_EQ(slurp(saves.folder() / Preferences::file), content) << "not put aside";
+        EXPECT_FALSE(fs::exists(saves.folder() / (Preferences::file + ".broken"s)));
     }
 }
 
