@@ -440,8 +440,16 @@ void Driver::pressCommand(const Arguments& args) {
 }
 
 void Driver::callCommand(const Arguments& args) {
-    if (!scene_.callWired(args[0].text))
-        error("call: no operation named '" + args[0].text + "' is wired in the scene");
+    const std::string& name = args[0].text;
+    if (!scene_.wiredOperation(name)) {
+        error("call: no operation named '" + name + "' is wired in the scene");
+        return;
+    }
+    if (auto refused = hooks_.refuseCall ? hooks_.refuseCall(name) : std::nullopt) {
+        error(*refused);
+        return;
+    }
+    scene_.callWired(name);
 }
 
 void Driver::setCommand(const Arguments& args) {

@@ -188,6 +188,7 @@ const fieldTable<S>& gameSaveStatus::fields() {
         {"dizzyLevel", &S::dizzyLevel, fieldSource::Saved},
         {"unlockedAreaNum", &S::unlockedAreaNum, fieldSource::Saved},
         {"areaLevel", &S::areaLevel, fieldSource::Saved},
+        {"pendingHeroClaims", &S::pendingHeroClaims, fieldSource::Saved},
     };
     return table;
 }
@@ -209,6 +210,8 @@ const std::vector<savedRange>& gameSaveStatus::savedRanges() {
         {"dizzyLevel", &S::dizzyLevel, 0, kMostLevels},
         {"unlockedAreaNum", &S::unlockedAreaNum, kStartAreas, kBoardAreas},
         {"areaLevel", &S::areaLevel, 0, kMostLevels},
+        // A hunter is bought only into a free area, so the board bounds what can wait.
+        {"pendingHeroClaims", &S::pendingHeroClaims, 0, kBoardAreas},
     };
     return table;
 }

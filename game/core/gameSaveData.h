@@ -52,6 +52,9 @@ struct gameSaveStatus {
     int unlockedAreaNum = 0;
     std::vector<heroAreaAttribute> heroAreaList;
     int areaLevel = 0;
+    // Hunters paid for and not yet on the board: the game may close between a buy and its
+    // claim, and the next start places them. Older records lack it and have none.
+    int pendingHeroClaims = 0;
 
     // Every field but heroAreaList, by name.
     static const fieldTable<gameSaveStatus>& fields();

@@ -164,20 +164,41 @@ void idleHeroGameManager::loadGame() {
         engine::logWarning(kSaveTag, "[", gameDataFile, "] ", problem);
     repairLoadedRecord();
     creatAreaHeros(false);
+    claimPendingHeroes();
     const gameSaveStatus& data = gameStutasData->gameData;
     uiController->musicOptionClick(!data.isMusicOn);
     uiController->soundEffectOptionClick(!data.isSoundOn);
     uiController->vibrateOptionClick(!data.isVibrateOn);
 }
 
-void idleHeroGameManager::repairLoadedRecord() {
+saveLimits idleHeroGameManager::recordLimits() const {
     saveLimits limits;
     limits.heroKinds = int(heroArmyConfigs.size());
     for (const heroArmyConfig& kind : heroArmyConfigs)
         limits.heroLevels = std::min(limits.heroLevels, int(kind.armyAttribs.size()));
     limits.boardAreas = maxMergeAreaNum;
-    for (const std::string& repair : repairSaveStatus(gameStutasData->gameData, limits))
+    return limits;
+}
+
+void idleHeroGameManager::repairLoadedRecord() {
+    for (const std::string& repair : repairSaveStatus(gameStutasData->gameData, recordLimits()))
         engine::logWarning(kSaveTag, "[", gameDataFile, "] ", repair);
+}
+
+// The coins and the price step of a buy were saved with it, so its hunter is owed: drawn as
+// the reveal would have drawn it, and landed in the first free area.
+void idleHeroGameManager::claimPendingHeroes() {
+    gameSaveStatus& data = gameStutasData->gameData;
+    while (data.pendingHeroClaims > 0 && isHasEmptyArea()) {
+        const int before = data.pendingHeroClaims;
+        addNewHero(getNewHero());
+        if (data.pendingHeroClaims == before) break;  // the data could not make the hunter
+        engine::logInfo(kSaveTag, "a hunter bought before the game closed is placed on area ",
+                        lastNewHeroPutAreaID);
+    }
+    if (data.pendingHeroClaims > 0)
+        engine::logWarning(kSaveTag, data.pendingHeroClaims,
+                           " hunters bought before the game closed wait for a free area");
 }
 
 void idleHeroGameManager::creatGameData() {
