@@ -197,8 +197,8 @@ void idleHeroGameManager::claimPendingHeroes() {
                         lastNewHeroPutAreaID);
     }
     if (data.pendingHeroClaims > 0)
-        engine::logWarning(kSaveTag, data.pendingHeroClaims,
-                           " hunters bought before the game closed wait for a free area");
+        engine::logWarning(kSaveTag, "hunters bought before the game closed wait for a free ",
+                           "area: ", data.pendingHeroClaims);
 }
 
 void idleHeroGameManager::creatGameData() {
