@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@
 #include "engine/pool/pool.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/scene/gameSession.h"
+#include "game/ui/RateAppPanel.h"
 #include "game/ui/UIController.h"
 #include "tests/attack/game_invariants.h"
 
@@ -68,6 +70,7 @@ public:
         if (!ended || m.currLevelSucceed != win)
             return fail(index, win ? "the battle was not won" : "the battle was not lost");
         frames(180);  // the slot's spin and the result's buttons
+        closeRatingPanel();
         m.scene().callWired(win ? "continueAfterWin" : "backToMenuLevel");
         if (!runUntil([&] { return !resultShown() && !m.isGameStarted; }, 10.0f))
             return fail(index, "the menu did not come back");
@@ -90,9 +93,19 @@ private:
     game::idleHeroGameManager& manager() { return *game::idleHeroGameManager::Instance; }
 
     bool resultShown() {
-        const auto& groups = manager().uiController->groups();
-        auto found = groups.find("resultMenu");
-        return found != groups.end() && found->second && found->second->activeInHierarchy();
+        for (const auto& [name, group] : manager().uiController->groups())
+            if (std::string_view(name) == "resultMenu") return group && group->activeInHierarchy();
+        return false;
+    }
+    // The rating panel that every fourth win opens, closed as a player who does not rate.
+    void closeRatingPanel() {
+        for (engine::Component* component : session_.scene().components())
+            if (auto* rating = dynamic_cast<game::RateAppPanel*>(component);
+                rating && rating->gameObject().activeInHierarchy()) {
+                rating->Close();
+                frames(30);
+                return;
+            }
     }
     // A tap on the field whenever the meter has reloaded: down this frame, up the next.
     void tapWhenReady() {
@@ -121,7 +134,11 @@ private:
         return done();
     }
     bool fail(int index, const std::string& what) {
-        std::cout << "soak: battle " << index << ": " << what << std::endl;
+        const auto& m = manager();
+        std::cout << "soak: battle " << index << ": " << what << " (game time "
+                  << session_.scene().time().time() << " s, started " << m.isGameStarted
+                  << ", won " << m.currLevelSucceed << ", result shown " << resultShown() << ")"
+                  << std::endl;
         return false;
     }
 
