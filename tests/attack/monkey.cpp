@@ -30,6 +30,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
+#include "app/common/frame.h"
 #include "game/scene/gameSession.h"
 #include "tests/attack/game_invariants.h"
 
@@ -197,7 +198,7 @@ bool play(const fs::path& folder, uint32_t seed, long frames, bool perturb) {
     engine::DriverHooks hooks = session.driverHooks();
     std::ostringstream answers;
     auto tick = [&] {
-        session.tickFrame();
+        app::runFrame(session, app::frameMode::Script);  // as the headless app runs it
         ++done;
         if (broke.frame >= 0) return;
         std::string problem = attack::invariantProblem(session.scene());

@@ -19,6 +19,7 @@
 #include "engine/core/core.h"
 #include "engine/pool/pool.h"
 #include "game/core/idleHeroGameManager.h"
+#include "app/common/frame.h"
 #include "game/scene/gameSession.h"
 #include "game/ui/RateAppPanel.h"
 #include "game/ui/UIController.h"
@@ -122,7 +123,8 @@ private:
         for (int i = 0; i < count; ++i) tick();
     }
     void tick() {
-        session_.tickFrame();
+        // The apps' frame, so sound ends its voices as in play.
+        app::runFrame(session_, app::frameMode::Script);
         if (broken_.empty()) broken_ = attack::invariantProblem(session_.scene());
     }
     template <class Done>

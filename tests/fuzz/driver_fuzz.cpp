@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/driver/driver.h"
 #include "game/core/sceneData.h"
+#include "app/common/frame.h"
 #include "game/scene/gameSession.h"
 #include "tests/attack/game_invariants.h"
 #include "tests/fuzz/fuzz_folder.h"
@@ -27,7 +28,7 @@ struct liveGame {
     void tick() {
         if (frameBudget <= 0) return;
         --frameBudget;
-        session.tickFrame();
+        app::runFrame(session, app::frameMode::Script);
     }
 };
 
