@@ -17,10 +17,16 @@ namespace fs = std::filesystem;
 
 // In memory where the machine has it: every save pushes its file to the disk, and on a real
 // disk that wait, not the loader, would bound the executions.
+// Removed when the fuzzer ends; kept after a crash, with the input's files in it.
 inline const fs::path& folder() {
     static const fs::path path =
         (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
         ("spearwood_fuzz_" + std::to_string(::getpid()));
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }) == 0;
+    (void)removedAtExit;
     return path;
 }
 
