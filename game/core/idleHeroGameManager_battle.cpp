@@ -38,22 +38,31 @@ void idleHeroGameManager::drawDenfenseWall() {
     if (input.mouseButtonUp()) HandleTouch(0, at, engine::TouchPhase::Ended);
 }
 
-void idleHeroGameManager::HandleTouch(int /*touchFingerId*/, engine::Vec3 touch,
+// Battle taps take any finger; the board follows only the finger that lifted its group.
+void idleHeroGameManager::HandleTouch(int touchFingerId, engine::Vec3 touch,
                                       engine::TouchPhase phase) {
+    bool liftedByAnother = currHeroMoveAtrrib && touchFingerId != liftFinger_;
     switch (phase) {
         case engine::TouchPhase::Began:
             if (isGameStarted && isCameraToFightPos && !isReloading) {
                 // A press on a battle control (the fury button) is the control's, not a shot.
                 if (!uiController->getMobileTouched()) getPowerMultiNumShot();
             } else {
-                liftGroup(touch);
+                boardTouchBegan(touchFingerId, touch);
             }
             break;
         case engine::TouchPhase::Moved:
-            if (!isGameStarted) dragGroup(touch);
+            if (!isGameStarted && !liftedByAnother) dragGroup(touch);
             break;
         case engine::TouchPhase::Ended:
+            if (liftedByAnother) break;
+            // A lift that outlived the start of a battle ends with its finger, at home.
             if (!isGameStarted) dropGroup();
+            else cancelLift();
+            break;
+        case engine::TouchPhase::Canceled:
+            // The system took the touch (a gesture, a call): the group goes home.
+            if (!liftedByAnother) cancelLift();
             break;
         default:
             break;
