@@ -47,7 +47,7 @@ void Scene::endLife(uint32_t slot) {
     if (++generation == 0) generation = 1;  // 0 stays the id of nothing
 }
 
-void Scene::free(GameObject& object) {
+void Scene::freeObject(GameObject& object) {
     uint32_t slot = object.slot_;
     endLife(slot);  // a handle taken while it was being destroyed ends here too
     slots_[slot].object.reset();
@@ -211,7 +211,7 @@ void Scene::destroyPending() {
         componentsRemoved_ = false;
     }
     // Freed only now: until destruction was calm, a later onDestroy could still reach them.
-    for (GameObject* object : destroyed_) free(*object);
+    for (GameObject* object : destroyed_) freeObject(*object);
     destroyed_.clear();
 }
 

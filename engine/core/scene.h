@@ -128,7 +128,7 @@ private:
     void retireOne(GameObject& object);
     uint32_t generationOf(uint32_t slot) const { return slots_[slot].generation; }
     void endLife(uint32_t slot);
-    void free(GameObject& object);
+    void freeObject(GameObject& object);
 
     void registerComponent(Component& component, FrameHooks hooks);
     // A component enabled for the first time starts before its first update.
