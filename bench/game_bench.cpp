@@ -82,8 +82,9 @@ BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
 // made too tough to die and run on the spot, so the load holds: after five minutes of battle
 // every pool has grown to what this load needs, and the frames measured after that are the
 // steady ones (animals that crept on would change the mix of hits, and so the pools, for
-// as long as they walked).
+// as long as they walked). With the argument 1 the army's fury burns all the while.
 void BM_FullLoadFrame(benchmark::State& state) {
+    const bool fury = state.range(0) != 0;
     game::sceneData data = *game::embeddedSceneData().data;
     auto& wave = data.levelConfigs[0].subLevelConfigs[0];
     wave.enemyConfigs.assign(40, {game::ENEMY_TYPE::ELEPHANT, 0.0f, false});
@@ -110,6 +111,11 @@ void BM_FullLoadFrame(benchmark::State& state) {
         bench.frame();
     };
     while (m.currMonsterList.size() < 40) bench.frame();
+    if (fury) {
+        m.furyDurationTime = 1e9f;  // it never runs out while the benchmark runs
+        m.currentFuryValue = m.baseFuryMaxValue;
+        m.allHuntsFuryStart();
+    }
     for (int i = 0; i < 60 * 60 * 5; ++i) tapWhenReady();  // the volleys reach their steady state
     long before = support::allocationCount();
     size_t projectiles = 0;
@@ -125,7 +131,7 @@ void BM_FullLoadFrame(benchmark::State& state) {
     state.counters["allocationsPerFrame"] = double(made) / frames;
 }
 // A fixed count of frames, so every build measures the same stretch of the same battle.
-BENCHMARK(BM_FullLoadFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_FullLoadFrame)->ArgName("fury")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The game's start: the scene built from its data, the save read, the board and the first
 // frame (the templates are registered; their instances are made when first spawned).
