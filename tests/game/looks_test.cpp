@@ -434,6 +434,32 @@ TEST_F(PoserTest, ALimbMovedFromOutsideIsPosedAgain) {
     EXPECT_EQ(leg.localRotation(), turn);
 }
 
+// Far from the main camera a figure is posed on fewer frames.
+TEST_F(PoserTest, FarFiguresArePosedOnFewerFrames) {
+    GameObject& eye = object("camera");
+    eye.setTag("MainCamera");
+    eye.addComponent<engine::Camera>();
+    struct farCase {
+        float distance;  // metres in front of the camera
+        int posings;     // of 12 frames
+    };
+    for (farCase c : {farCase{10.0f, 12}, farCase{45.0f, 6}, farCase{90.0f, 4}}) {
+        GameObject& a = object("animal");
+        a.transform().setPosition({0.0f, 0.0f, c.distance});
+        game::figurePoser& poser = *game::dressAnimal(a, ENEMY_TYPE::WOLF).poser;
+        engine::Transform& leg = *poser.limbTransform(game::limb::ArmL);
+        poser.setPose(poseKind::Run, 0.0f, 0.0f);
+        int posings = 0;
+        for (int frame = 1; frame <= 12; ++frame) {
+            scene.tick(1.0f / 60.0f);
+            engine::Quat before = leg.localRotation();
+            poser.setPose(poseKind::Run, 0.5f + float(frame) / 60.0f, 0.0f);
+            posings += leg.localRotation() != before;
+        }
+        EXPECT_EQ(posings, c.posings) << "at " << c.distance << " m";
+    }
+}
+
 TEST_F(PoserTest, PosingAFrameAllocatesNothing) {
     std::vector<posedFigure> figures = everyFigure();
     for (const posedFigure& f : figures) f.poser->setPose(poseKind::Run, 0.0f, 0.0f);
