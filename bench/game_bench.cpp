@@ -76,6 +76,23 @@ void BM_FrameWithFortyAnimals(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
 
+// The fixed cost of a frame: a level 1-1 battle whose one boar is not due for days, so nothing
+// but the board, the interface and the clocks has anything to do.
+void BM_IdleBattleFrame(benchmark::State& state) {
+    game::sceneData data = *game::embeddedSceneData().data;
+    auto& wave = data.levelConfigs[0].subLevelConfigs[0];
+    wave.enemyConfigs.assign(1, {game::ENEMY_TYPE::BOAR, 1e6f, false});
+    wave.bossEnemyConfigs.clear();
+    benchGame bench(std::move(data));
+    bench.session->scene().callWired("startCurrGame");
+    for (int i = 0; i < 60 * 20; ++i) bench.frame();  // the flight over, the sounds all made
+    long before = support::allocationCount();
+    for (auto _ : state) bench.frame();
+    state.counters["allocationsPerFrame"] =
+        double(support::allocationCount() - before) / double(state.iterations());
+}
+BENCHMARK(BM_IdleBattleFrame)->Unit(benchmark::kMicrosecond);
+
 // A frame of the game's logic at full load: all 15 areas hold level-5 groups (75 hunters of
 // the three throwing kinds), 40 animals stand in the field, and the player taps the moment the
 // meter has reloaded, so some 200 spears and arrows fly or stick at any time. The animals are
