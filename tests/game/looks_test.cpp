@@ -291,6 +291,22 @@ TEST_F(LooksTest, DamageNumbersPopInAndFadeAndCriticalOnesStandOut) {
 
 class LooksInGameTest : public gametest::gameFixture {};
 
+// Nothing draws a game without a renderer, so its shown landscape has no mesh made; the first
+// frame drawn makes it.
+TEST_F(LooksInGameTest, TheShownLandscapeIsMadeOnlyWhenDrawn) {
+    start();
+    engine::GameObject& shown = *manager().gameScenes[0];
+    ASSERT_TRUE(shown.activeInHierarchy());
+    engine::MeshRenderer* scenery =
+        shown.transform().find("scenery")->gameObject().getComponent<engine::MeshRenderer>();
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_EQ(scenery->mesh, nullptr);
+    engine::FrameData frame;
+    engine::collectFrame(scene(), {1080, 1920}, frame);
+    ASSERT_NE(scenery->mesh, nullptr);
+    EXPECT_GT(scenery->mesh->indices.size(), 1000u);
+}
+
 TEST_F(LooksInGameTest, QueryReadsWorldLabelsAndBarsLikeTheInterfacesOwn) {
     start();
     engine::Scene& s = scene();
