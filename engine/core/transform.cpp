@@ -61,10 +61,12 @@ Mat4 Transform::localToWorld() const {
     return world_;
 }
 
+// A kept matrix answers at once; else the parent's kept one does, without working out this
+// one's, which a mover changes again before anything reads it whole.
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    refresh();
-    return Vec3(world_[3]);
+    if (worldAt_ == worldStamp()) return Vec3(world_[3]);
+    return parent_->transformPoint(localPosition_);
 }
 
 void Transform::setPosition(Vec3 position) {
@@ -73,8 +75,8 @@ void Transform::setPosition(Vec3 position) {
 
 Quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    refresh();
-    return worldRotation_;
+    if (worldAt_ == worldStamp()) return worldRotation_;
+    return parent_->rotation() * localRotation_;
 }
 
 void Transform::setRotation(Quat rotation) {
