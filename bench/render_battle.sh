@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Frame time, draws and triangles of the fullest battle in the desktop build under Xvfb.
 #   bench/render_battle.sh [RUNS] [WxH] [SHOT.png]     (defaults 3, 720x1280; needs build/desktop)
+#   BUILDS="build/desktop /other/build/desktop" bench/render_battle.sh 5
+# With several builds it takes turns between them run by run, so a busy machine weighs on each
+# alike.
 # Each run starts from a save of the last level with all 15 areas holding level-5 groups and
 # ends with one "RENDER:" line; a shot, when asked for, is taken 6 s into the battle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+builds=(${BUILDS:-build/desktop})
 runs=${1:-3}
 size=${2:-720x1280}
 shot=${3:-}
@@ -29,8 +33,11 @@ if [[ -n "$shot" ]]; then
 fi
 
 for run in $(seq "$runs"); do
-    rm -rf "$work/save" && mkdir "$work/save"
-    cp "$work/save.es3" "$work/save/idleheroQuorrelmeadGameDataFile202011.es3"
-    xvfb-run -a -s "-screen 0 1280x1024x24" build/desktop/spearwood --size "$size" \
-        --save-dir "$work/save" --script "$script" 2>&1 >/dev/null | grep "RENDER: .*frames"
+    for build in "${builds[@]}"; do
+        rm -rf "$work/save" && mkdir "$work/save"
+        cp "$work/save.es3" "$work/save/idleheroQuorrelmeadGameDataFile202011.es3"
+        echo -n "$build: "
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$build/spearwood" --size "$size" \
+            --save-dir "$work/save" --script "$script" 2>&1 >/dev/null | grep "RENDER: .*frames"
+    done
 done

@@ -19,6 +19,7 @@
 #include "engine/backends/web/web.h"
 #include "engine/core/log.h"
 #include "engine/persist/data_folder.h"
+#include "engine/render/render.h"
 #include "game/core/sceneData.h"
 
 namespace {
@@ -174,6 +175,12 @@ bool startScene() {
     return true;
 }
 
+// The shown landscape's meshes, which its first drawn frame would make otherwise.
+bool makeMeshes() {
+    engine::makeMeshesAhead(web->run.session->scene());
+    return true;
+}
+
 struct StartupStep {
     bool (*run)() = nullptr;
     const char* name = "";   // in the page benchmark's measures
@@ -191,6 +198,7 @@ constexpr StartupStep kSteps[] = {
     {buildScene, "buildScene", "Gathering the tribe"},
     {startObjects, "startObjects", "Raising the camp"},
     {startScene, "startScene", "Raising the camp"},
+    {makeMeshes, "makeMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
     {awaitFrame, "awaitFrame", "Lighting the fire"},
     {checkShaders, "checkShaders", "Sharpening the spears"},

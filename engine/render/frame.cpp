@@ -286,4 +286,14 @@ void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
     gather(scene, g);
 }
 
+void makeMeshesAhead(Scene& scene) {
+    const RenderList* list = scene.findSystem<RenderList>();
+    if (!list) return;
+    for (Renderer* r : list->renderers()) {
+        if (r->kind() != Renderer::Kind::Mesh) continue;
+        auto& m = static_cast<MeshRenderer&>(*r);
+        if (!m.mesh && m.makeMesh) m.mesh = m.makeMesh();
+    }
+}
+
 }  // namespace engine

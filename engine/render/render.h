@@ -477,5 +477,8 @@ struct FrameData {
 void collectCamera(Scene& scene, const Camera& camera, Vec2 screen, FrameData& out);
 // The same for the main camera; with none, only the light and environment.
 void collectFrame(Scene& scene, Vec2 screen, FrameData& out);
+// Makes now the meshes that enabled renderers would make when first drawn, so a start-up can
+// give them a step of their own rather than leave them to its first frame.
+void makeMeshesAhead(Scene& scene);
 
 }  // namespace engine

@@ -441,7 +441,7 @@ std::string rendererName() {
         {
             var gl = GLctx;
             var info = gl.getExtension('WEBGL_debug_renderer_info');
-            var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
+            var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : null;
             stringToUTF8(String(name || gl.getParameter(gl.RENDERER)), $0, $1);
         },
         name, int(sizeof name));
