@@ -450,29 +450,39 @@ TEST_F(PoserTest, ALimbMovedFromOutsideIsPosedAgain) {
     EXPECT_EQ(leg.localRotation(), turn);
 }
 
-// Far from the main camera a figure is posed on fewer frames.
-TEST_F(PoserTest, FarFiguresArePosedOnFewerFrames) {
+// Far from the main camera a figure is posed on fewer frames, and so is one that stands idle.
+TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
     GameObject& eye = object("camera");
     eye.setTag("MainCamera");
     eye.addComponent<engine::Camera>();
-    struct farCase {
+    struct rateCase {
         float distance;  // metres in front of the camera
-        int posings;     // of 12 frames
+        poseKind kind;
+        game::limb moved;
+        int posings;  // of 12 frames
     };
-    for (farCase c : {farCase{10.0f, 12}, farCase{45.0f, 6}, farCase{90.0f, 4}}) {
+    const rateCase cases[] = {
+        {10.0f, poseKind::Run, game::limb::ArmL, 12},
+        {45.0f, poseKind::Run, game::limb::ArmL, 6},
+        {90.0f, poseKind::Run, game::limb::ArmL, 4},
+        {10.0f, poseKind::Idle, game::limb::Head, 6},
+        {90.0f, poseKind::Idle, game::limb::Head, 4},
+    };
+    for (const rateCase& c : cases) {
         GameObject& a = object("animal");
         a.transform().setPosition({0.0f, 0.0f, c.distance});
         game::figurePoser& poser = *game::dressAnimal(a, ENEMY_TYPE::WOLF).poser;
-        engine::Transform& leg = *poser.limbTransform(game::limb::ArmL);
-        poser.setPose(poseKind::Run, 0.0f, 0.0f);
+        engine::Transform& part = *poser.limbTransform(c.moved);
+        poser.setPose(c.kind == poseKind::Run ? poseKind::Idle : poseKind::Run, 0.0f, 0.0f);
+        poser.setPose(c.kind, 0.0f, 0.0f);
         int posings = 0;
         for (int frame = 1; frame <= 12; ++frame) {
             scene.tick(1.0f / 60.0f);
-            engine::Quat before = leg.localRotation();
-            poser.setPose(poseKind::Run, 0.5f + float(frame) / 60.0f, 0.0f);
-            posings += leg.localRotation() != before;
+            engine::Quat before = part.localRotation();
+            poser.setPose(c.kind, 0.5f + float(frame) / 60.0f, 0.0f);
+            posings += part.localRotation() != before;
         }
-        EXPECT_EQ(posings, c.posings) << "at " << c.distance << " m";
+        EXPECT_EQ(posings, c.posings) << "at " << c.distance << " m, pose " << int(c.kind);
     }
 }
 

@@ -74,11 +74,13 @@ bool figurePoser::dueNow() {
 int figurePoser::intervalAtDistance() const {
     const engine::Camera* camera = engine::Camera::main(scene());
     if (!camera) return 1;
+    // Idle breathes over seconds: half the posings show the same at any distance.
+    int least = kind_ == poseKind::Idle ? 2 : 1;
     engine::Vec3 offset = transform().position() - camera->transform().position();
     float squared = glm::dot(offset, offset);
     if (squared > kThirdRateDistance * kThirdRateDistance) return 3;
     if (squared > kHalfRateDistance * kHalfRateDistance) return 2;
-    return 1;
+    return least;
 }
 
 void figurePoser::play(poseKind kind) {
@@ -115,6 +117,7 @@ void figurePoser::begin(poseKind kind, float seconds) {
     }
     kind_ = kind;
     blendFrom_ = seconds;
+    intervalFrame_ = -1000;  // a new pose may be posed at another rate
 }
 
 void figurePoser::apply() {

@@ -1,8 +1,8 @@
 #pragma once
 // Moves a figure's limbs from a pose kind and the time in it. Poses are made of a few curves per
 // limb, so each frame costs a few transform writes a limb and allocates nothing. A figure far
-// from the main camera is posed on every second or third frame only, each on its own beat; a
-// new pose starts at once whatever the distance. The figure's
+// from the main camera is posed on every second or third frame only, each on its own beat, and
+// so is an idle one; a new pose starts at once whatever the distance. The figure's
 // animation state machine sets the pose from outside every frame (setPose); a figure that
 // nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
 #include <cstdint>
