@@ -11,6 +11,7 @@
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/uiPaths.h"
 #include "game/timing/stg3DTime.h"
 
@@ -113,7 +114,10 @@ void UIController::refreshGameStatusUI() {
     const idleHeroGameManager* m = idleHeroGameManager::Instance;
     const gameSaveStatus* data = saved();
     if (!m || !data) return;
-    setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
+    if (auto* flight = componentBelow<CoinFlight>(canvasGrp, "coinFlyGrp"))
+        flight->showCoins(data->gameMoney);
+    else
+        setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
     // The battle's own counters, which the fury tints.
     setText(gamestateGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
     setText(gamestateGrp, "diamondTxtGrp/diamondNum", std::to_string(data->gameDiamond));

@@ -146,6 +146,10 @@ private:
     // The win reward before the slot: base coins and 20 a level past the first.
     static int baseReward();
     void spinReels(bool spinning);
+    void landMultiplier(int multiple);
+    // Sends the coins just paid flying from `from` into the counter, which counts up from
+    // `before`.
+    void flyCoins(const engine::GameObject* from, int before);
     void offerRating();
     void reportFailure();
     void showCoinCounter(bool shown);

@@ -10,12 +10,15 @@
 #include "game/scene/looks/interface_kit.h"
 #include "game/scene/looks/looks_kit.h"
 #include "game/timing/stgEffectCommonTimer.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/UIController.h"
+#include "game/ui/uiPaths.h"
 
 namespace game {
 namespace {
 
 using namespace looks;
+using uiPaths::componentBelow;
 using engine::GameObject;
 using engine::Vec2;
 
@@ -27,8 +30,22 @@ void coinCounter(ui& u, GameObject& canvas) {
     u.panel(group, hex(0x1E1A33, 0.55f), 52.0f, hex(0xFFFFFF, 0.25f), 4.0f, {0, 0, 0, 0});
     u.coin(group, {0.0f, 0.5f}, 112.0f, {20, 4});
     GameObject& number =
-        u.element(group, "moneyNum", {1.0f, 0.5f}, {250, 90}, {-30, 0}, {1.0f, 0.5f});
-    u.count(number, 66.0f, engine::TextAlign::Right, 6.0f);
+        u.element(group, "moneyNum", {1.0f, 0.5f}, {220, 90}, {-30, 0}, {1.0f, 0.5f});
+    u.count(number, 66.0f, engine::TextAlign::Right, 6.0f).shrinkToFit = true;
+}
+
+constexpr int kFlyingCoins = 9;
+
+// The coins a reward sends flying into the counter; hidden until one flies.
+void flyingCoins(ui& u, GameObject& canvas) {
+    GameObject& group = u.filling(canvas, "coinFlyGrp");
+    for (int k = 0; k < kFlyingCoins; ++k) {
+        GameObject& coin = u.element(group, "coin" + std::to_string(k), Vec2(0.5f), {96, 96});
+        u.coin(coin, Vec2(0.5f), 96.0f, {0, 0});
+        coin.setActive(false);
+    }
+    auto& flight = group.addComponent<CoinFlight>();
+    flight.counter = componentBelow<engine::Label>(&canvas, "coinTxtGrp/moneyNum");
 }
 
 void mainMenu(ui& u, UIController& controller) {
@@ -103,6 +120,10 @@ void resultScreen(ui& u, UIController& controller) {
     GameObject& window = u.element(slotBg, "window", Vec2(0.5f), {260, 110});
     u.panel(window, hex(0xFFFFFF, 0.14f), 24.0f, hex(0xFFE58A), 5.0f, {0, 0, 0, 0}).raycastTarget =
         false;
+    GameObject& flash = u.filling(window, "flash", -8.0f);  // lights as the multiplier lands
+    u.panel(flash, hex(0xFFE58A, 0.55f), 30.0f, hex(0xFFFFFF), 6.0f, {0, 0, 0, 0}).raycastTarget =
+        false;
+    flash.setActive(false);
     const char* multipliers[3] = {"\u00d71", "\u00d72", "\u00d73"};
     const float rows[3] = {0.0f, 102.5f, -102.5f};
     for (int i = 0; i < 3; ++i) {
@@ -178,11 +199,13 @@ void dressInterface(UIController& controller) {
     dressBattleInstruments(controller);
     resultScreen(u, controller);
     levelsSoon(u, controller);
-    // Last among the canvas's children, so the coins stay over the result screen's dim.
+    // Last among the canvas's children, so the coins stay over the result screen's dim, and
+    // the flying coins over them.
     if (engine::Transform* coins = canvas.transform().find("coinTxtGrp")) {
         coins->setParent(nullptr, false);
         coins->setParent(&canvas.transform(), false);
     }
+    flyingCoins(u, canvas);
 }
 
 }  // namespace game
