@@ -19,6 +19,7 @@
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/services/analyticsServices.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
@@ -486,6 +487,7 @@ void idleHeroGameManager::applyBossTreatment(idleHuntMonsterController& animal) 
     if (!notice) return;
     notice->gameObject().setActive(true);
     playSound(scene(), sound::bossWarning);
+    pulsePhone(scene());
     if (auto* text = notice->gameObject().getComponent<engine::TextAnimation>()) text->restart();
 }
 

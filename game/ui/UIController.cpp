@@ -9,6 +9,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
 #include "game/ui/CoinFlight.h"
@@ -169,11 +170,13 @@ void UIController::clickUpdateBtn(int index) {
         data.gameMoney -= price;
         m.buyMoreArea();
         playSound(scene(), sound::buy);
+        pulsePhone(scene());
         refreshGameStatusUI();
     } else if (index == 0) {
         if (data.gameMoney < price || !m.isHasEmptyArea()) return;
         data.gameMoney -= price;
         m.buyMoreHeros();
+        pulsePhone(scene());
         refreshGameStatusUI();
         show(mainMunGrp, false);
         if (!m.isTutorialFinished(1)) {

@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/actors/heroController.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/core/haptics.h"
 #include "game/ui/UIController.h"
 #include "game/ui/uiPaths.h"
 
@@ -54,6 +55,7 @@ void UIController::getPowerMultiNum() {
     static const char* const kLabels[3] = {"powerGrp/PerfectInfor", "powerGrp/GoodInfor",
                                            "powerGrp/MissInfor"};
     show(below(gamestateGrp, kLabels[zone]), true);
+    if (zone == 0) pulsePhone(scene());
 }
 
 void UIController::startReloadPower() {

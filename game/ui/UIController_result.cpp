@@ -9,6 +9,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
 #include "game/ads/AdsManager.h"
@@ -63,6 +64,7 @@ void UIController::showBattleResultMenu(bool isSucceed) {
         return;
     }
     spinReels(true);
+    pulsePhone(scene());
     show(below(resultMenu, "winGrp"), true);
     // The continue control appears with the slot's result, and pays that result once.
     show(below(resultMenu, "winGrp/continueButton"), false);

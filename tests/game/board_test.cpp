@@ -29,24 +29,6 @@ protected:
         return *manager().sceneGrp->transform().find(
             engine::cat("BaseTribeGrp/mergeArea/area", area, "/heroGrp"));
     }
-    engine::Vec2 screenOf(int area) {
-        engine::Transform* t = manager().sceneGrp->transform().find(
-            engine::cat("BaseTribeGrp/mergeArea/area", area));
-        engine::Vec3 at = engine::Camera::main(scene())->worldToScreenPoint(t->position());
-        return {at.x, at.y};
-    }
-    // A finger from one area's tile over the others in `path`, lifted over the last.
-    void drag(std::vector<int> path) {
-        engine::Input& input = scene().input();
-        input.touchDown(0, screenOf(path.front()));
-        frames(2);
-        for (int area : path) {
-            input.touchMove(0, screenOf(area));
-            frames(2);
-        }
-        input.touchUp(0, screenOf(path.back()));
-        frames(2);
-    }
     // What stands on the board: area -> hunters' names, from the groups' live children.
     std::map<int, std::vector<std::string>> standing() {
         std::map<int, std::vector<std::string>> found;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/core.h"
+#include "engine/render/render.h"
 #include "engine/pool/pool.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
@@ -87,6 +88,25 @@ public:
             session->tickFrame();
         }
         return done();
+    }
+    // The screen point of board area `area`.
+    engine::Vec2 screenOf(int area) {
+        engine::Transform* t = manager().sceneGrp->transform().find(
+            engine::cat("BaseTribeGrp/mergeArea/area", area));
+        engine::Vec3 at = engine::Camera::main(scene())->worldToScreenPoint(t->position());
+        return {at.x, at.y};
+    }
+    // A finger from one area's tile over the others in `path`, lifted over the last.
+    void drag(std::vector<int> path) {
+        engine::Input& input = scene().input();
+        input.touchDown(0, screenOf(path.front()));
+        frames(2);
+        for (int area : path) {
+            input.touchMove(0, screenOf(area));
+            frames(2);
+        }
+        input.touchUp(0, screenOf(path.back()));
+        frames(2);
     }
     // From the menu through the camera flight; returns the game time the fight began.
     float flyToBattle() {
