@@ -75,6 +75,8 @@ void Input::newFrame() {
         mouseHeld_ = pendingButton_;
     }
     pendingPress_ = false;
+    keys_ = pendingKeys_;
+    pendingKeys_ = 0;
 }
 
 }  // namespace engine

@@ -7,6 +7,10 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keys the game answers on a keyboard (desktop and browser).
+enum class Key { Escape, Enter, Space };
+inline constexpr int kKeyCount = 3;
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{0.0f};       // pixels, (0, 0) at the bottom-left
@@ -26,6 +30,8 @@ public:
     void touchCancel(int fingerId, Vec2 position);
     void mouseButton(bool down);
     void mouseMove(Vec2 position) { pendingMouse_ = position; }
+    // A key went down (held keys repeating are not reported again by the platform).
+    void keyDown(Key key) { pendingKeys_ |= 1u << unsigned(key); }
 
     // Applies the events reported since the last frame.
     void newFrame();
@@ -38,6 +44,8 @@ public:
     bool mouseButtonHeld() const { return mouseHeld_; }
     bool mouseButtonUp() const { return mouseUp_; }
     Vec2 mousePosition() const { return mouse_; }
+    // The key went down since the last frame.
+    bool keyPressed(Key key) const { return (keys_ >> unsigned(key)) & 1u; }
     void clear() { *this = Input{}; }
 
 private:
@@ -58,6 +66,8 @@ private:
     bool pendingButton_ = false;   // state the button is in after the pending events
     bool pendingPress_ = false;    // a press arrived since the last frame
     bool pendingRelease_ = false;  // a release arrived since the last frame
+    unsigned pendingKeys_ = 0;     // one bit a Key, since the last frame
+    unsigned keys_ = 0;            // ... pressed this frame
 };
 
 }  // namespace engine

@@ -101,6 +101,10 @@ ArgShape coordinate(const char* name) {
 ArgShape gameSeconds(const char* name) {
     return {ArgKind::Decimal, name, 0.0, Driver::longestWait, "a day of game time"};
 }
+ArgShape calendarSeconds(const char* name) {
+    return {ArgKind::Decimal, name, -Driver::longestClockMove, Driver::longestClockMove,
+            "ten years of the calendar"};
+}
 ArgShape frameCount(const char* name) {
     return {ArgKind::Count, name, 0.0, double(Driver::mostFrames), "a day of game time"};
 }
@@ -203,6 +207,8 @@ const std::vector<DriverCommand>& Driver::commands() {
          &Driver::setCommand},
         {"pause", {}, 0, &Driver::pauseCommand},
         {"resume", {}, 0, &Driver::resumeCommand},
+        {"clock", {calendarSeconds("SECONDS")}, 1, &Driver::clockCommand},
+        {"key", {word(ArgKind::Text, "escape|enter|space")}, 1, &Driver::keyCommand},
         {"quit", {}, 0, &Driver::quitCommand, true},
         {"state", {}, 0, &Driver::stateCommand},
         {"query", {word(ArgKind::Path, "PATH")}, 1, &Driver::queryCommand},
@@ -450,6 +456,22 @@ void Driver::pauseCommand(const Arguments&) {
 
 void Driver::resumeCommand(const Arguments&) {
     scene_.applicationPause(false);
+}
+
+void Driver::clockCommand(const Arguments& args) {
+    scene_.device().moveClock(args[0].number);
+}
+
+void Driver::keyCommand(const Arguments& args) {
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"escape", Key::Escape}, {"enter", Key::Enter}, {"space", Key::Space}};
+    for (const auto& [name, key] : kKeys)
+        if (args[0].text == name) {
+            scene_.input().keyDown(key);
+            advance(1);
+            return;
+        }
+    error(cat("key: '", args[0].text, "' is not a key (escape, enter, space)"));
 }
 
 void Driver::quitCommand(const Arguments&) {

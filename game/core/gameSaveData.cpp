@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/core/dailyReward.h"
 
 namespace game {
 namespace {
@@ -167,6 +168,8 @@ const fieldTable<S>& gameSaveStatus::fields() {
         {"dizzyLevel", &S::dizzyLevel, fieldSource::Saved},
         {"unlockedAreaNum", &S::unlockedAreaNum, fieldSource::Saved},
         {"areaLevel", &S::areaLevel, fieldSource::Saved},
+        {"dailyRewardLastDay", &S::dailyRewardLastDay, fieldSource::Saved},
+        {"dailyRewardStreak", &S::dailyRewardStreak, fieldSource::Saved},
     };
     return table;
 }
@@ -188,6 +191,8 @@ const std::vector<savedRange>& gameSaveStatus::savedRanges() {
         {"dizzyLevel", &S::dizzyLevel, 0, kMostLevels},
         {"unlockedAreaNum", &S::unlockedAreaNum, kStartAreas, kBoardAreas},
         {"areaLevel", &S::areaLevel, 0, kMostLevels},
+        {"dailyRewardLastDay", &S::dailyRewardLastDay, 0, INT_MAX},
+        {"dailyRewardStreak", &S::dailyRewardStreak, 0, kDailyRewardDays},
     };
     return table;
 }

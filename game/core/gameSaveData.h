@@ -52,6 +52,10 @@ struct gameSaveStatus {
     int unlockedAreaNum = 0;
     std::vector<heroAreaAttribute> heroAreaList;
     int areaLevel = 0;
+    // The daily reward: the device's calendar day of the last claim (0: never) and how many
+    // days of the streak were claimed by then. Older records lack both and start afresh.
+    int dailyRewardLastDay = 0;
+    int dailyRewardStreak = 0;
 
     // Every field but heroAreaList, by name.
     static const fieldTable<gameSaveStatus>& fields();

@@ -209,7 +209,7 @@ void idleHeroGameManager::saveGame() {
 }
 
 std::string idleHeroGameManager::saveCurrentTimeToString() {
-    gameCurrentTimeStr = packedTimeStamp(std::chrono::system_clock::now());
+    gameCurrentTimeStr = packedTimeStamp(scene().device().now());
     return gameCurrentTimeStr;
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "game/core/awayEarnings.h"
 #include "game/core/idleHeroGameManager.h"
 
 namespace game {
@@ -59,6 +60,8 @@ struct sceneData {
     std::vector<animalKind> animals;         // index ENEMY_TYPE
     std::vector<hunterKind> hunters;         // index HERO_TYPE
     linkSettings links;
+    std::vector<int> dailyRewardCoins;  // day 1 to 7 of the streak
+    awayEarningsRules awayEarnings;
 };
 
 // The data, or the reason it was refused.

@@ -21,6 +21,8 @@
 #include "game/scene/panelWiring.h"
 #include "game/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
+#include "game/ui/AwayEarningsCard.h"
+#include "game/ui/DailyRewardPanel.h"
 #include "game/ui/UIController.h"
 
 // One function per group of objects, so each group's models have one obvious place to go.
@@ -66,6 +68,13 @@ GameObject& buildPreview(Scene& scene) {
     return preview;
 }
 
+// The daily reward's coins and the away earnings' rates, given to the panels that pay them.
+void applyRewardData(UIController& ui, const sceneData& data) {
+    if (auto* daily = ui.canvasGrp->transform().find("dailyRewardPanel"))
+        daily->gameObject().getComponent<DailyRewardPanel>()->rewardCoins = data.dailyRewardCoins;
+    ui.canvasGrp->getComponent<AwayEarningsCard>()->rules = data.awayEarnings;
+}
+
 UIController& buildInterface(Scene& scene) {
     GameObject& canvas = scene.create("canvasGrp");
     UIController& ui = canvas.addComponent<UIController>();
@@ -85,6 +94,8 @@ UIController& buildInterface(Scene& scene) {
     ui.shopMenuGrp = &child(scene, canvas, "shopMenuGrp", false);
     ui.settingMenuObj = &child(scene, canvas, "settingMenuObj", false);
     GameObject& daily = child(scene, canvas, "dailyRewardPanel", false);
+    daily.addComponent<DailyRewardPanel>();
+    canvas.addComponent<AwayEarningsCard>();
     GameObject& rating = child(scene, canvas, "ratePanel", false);
     ui.setPanels(&daily, &rating);
     ui.newHeroCameraUI = &buildPreview(scene);
@@ -240,6 +251,12 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("clickShopCloseMenu", [&ui] { ui.clickShopCloseMenu(); });
     scene.wire("openDailyReward", [&ui] { ui.ShowDailyReward(true); });
     scene.wire("closeDailyReward", [&ui] { ui.ShowDailyReward(false); });
+    GameObject& canvas = *ui.canvasGrp;
+    scene.wire("claimDailyReward", [&canvas] {
+        if (auto* daily = canvas.transform().find("dailyRewardPanel"))
+            daily->gameObject().getComponent<DailyRewardPanel>()->claim();
+    });
+    scene.wire("collectAwayCoins", [&canvas] { canvas.getComponent<AwayEarningsCard>()->collect(); });
     scene.wire("openSettingMenu", [&ui] { ui.openSettingMenu(); });
     scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
@@ -278,6 +295,8 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::canvasGrp, "newArmyMenu/claimButton", "clickClaimHeroBtn"},
         {&UIController::shopMenuGrp, "panel/closeBtn", "clickShopCloseMenu"},
         {&UIController::canvasGrp, "dailyRewardPanel/panel/closeBtn", "closeDailyReward"},
+        {&UIController::canvasGrp, "dailyRewardPanel/panel/claimBtn", "claimDailyReward"},
+        {&UIController::canvasGrp, "awayCard/panel/collectBtn", "collectAwayCoins"},
         {&UIController::settingMenuObj, "panel/closeBtn", "closeSettingMenu"},
     };
     for (const control& c : kControls) {
@@ -304,6 +323,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.saveStore = &store;
     manager.uiController = &ui;
     applySceneData(manager, data);
+    applyRewardData(ui, data);
     manager.sceneGrp = &buildBoard(scene, manager);
     manager.areaMode = areaMaterials();
     manager.heroPosAttribs = buildStandingPlaces(scene, *manager.sceneGrp);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -27,6 +28,15 @@ void CoinFlight::write(int coins) {
 void CoinFlight::showCoins(int coins) {
     if (counting_) target_ = coins;
     else write(coins);
+}
+
+void CoinFlight::holdAt(int coins) {
+    from_ = coins;
+    target_ = coins;
+    elapsed_ = 0.0f;
+    countStart_ = std::numeric_limits<float>::infinity();
+    counting_ = true;
+    write(coins);
 }
 
 void CoinFlight::fly(const engine::GameObject& from, int before, int after) {

@@ -31,6 +31,8 @@ public:
     // Coins burst from `from` (an element of the canvas) and fly to the counter, which holds
     // `before` until the first lands and then counts up to `after`.
     void fly(const engine::GameObject& from, int before, int after);
+    // Keeps the counter at `coins` whatever it is told, until the next fly.
+    void holdAt(int coins);
     // A count-up is on its way.
     bool isCounting() const { return counting_; }
     int shownCoins() const { return shown_; }

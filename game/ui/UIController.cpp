@@ -13,6 +13,7 @@
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
 #include "game/ui/CoinFlight.h"
+#include "game/ui/DailyRewardPanel.h"
 #include "game/ui/uiPaths.h"
 #include "game/timing/stg3DTime.h"
 
@@ -130,6 +131,8 @@ void UIController::refreshGameStatusUI() {
         setText(mainMunGrp, "getAreaBtnBG/getAreaButton/moneyNum",
                 std::to_string(m->currLevelUpMoney(1)));
         refreshBuyButtons();
+        if (auto* daily = dailyRewardPanel ? dailyRewardPanel->getComponent<DailyRewardPanel>() : nullptr)
+            daily->refreshBadge();
         if (data->heroLevel == 1 && !idleHeroGameManager::Instance->isTutorialFinished(0))
             showMergeLesson();
     }

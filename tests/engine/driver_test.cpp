@@ -55,7 +55,9 @@ struct BadLine {
 const BadLine badLines[] = {
     {"jump 3",
      "unknown command 'jump' (commands: wait, frames, tap, drag, press, call, set, pause, "
-     "resume, quit, state, query, shot)"},
+     "resume, clock, key, quit, state, query, shot)"},
+    {"key tab", "key: 'tab' is not a key (escape, enter, space)"},
+    {"clock 1e10", "clock: SECONDS must be from -315576000 to 315576000 (ten years of the calendar), got '1e10'"},
     // Counts.
     {"wait", "wait: expects 'wait SECONDS', got 0 arguments"},
     {"wait 1 2", "wait: expects 'wait SECONDS', got 2 arguments"},

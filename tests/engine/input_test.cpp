@@ -66,3 +66,14 @@ TEST(InputTest, AClickBetweenTwoFramesIsSeenDownThenUp) {
     input.newFrame();
     EXPECT_FALSE(input.mouseButtonHeld());
 }
+
+TEST(InputTest, AKeyShowsPressedForOneFrame) {
+    Input input;
+    input.keyDown(Key::Escape);
+    EXPECT_FALSE(input.keyPressed(Key::Escape)) << "seen at the next frame";
+    input.newFrame();
+    EXPECT_TRUE(input.keyPressed(Key::Escape));
+    EXPECT_FALSE(input.keyPressed(Key::Enter));
+    input.newFrame();
+    EXPECT_FALSE(input.keyPressed(Key::Escape));
+}

@@ -56,11 +56,14 @@ class gameFixture : public testing::Test {
 public:
     tempFolder folder;
     game::sceneData data = defaultData();
+    // The recording device the game runs on; a test may move its calendar clock first.
+    engine::Device device;
     std::unique_ptr<game::gameSession> session;
 
     void start(uint32_t seed = 1) {
         session.reset();
-        session = std::make_unique<game::gameSession>(data, folder.path, seed);
+        session = std::make_unique<game::gameSession>(data, folder.path, seed, engine::Screen{},
+                                                      &device);
     }
     // Replaces the waves of level 1, sub-level 1.
     void setFirstWave(std::vector<enemy> normal, std::vector<enemy> bosses = {}) {

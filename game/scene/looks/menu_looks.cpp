@@ -207,22 +207,71 @@ void shop(ui& u, GameObject& shopMenu) {
     shopMenu.setActive(false);
 }
 
+// Seven days of coins: a gold frame on the one a claim pays today, a tick on those claimed.
 void dailyPanel(ui& u, GameObject& daily) {
     u.dimBehind(daily);
-    GameObject& panel = u.card(daily, "panel", {900, 900}, {0, 0});
+    GameObject& panel = u.card(daily, "panel", {900, 1060}, {0, 0});
     u.title(panel, "DAILY REWARD", hex(0xE8556A));
     for (int d = 0; d < 7; ++d) {
-        GameObject& day = u.element(panel, "day" + std::to_string(d + 1), Vec2(0.5f), {180, 200},
-                                    {float(d % 4 - 1.5f) * 200.0f, d < 4 ? 90.0f : -140.0f});
-        u.panel(day, d == 0 ? hex(0xFFE58A) : hex(0xF1E3C8), 30.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
-        u.plainText(u.element(day, "n", {0.5f, 1.0f}, {160, 60}, {0, -36}), "txt",
+        bool last = d == 6;
+        Vec2 size = last ? Vec2{380, 220} : Vec2{180, 220};
+        Vec2 at = d < 4 ? Vec2{float(d - 1.5f) * 200.0f, 210.0f}
+                        : Vec2{last ? 200.0f : (float(d) - 5.5f) * 200.0f, -40.0f};
+        GameObject& day = u.element(panel, "day" + std::to_string(d + 1), Vec2(0.5f), size, at);
+        u.panel(day, last ? hex(0xFFE58A) : hex(0xF1E3C8), 30.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
+        GameObject& frame = u.filling(day, "today", -8.0f);
+        u.panel(frame, hex(0xFFFFFF, 0.0f), 36.0f, kGold, 10.0f, {0, 0, 0, 0}).raycastTarget = false;
+        frame.setActive(false);
+        u.plainText(u.element(day, "n", {0.5f, 1.0f}, {170, 56}, {0, -34}), "txt",
                     "Day " + std::to_string(d + 1), 38.0f, kBrown);
-        u.coin(day, {0.5f, 0.5f}, 76.0f, {0, -20});
+        u.coin(day, {0.5f, 0.5f}, 70.0f, {0, -4});
+        GameObject& amount = u.element(day, "amount", {0.5f, 0.0f}, {size.x - 16, 60}, {0, 36});
+        u.count(amount, 44.0f, engine::TextAlign::Center, 4.0f).shrinkToFit = true;
+        GameObject& tick = u.filling(day, "tick");
+        u.panel(tick, hex(0x2E8B3A, 0.55f), 30.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+        u.text(tick, "mark", "\u2713", 120.0f);
+        tick.setActive(false);
     }
+    GameObject& claim = u.button(panel, "claimBtn", {0.5f, 0.0f}, {560, 170}, {0, 250},
+                                 hex(0x5BD15B), "CLAIM");
+    claim.getComponent<engine::Button>()->disabledTint = {0.75f, 0.75f, 0.75f, 1.0f};
     u.plainText(u.element(panel, "soon", {0.5f, 0.0f}, {800, 80}, {0, 90}), "txt",
                 "Come back every day!", 46.0f, kBrown);
     u.closeButton(panel);
     daily.setActive(false);
+}
+
+// A red dot on the DAILY button while today's reward waits.
+void dailyBadge(ui& u, GameObject& menu) {
+    engine::Transform* button = menu.transform().find("dailyBtn");
+    if (!button) return;
+    GameObject& badge = u.element(button->gameObject(), "badge", {1.0f, 1.0f}, {64, 64}, {-8, -8});
+    u.panel(badge, hex(0xE8322A), 32.0f, hex(0xFFFFFF), 5.0f).raycastTarget = false;
+    u.text(badge, "mark", "!", 46.0f);
+    badge.setActive(false);
+}
+
+// "While you were away": the coins the hunters earned, and COLLECT.
+void awayCard(ui& u, GameObject& canvas) {
+    GameObject& card = u.filling(canvas, "awayCard");
+    u.dimBehind(card);
+    GameObject& panel = u.card(card, "panel", {880, 860}, {0, 40});
+    u.title(panel, "WHILE YOU WERE AWAY", hex(0x4FA3E8)).fontSize = 64.0f;
+    GameObject& away = u.element(panel, "away", {0.5f, 1.0f}, {800, 150}, {0, -170}, {0.5f, 1.0f});
+    u.plainText(away, "txt", "", 44.0f, kBrown).wrap = true;
+    GameObject& coins = u.element(panel, "coins", Vec2(0.5f), {600, 150}, {50, 10});
+    u.text(coins, "txt", "+0", 110.0f, kGold).shrinkToFit = true;
+    u.coin(panel, Vec2(0.5f), 130.0f, {-260, 10});
+    u.plainText(u.element(panel, "note", {0.5f, 0.0f}, {800, 70}, {0, 250}), "txt",
+                "Your hunters kept hunting!", 44.0f, kBrown);
+    u.button(panel, "collectBtn", {0.5f, 0.0f}, {520, 170}, {0, 100}, hex(0x5BD15B), "COLLECT");
+    card.setActive(false);
+    // The counter and its flying coins stay over the card's dim, so the coins are seen landing.
+    for (const char* over : {"coinTxtGrp", "coinFlyGrp"})
+        if (engine::Transform* t = canvas.transform().find(over)) {
+            t->setParent(nullptr, false);
+            t->setParent(&canvas.transform(), false);
+        }
 }
 
 }  // namespace
@@ -237,6 +286,8 @@ void dressMenus(UIController& controller, engine::GameObject& dailyReward) {
     newHunterMenu(u, canvas);
     if (controller.shopMenuGrp) shop(u, *controller.shopMenuGrp);
     dailyPanel(u, dailyReward);
+    dailyBadge(u, *controller.mainMunGrp);
+    awayCard(u, canvas);
 }
 
 }  // namespace game
