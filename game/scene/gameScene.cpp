@@ -23,6 +23,8 @@
 #include "game/timing/stg3DTime.h"
 #include "game/ui/AwayEarningsCard.h"
 #include "game/ui/DailyRewardPanel.h"
+#include "game/ui/KeyShortcuts.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/UIController.h"
 
 // One function per group of objects, so each group's models have one obvious place to go.
@@ -91,6 +93,10 @@ UIController& buildInterface(Scene& scene) {
     ui.lowBloodEffect = &child(scene, canvas, "lowBloodEffect", false);
     ui.scratchEffect = &child(scene, canvas, "scratchEffect", false);
     ui.fightStateGrp = &child(scene, *ui.gamestateGrp, "fightStateGrp");
+    // Under the panels it can open (the settings).
+    child(scene, canvas, "pauseMenu", false);
+    canvas.addComponent<PauseMenu>();
+    canvas.addComponent<KeyShortcuts>();
     ui.shopMenuGrp = &child(scene, canvas, "shopMenuGrp", false);
     ui.settingMenuObj = &child(scene, canvas, "settingMenuObj", false);
     GameObject& daily = child(scene, canvas, "dailyRewardPanel", false);
@@ -257,6 +263,11 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
             daily->gameObject().getComponent<DailyRewardPanel>()->claim();
     });
     scene.wire("collectAwayCoins", [&canvas] { canvas.getComponent<AwayEarningsCard>()->collect(); });
+    PauseMenu& pause = *canvas.getComponent<PauseMenu>();
+    scene.wire("pauseBattle", [&pause] { pause.pauseBattle(); });
+    scene.wire("resumeBattle", [&pause] { pause.resumeBattle(); });
+    scene.wire("pauseSettings", [&pause] { pause.openSettings(); });
+    scene.wire("pauseBackToMenu", [&pause] { pause.backToMenu(); });
     scene.wire("openSettingMenu", [&ui] { ui.openSettingMenu(); });
     scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
@@ -297,6 +308,10 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::canvasGrp, "dailyRewardPanel/panel/closeBtn", "closeDailyReward"},
         {&UIController::canvasGrp, "dailyRewardPanel/panel/claimBtn", "claimDailyReward"},
         {&UIController::canvasGrp, "awayCard/panel/collectBtn", "collectAwayCoins"},
+        {&UIController::gamestateGrp, "pauseBtn", "pauseBattle"},
+        {&UIController::canvasGrp, "pauseMenu/card/resumeBtn", "resumeBattle"},
+        {&UIController::canvasGrp, "pauseMenu/card/settingsBtn", "pauseSettings"},
+        {&UIController::canvasGrp, "pauseMenu/card/menuBtn", "pauseBackToMenu"},
         {&UIController::settingMenuObj, "panel/closeBtn", "closeSettingMenu"},
     };
     for (const control& c : kControls) {

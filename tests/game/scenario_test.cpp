@@ -98,6 +98,10 @@ TEST(scenario, HuntersBoughtClaimedAndMergedByDrag) {
     playScripts({"merge_by_drag.script"});
 }
 
+TEST(scenario, KeysAndThePauseCard) {
+    playScripts({"pause_by_keys.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
 }

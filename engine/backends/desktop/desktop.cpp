@@ -113,6 +113,15 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     desktop.scene->input().mouseButton(action == GLFW_PRESS);
 }
 
+// Presses only: a held key's repeats are not a second press.
+void onKey(GLFWwindow*, int key, int, int action, int) {
+    if (!desktop.scene || action != GLFW_PRESS) return;
+    Input& input = desktop.scene->input();
+    if (key == GLFW_KEY_ESCAPE) input.keyDown(Key::Escape);
+    if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) input.keyDown(Key::Enter);
+    if (key == GLFW_KEY_SPACE) input.keyDown(Key::Space);
+}
+
 void onIconify(GLFWwindow*, int iconified) {
     desktop.iconified = iconified == GLFW_TRUE;
     tellPause();
@@ -167,6 +176,7 @@ bool initPlatform(const WindowOptions& options) {
     glfwMakeContextCurrent(desktop.window);
     glfwSetCursorPosCallback(desktop.window, onCursor);
     glfwSetMouseButtonCallback(desktop.window, onMouseButton);
+    glfwSetKeyCallback(desktop.window, onKey);
     glfwSetWindowIconifyCallback(desktop.window, onIconify);
     glfwSetWindowFocusCallback(desktop.window, onFocus);
     desktop.focused = true;  // a window manager may report focus late; start as playing

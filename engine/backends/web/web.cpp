@@ -8,6 +8,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <string_view>
+
 #include "engine/backends/gles/gles.h"
 #include "engine/backends/platform.h"
 #include "engine/backends/web/web.h"
@@ -128,6 +130,19 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     return EM_TRUE;
 }
 
+// Esc, Enter and Space are the game's while the page has no field of its own in focus; a
+// held key's repeats are not a second press.
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (!web.scene || event->repeat) return EM_FALSE;
+    std::string_view code = event->code;
+    Input& input = web.scene->input();
+    if (code == "Escape") input.keyDown(Key::Escape);
+    else if (code == "Enter" || code == "NumpadEnter") input.keyDown(Key::Enter);
+    else if (code == "Space") input.keyDown(Key::Space);
+    else return EM_FALSE;
+    return EM_TRUE;  // Space would scroll, Enter would press a focused page control
+}
+
 void notePause(bool paused) {
     if (paused == web.paused || !web.scene) return;
     web.paused = paused;
@@ -170,6 +185,7 @@ void listen() {
     emscripten_set_touchend_callback(canvasTarget, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(canvasTarget, nullptr, EM_TRUE, onTouch);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
     // Phones close pages without beforeunload; pagehide comes in every case.
     EM_ASM({ window.addEventListener('pagehide', function() { _spearwoodPageHidden(); }); });

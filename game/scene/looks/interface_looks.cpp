@@ -176,6 +176,30 @@ void resultScreen(ui& u, UIController& controller) {
     u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 150}, {205, -520}, hex(0x4FA3E8), "MENU");
 }
 
+// The battle's pause: a button in the top corner, clear of the wave bar and the leader's
+// controls, and the card it opens. The button's touch area is larger than its face.
+void pauseControls(ui& u, UIController& controller) {
+    GameObject& button =
+        u.element(*controller.gamestateGrp, "pauseBtn", {1.0f, 1.0f}, {140, 140}, {-70, -110});
+    u.panel(button, hex(0xFFFFFF, 0.0f), 70.0f, {}, 0.0f, {0, 0, 0, 0});
+    GameObject& face = u.element(button, "face", Vec2(0.5f), {104, 104});
+    u.panel(face, hex(0x1E1A33, 0.6f), 52.0f, hex(0xFFFFFF), 5.0f).raycastTarget = false;
+    for (float x : {-16.0f, 16.0f}) {
+        GameObject& bar = u.element(face, x < 0 ? "bar1" : "bar2", Vec2(0.5f), {18, 50}, {x, 0});
+        u.panel(bar, hex(0xFFFFFF), 6.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+    }
+    button.addComponent<engine::Button>();
+
+    if (!controller.canvasGrp->transform().find("pauseMenu")) return;
+    GameObject& menu = u.filling(*controller.canvasGrp, "pauseMenu");  // the builder's group
+    u.dimBehind(menu);
+    GameObject& card = u.card(menu, "card", {820, 900}, {0, 40});
+    u.title(card, "PAUSED", hex(0x7A6FA8));
+    u.button(card, "resumeBtn", {0.5f, 0.5f}, {560, 170}, {0, 150}, hex(0x5BD15B), "RESUME");
+    u.button(card, "settingsBtn", {0.5f, 0.5f}, {560, 150}, {0, -60}, hex(0x7A6FA8), "SETTINGS");
+    u.button(card, "menuBtn", {0.5f, 0.5f}, {560, 150}, {0, -250}, hex(0x4FA3E8), "MENU");
+}
+
 void levelsSoon(ui& u, UIController& controller) {
     if (!controller.LevelUpdateSoon) return;
     GameObject& notice = u.element(*controller.LevelUpdateSoon, "panel", {0.5f, 0.5f}, {860, 300});
@@ -199,6 +223,7 @@ void dressInterface(UIController& controller) {
     dressBattleInstruments(controller);
     resultScreen(u, controller);
     levelsSoon(u, controller);
+    pauseControls(u, controller);
     // Last among the canvas's children, so the coins stay over the result screen's dim, and
     // the flying coins over them.
     if (engine::Transform* coins = canvas.transform().find("coinTxtGrp")) {
