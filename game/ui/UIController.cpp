@@ -157,11 +157,23 @@ void UIController::setBuyButton(const char* path, bool usable, bool whitePrice) 
 void UIController::refreshBuyButtons() {
     const idleHeroGameManager& m = *idleHeroGameManager::Instance;
     const gameSaveStatus& data = m.gameStutasData->gameData;
-    bool hunter = data.gameMoney >= m.currLevelUpMoney(0) && m.isHasEmptyArea();
+    bool boardFull = !m.isHasEmptyArea();
+    bool hunter = data.gameMoney >= m.currLevelUpMoney(0) && !boardFull;
     setBuyButton("getHero", hunter, hunter);
     bool full = data.unlockedAreaNum >= m.maxMergeAreaNum;
     bool area = data.gameMoney >= m.currLevelUpMoney(1) && !full;
     setBuyButton("getArea", area, area || full);
+    // A button that cannot be used for another reason than coins says so instead of a price.
+    showBlocked("getHero", boardFull, "BOARD FULL");
+    showBlocked("getArea", full, "MAX");
+}
+
+void UIController::showBlocked(const char* path, bool blocked, const char* words) {
+    std::string button = engine::cat(path, "BtnBG/", path, "Button");
+    show(below(mainMunGrp, (button + "/price").c_str()), !blocked);
+    show(below(mainMunGrp, (button + "/moneyNum").c_str()), !blocked);
+    show(below(mainMunGrp, (button + "/blocked").c_str()), blocked);
+    setText(mainMunGrp, (button + "/blocked").c_str(), words);
 }
 
 void UIController::clickUpdateBtn(int index) {

@@ -155,6 +155,7 @@ private:
     void showCoinCounter(bool shown);
     void refreshBuyButtons();
     void setBuyButton(const char* path, bool usable, bool whitePrice);
+    void showBlocked(const char* path, bool blocked, const char* words);
     void showOnPreviewLayer(engine::GameObject& model);
     void restorePreviewLayers();
     void placePreview();

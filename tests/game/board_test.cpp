@@ -297,13 +297,16 @@ TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
     struct look {
         bool interactable, notice;
         engine::Color price;
+        std::string reads;  // the price, or why the button cannot be used
     };
     const engine::Color white{1, 1, 1, 1}, red{1.0f, 0.25f, 0.2f, 1.0f};
     auto lookOf = [&](const char* name) {
         engine::Transform& b = *ui().mainMunGrp->transform().find(engine::cat(name, "BtnBG/", name, "Button"));
+        const char* shown = b.find("blocked")->gameObject().activeSelf() ? "blocked" : "moneyNum";
         return look{b.gameObject().getComponent<engine::Button>()->interactable,
                     b.find("iconUpdateNotice")->gameObject().activeSelf(),
-                    b.find("moneyNum")->gameObject().getComponent<engine::Label>()->color};
+                    b.find("moneyNum")->gameObject().getComponent<engine::Label>()->color,
+                    b.find(shown)->gameObject().getComponent<engine::Label>()->text};
     };
     struct buttonCase {
         const char* name;
@@ -311,13 +314,16 @@ TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
         std::vector<heroAreaAttribute> board;
         bool hunter, area;
         engine::Color areaPrice;
+        const char* hunterReads;
+        const char* areaReads;
     };
     const buttonCase table[] = {
-        {"oneShortOfBoth", 94, 3, {{0, 0, 1}}, false, false, red},
-        {"exactlyAHunter", 95, 3, {{0, 0, 1}}, true, false, red},
-        {"exactlyAnArea", 100, 3, {{0, 0, 1}}, true, true, white},
-        {"noEmptyArea", 1000, 3, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}, false, true, white},
-        {"allAreasBought", 100000, 15, {{0, 0, 1}}, true, false, white},
+        {"oneShortOfBoth", 94, 3, {{0, 0, 1}}, false, false, red, "95", "100"},
+        {"exactlyAHunter", 95, 3, {{0, 0, 1}}, true, false, red, "95", "100"},
+        {"exactlyAnArea", 100, 3, {{0, 0, 1}}, true, true, white, "95", "100"},
+        {"noEmptyArea", 1000, 3, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}, false, true, white,
+         "BOARD FULL", "100"},
+        {"allAreasBought", 100000, 15, {{0, 0, 1}}, true, false, white, "95", "MAX"},
     };
     for (const buttonCase& c : table) {
         SCOPED_TRACE(c.name);
@@ -331,6 +337,8 @@ TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
         EXPECT_EQ(area.interactable, c.area);
         EXPECT_EQ(area.notice, c.area);
         EXPECT_EQ(area.price, c.areaPrice);
+        EXPECT_EQ(hunter.reads, c.hunterReads);
+        EXPECT_EQ(area.reads, c.areaReads);
         int coins = saved().gameMoney;
         ui().clickUpdateBtn(0);
         EXPECT_EQ(saved().gameMoney, c.hunter ? coins - 95 : coins) << "a click on a grey button buys nothing";

@@ -73,8 +73,11 @@ void timingMeter(ui& u, GameObject& battle) {
     resultLabel(u, meter, "PerfectInfor", "PERFECT!", hex(0xFF4B3E), 110.0f);
     resultLabel(u, meter, "GoodInfor", "GOOD", hex(0xFF9E2C), 96.0f);
     resultLabel(u, meter, "MissInfor", "MISS", hex(0x9AA3B5), 90.0f);
-    GameObject& des = u.element(meter, "Des", {0.5f, 1.0f}, {760, 90}, {0, 110}, {0.5f, 0.0f});
-    u.text(des, "txt", "Tap when the marker is on red!", 48.0f);
+    // The hint sits under the meter, centred on the screen (the meter stands left of the fury
+    // button), on a dark pill so it reads over the board.
+    GameObject& des = u.element(meter, "Des", {0.5f, 0.0f}, {780, 84}, {110, -14}, {0.5f, 1.0f});
+    u.panel(des, hex(0x1E1A33, 0.7f), 42.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+    u.text(des, "txt", "Tap when the marker is on red!", 46.0f);
     GameObject& mask = u.element(meter, "powerIntervalMask", Vec2(0.5f), {kTrackWidth + 24, 96});
     u.panel(mask, hex(0x141022, 0.62f), 48.0f, {}, 0.0f, {0, 0, 0, 0});
     u.text(mask, "txt", "RELOADING", 46.0f, hex(0xFFFFFF, 0.9f));
@@ -121,8 +124,8 @@ void counter(ui& u, GameObject& battle, const char* name, const char* number, Ve
     u.panel(group, hex(0x1E1A33, 0.55f), 46.0f, hex(0xFFFFFF, 0.25f), 4.0f, {0, 0, 0, 0});
     if (coins) u.coin(group, {0.0f, 0.5f}, 100.0f, {14, 2});
     else gem(u, group, 70.0f);
-    GameObject& value = u.element(group, number, {1.0f, 0.5f}, {190, 80}, {-24, 0}, {1.0f, 0.5f});
-    u.count(value, 58.0f, engine::TextAlign::Right, 5.0f);
+    GameObject& value = u.element(group, number, {1.0f, 0.5f}, {180, 80}, {-24, 0}, {1.0f, 0.5f});
+    u.count(value, 58.0f, engine::TextAlign::Right, 5.0f).shrinkToFit = true;
     auto& pulse = value.addComponent<engine::TweenAnimation>();
     pulse.kind = engine::TweenAnimation::Kind::Scale;
     pulse.endValue = {1.25f, 1.25f, 1.0f};

@@ -38,7 +38,10 @@ void buyButton(ui& u, GameObject& menu, const std::string& kind, Vec2 anchor, Ve
     GameObject& price = u.element(button, "price", {0.5f, 0.0f}, {300, 80}, {60, 44});
     u.coin(price, {0.0f, 0.5f}, 64.0f, {20, 0});
     GameObject& number = u.element(button, "moneyNum", {0.5f, 0.0f}, {220, 80}, {100, 44});
-    u.count(number, 58.0f, engine::TextAlign::Left, 5.0f);
+    u.count(number, 58.0f, engine::TextAlign::Left, 5.0f).shrinkToFit = true;
+    GameObject& blocked = u.element(button, "blocked", {0.5f, 0.0f}, {400, 80}, {0, 44});
+    u.count(blocked, 50.0f, engine::TextAlign::Center, 5.0f).shrinkToFit = true;
+    blocked.setActive(false);
     GameObject& notice = u.element(button, "iconUpdateNotice", {1.0f, 1.0f}, {76, 76}, {-10, -6});
     u.panel(notice, hex(0xE8322A), 38.0f, hex(0xFFFFFF), 5.0f).raycastTarget = false;
     u.text(notice, "mark", "!", 54.0f);
