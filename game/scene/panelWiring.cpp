@@ -30,6 +30,8 @@ engine::Toggle* settingSwitch(engine::GameObject* settings, const char* name,
                               std::function<void(bool)> apply) {
     auto* toggle = controlAt<engine::Toggle>(settings, engine::cat("panel/", name, "Row/", name));
     if (toggle) toggle->onValueChanged = std::move(apply);
+    if (auto* row = controlAt<engine::Button>(settings, engine::cat("panel/", name, "Row")); row && toggle)
+        row->onClick = [toggle] { toggle->click(); };
     return toggle;
 }
 

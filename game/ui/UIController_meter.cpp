@@ -19,6 +19,8 @@ const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color kYellow{1.0f, 0.921568632f, 0.0156862754f, 1.0f};
 const engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// The counters glow gold while fury lasts: a boost, where red would read as a warning.
+const engine::Color kFuryGold{1.0f, 0.82f, 0.25f, 1.0f};
 
 float widthOf(engine::GameObject* object) {
     auto* rect = object ? object->getComponent<engine::RectTransform>() : nullptr;
@@ -121,7 +123,7 @@ void UIController::refreshFuryUI() {
         if (pulse && !pulse->isPlaying()) pulse->play();
         show(below(furyBtn, "hand"), true);
     }
-    engine::Color tint = m.isFuryStart ? kRed : kWhite;
+    engine::Color tint = m.isFuryStart ? kFuryGold : kWhite;
     setTint(gamestateGrp, "coinTxtGrp/moneyNum", tint);
     setTint(gamestateGrp, "diamondTxtGrp/diamondNum", tint);
 }

@@ -427,3 +427,31 @@ TEST_F(board, TheTwoTutorialStepsComeAndGoOnce) {
     ui().showMainMenu();
     EXPECT_FALSE(shown("tutorialUpdateGrp")) << "a finished step stays finished";
 }
+
+TEST_F(board, TheLevelPopupFollowsTheDraggedGroup) {
+    // A tall phone, a 9:16 one and a tablet.
+    for (engine::Screen size : {engine::Screen{780, 1688}, engine::Screen{1080, 1920},
+                                engine::Screen{1536, 2048}}) {
+        SCOPED_TRACE(engine::cat(size.width, "x", size.height));
+        this->screen = size;
+        startWithBoard({{0, 0, 2}}, 6);
+        engine::GameObject& popup = ui().mainMunGrp->transform().find("heroLevelInforGrp")->gameObject();
+        engine::Vec2 screen{float(scene().screen().width), float(scene().screen().height)};
+        engine::Input& input = scene().input();
+        input.touchDown(0, screenOf(0));
+        frames(2);
+        for (int area : {0, 4, 5}) {
+            SCOPED_TRACE(area);
+            input.touchMove(0, screenOf(area));
+            frames(2);
+            ASSERT_TRUE(popup.activeSelf());
+            engine::Vec2 at = engine::placeUi(popup, screen).screenCenter();
+            engine::Vec2 group = screenOf(area);
+            EXPECT_NEAR(at.x, group.x, 60.0f) << "over the group";
+            EXPECT_GT(at.y, group.y) << "above it";
+            EXPECT_LT(at.y - group.y, 400.0f) << "close above it";
+    }
+    input.touchUp(0, screenOf(5));
+    frames(2);
+    }
+}

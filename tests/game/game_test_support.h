@@ -58,12 +58,12 @@ public:
     game::sceneData data = defaultData();
     // The recording device the game runs on; a test may move its calendar clock first.
     engine::Device device;
+    engine::Screen screen;  // pixels; a test may give a phone's or a tablet's
     std::unique_ptr<game::gameSession> session;
 
     void start(uint32_t seed = 1) {
         session.reset();
-        session = std::make_unique<game::gameSession>(data, folder.path, seed, engine::Screen{},
-                                                      &device);
+        session = std::make_unique<game::gameSession>(data, folder.path, seed, screen, &device);
     }
     // Replaces the waves of level 1, sub-level 1.
     void setFirstWave(std::vector<enemy> normal, std::vector<enemy> bosses = {}) {

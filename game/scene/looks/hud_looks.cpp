@@ -87,10 +87,12 @@ void timingMeter(ui& u, GameObject& battle) {
 void furyButton(ui& u, GameObject& battle) {
     GameObject& button = u.element(battle, "furyBtn", {1.0f, 0.0f}, {210, 210}, {-135, 330});
     u.panel(button, hex(0x2B2340, 0.85f), 105.0f, hex(0xFFFFFF), 7.0f);
-    GameObject& glow = u.element(button, "furyEffect", Vec2(0.5f), {270, 270});
-    u.panel(glow, hex(0xFF5A1F, 0.45f), 135.0f, hex(0xFFD23F, 0.9f), 10.0f, {0, 0, 0, 0})
+    // Fury's glow: a bright ring just outside the button that stays on the screen at its
+    // widest and leaves the caption below it clear.
+    GameObject& glow = u.element(button, "furyEffect", Vec2(0.5f), {236, 236});
+    u.panel(glow, hex(0xFFB020, 0.22f), 118.0f, hex(0xFFE45C), 12.0f, {0, 0, 0, 0})
         .raycastTarget = false;
-    loopForever(glow, engine::TweenAnimation::Kind::Scale, {1.15f, 1.15f, 1.0f}, 0.3f, true);
+    loopForever(glow, engine::TweenAnimation::Kind::Scale, {1.08f, 1.08f, 1.0f}, 0.3f, true);
     glow.setActive(false);
     GameObject& bar = u.element(button, "furyBar", Vec2(0.5f), {178, 178});
     engine::Image& gauge = u.panel(bar, hex(0xFF6A1F), 89.0f, {}, 0.0f, {0, 0, 0, 0});
@@ -101,9 +103,12 @@ void furyButton(ui& u, GameObject& battle) {
     GameObject& face = u.element(button, "face", Vec2(0.5f), {132, 132});
     u.panel(face, hex(0x3B2A55), 66.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
     u.text(face, "icon", "\u26A1", 92.0f, hex(0xFFD23F)).outlineWidth = 2.0f;
-    u.text(u.element(button, "caption", {0.5f, 0.0f}, {240, 60}, {0, -34}), "txt", "FURY", 46.0f);
-    GameObject& hand = u.element(button, "hand", {0.0f, 1.0f}, {130, 130}, {-10, 40});
-    u.text(hand, "txt", "\u261D", 110.0f, hex(0xFFFFFF)).outlineWidth = 3.0f;
+    u.text(u.element(button, "caption", {0.5f, 0.0f}, {240, 60}, {0, -46}), "txt", "FURY", 46.0f);
+    // The "full" hand: gold, thickly inked, so it stands out over the army.
+    GameObject& hand = u.element(button, "hand", {0.0f, 1.0f}, {150, 150}, {-10, 40});
+    engine::Label& pointer = u.text(hand, "txt", "\u261D", 130.0f, kGold);
+    pointer.outlineWidth = 12.0f;
+    pointer.shadowColor = hex(0x000000, 0.5f);
     loopForever(hand, engine::TweenAnimation::Kind::LocalMove, {-10, 10, 0}, 0.35f, true);
     hand.setActive(false);
     button.addComponent<engine::Button>();

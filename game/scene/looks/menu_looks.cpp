@@ -202,7 +202,7 @@ void shop(ui& u, GameObject& shopMenu) {
         u.plainText(offer, "what", offers[i][0], 52.0f, kBrown, engine::TextAlign::Left)
             .transform()
             .setLocalPosition({40, 0, 0});
-        u.plainText(offer, "price", offers[i][1], 48.0f, hex(0xB0A28C), engine::TextAlign::Right)
+        u.plainText(offer, "price", offers[i][1], 48.0f, hex(0x8A4B2A), engine::TextAlign::Right)
             .transform()
             .setLocalPosition({-40, 0, 0});
     }

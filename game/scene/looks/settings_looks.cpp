@@ -32,7 +32,8 @@ void settingRow(ui& u, GameObject& panel, const char* name, const char* icon, co
                 float y) {
     GameObject& row = u.element(panel, name + std::string("Row"), {0.5f, 1.0f}, {760, 140},
                                 {0, y}, {0.5f, 1.0f});
-    u.panel(row, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0}).raycastTarget = false;
+    u.panel(row, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
+    row.addComponent<engine::Button>().pressedScale = 0.98f;  // the whole row flips its switch
     GameObject& badge = u.element(row, "icon", {0.0f, 0.5f}, {96, 96}, {70, 0});
     u.panel(badge, hex(0x7A6FA8), 48.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
     u.text(badge, "mark", icon, 54.0f).outlineWidth = 2.0f;
@@ -48,7 +49,7 @@ void settingRow(ui& u, GameObject& panel, const char* name, const char* icon, co
 
 void linkButton(ui& u, GameObject& panel, const char* name, const char* words, Color color,
                 float y) {
-    u.button(panel, name, {0.5f, 0.0f}, {620, 130}, {0, y}, color, words);
+    u.button(panel, name, {0.5f, 0.0f}, {620, 136}, {0, y}, color, words);
 }
 
 void settingsPanel(ui& u, GameObject& settings) {
