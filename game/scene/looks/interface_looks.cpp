@@ -50,11 +50,13 @@ void flyingCoins(ui& u, GameObject& canvas) {
 
 void mainMenu(ui& u, UIController& controller) {
     GameObject& menu = *controller.mainMunGrp;
+    // Under the coin counter and left of where the leader stands behind the wall.
     GameObject& banner =
-        u.element(menu, "levelBanner", {0.5f, 1.0f}, {600, 150}, {0, -260}, {0.5f, 1.0f});
-    u.panel(banner, hex(0xFF8A3D), 75.0f, hex(0xFFFFFF), 9.0f);
-    controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 80.0f);
-    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {560, 190}, {0, 190}, hex(0xFF6A3D), "FIGHT!");
+        u.element(menu, "levelBanner", {0.5f, 1.0f}, {440, 112}, {-20, -182}, {0.5f, 1.0f});
+    u.panel(banner, hex(0xFF8A3D), 56.0f, hex(0xFFFFFF), 7.0f);
+    controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 64.0f);
+    controller.LvelNum->shrinkToFit = true;
+    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {540, 170}, {0, 160}, hex(0xFF6A3D), "FIGHT!");
 }
 
 void battleDisplay(ui& u, UIController& controller) {

@@ -21,11 +21,13 @@ using namespace looks;
 
 // [SECTION] main menu ---------------------------------------------------------------------------
 
+constexpr float kBuyRowY = 385.0f;  // canvas units above the bottom edge, the buy buttons' centre
+
 // A buy button: its background (coloured by the controller as usable or not) holds the button
 // with a caption, the coin price and a "!" notice at its corner.
 void buyButton(ui& u, GameObject& menu, const std::string& kind, Vec2 anchor, Vec2 offset,
                const char* caption, const char* icon) {
-    Vec2 size{450, 190};
+    Vec2 size{450, 176};
     GameObject& bg = u.element(menu, kind + "BtnBG", anchor, size, offset);
     u.panel(bg, hex(0x5BD15B), 70.0f, hex(0x2B2340, 0.6f), 7.0f, hex(0x000000, 0.35f), {0, -14});
     GameObject& button = u.filling(bg, kind + "Button");
@@ -67,11 +69,13 @@ GameObject& roundButton(ui& u, GameObject& parent, const char* name, Vec2 anchor
 
 void menuButtons(ui& u, UIController& controller) {
     GameObject& menu = *controller.mainMunGrp;
-    buyButton(u, menu, "getHero", {0.5f, 0.0f}, {-255, 470}, "HUNTER", "\u2694");
-    buyButton(u, menu, "getArea", {0.5f, 0.0f}, {255, 470}, "AREA", "\u25B2");
-    roundButton(u, menu, "settingBtn", {0.0f, 1.0f}, {110, -130}, hex(0x7A6FA8), "\u2699", "");
-    roundButton(u, menu, "shopBtn", {0.0f, 1.0f}, {110, -320}, hex(0xF2A81D), "$", "SHOP");
-    roundButton(u, menu, "dailyBtn", {0.0f, 1.0f}, {110, -530}, hex(0xE8556A), "\u2605", "DAILY");
+    // Low and tight, so the board's last row stays clear of them on a 3:4 tablet too.
+    buyButton(u, menu, "getHero", {0.5f, 0.0f}, {-255, kBuyRowY}, "HUNTER", "\u2694");
+    buyButton(u, menu, "getArea", {0.5f, 0.0f}, {255, kBuyRowY}, "AREA", "\u25B2");
+    // A column in the top-left corner that ends above the board's first row.
+    roundButton(u, menu, "settingBtn", {0.0f, 1.0f}, {100, -100}, hex(0x7A6FA8), "\u2699", "");
+    roundButton(u, menu, "shopBtn", {0.0f, 1.0f}, {100, -270}, hex(0xF2A81D), "$", "SHOP");
+    roundButton(u, menu, "dailyBtn", {0.0f, 1.0f}, {100, -480}, hex(0xE8556A), "\u2605", "DAILY");
 }
 
 // [SECTION] tutorials ---------------------------------------------------------------------------
@@ -102,14 +106,14 @@ void lessonText(ui& u, GameObject& parent, const char* words, Vec2 anchor, Vec2 
 // Everything dims but the buy-hunter button, which alone takes a touch.
 void buyLesson(ui& u, GameObject& menu) {
     GameObject& lesson = u.filling(menu, "tutorialUpdateGrp");
-    GameObject& hole = u.element(lesson, "hole", {0.5f, 0.0f}, {470, 210}, {-255, 470});
+    GameObject& hole = u.element(lesson, "hole", {0.5f, 0.0f}, {470, 200}, {-255, kBuyRowY});
     u.panel(hole, Color{}, 80.0f, {}, 0.0f, {0, 0, 0, 0});
     hole.addComponent<Hole>().showMaskGraphic = false;
     GameObject& dim = u.element(hole, "dim", Vec2(0.5f), {6000, 6000});
     auto& shade = dim.addComponent<HoleImage>();
     shade.color = kDim;
     lessonText(u, lesson, "Buy your first hunter!", {0.5f, 0.0f}, {0, 860});
-    bobUpAndDown(hand(u, lesson, {0.5f, 0.0f}, {-200, 380}), {-200, 380});
+    bobUpAndDown(hand(u, lesson, {0.5f, 0.0f}, {-200, 290}), {-200, 290});
     lesson.setActive(false);
 }
 
