@@ -18,6 +18,9 @@ public:
     // Keeps the screen from dimming while the game runs.
     virtual void setNeverSleep(bool on) { neverSleep_ = on; }
     bool neverSleep() const { return neverSleep_; }
+    // The player asked the system for less motion on the screen.
+    virtual bool prefersReducedMotion() const { return reducedMotion_; }
+    void setPrefersReducedMotion(bool reduce) { reducedMotion_ = reduce; }
     // The device's calendar clock: the system's, moved by whatever moveClock added.
     std::chrono::system_clock::time_point now() const {
         return std::chrono::system_clock::now() + clockShift_;
@@ -37,6 +40,7 @@ protected:
     std::vector<std::string> openedUrls_;
     int vibrations_ = 0;
     bool neverSleep_ = false;
+    bool reducedMotion_ = false;
     std::chrono::system_clock::duration clockShift_{0};
 };
 

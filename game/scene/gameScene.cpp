@@ -24,6 +24,7 @@
 #include "game/ui/AwayEarningsCard.h"
 #include "game/ui/DailyRewardPanel.h"
 #include "game/ui/KeyShortcuts.h"
+#include "game/ui/MotionComfort.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/UIController.h"
 
@@ -97,6 +98,7 @@ UIController& buildInterface(Scene& scene) {
     child(scene, canvas, "pauseMenu", false);
     canvas.addComponent<PauseMenu>();
     canvas.addComponent<KeyShortcuts>();
+    canvas.addComponent<MotionComfort>();
     ui.shopMenuGrp = &child(scene, canvas, "shopMenuGrp", false);
     ui.settingMenuObj = &child(scene, canvas, "settingMenuObj", false);
     GameObject& daily = child(scene, canvas, "dailyRewardPanel", false);

@@ -1,5 +1,8 @@
 // Comfort on every screen: controls big enough for a thumb on a small phone, the whole
 // settings row as a switch, and text that stands out from the panel under it.
+#include <cmath>
+
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game_test_support.h"
 
@@ -104,4 +107,27 @@ TEST_F(gameFixture, TextPrintedOnAPanelHasAContrastOfAtLeast4Point5) {
             << "'" << label->text << "' on " << panel->gameObject().name();
     }
     EXPECT_GT(checked, 5);
+}
+
+TEST_F(gameFixture, LessMotionTonesThePulsesDownWhenTheSystemAsks) {
+    // The buy button's notice bobs up to 1.2 times its size; asked for less motion, barely.
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "less motion" : "full motion");
+        device.setPrefersReducedMotion(reduce);
+        start();
+        saved().gameMoney = 1000;
+        ui().refreshGameStatusUI();
+        engine::Transform* notice =
+            ui().mainMunGrp->transform().find("getHeroBtnBG/getHeroButton/iconUpdateNotice");
+        float largest = 0.0f;
+        for (int i = 0; i < 40; ++i) {
+            frames(1);
+            largest = std::max(largest, notice->localScale().x);
+        }
+        if (reduce) EXPECT_LT(largest, 1.06f);
+        else EXPECT_GT(largest, 1.15f);
+        engine::Transform* arrow = ui().gamestateGrp->transform().find("powerGrp/arrow");
+        auto* sweep = arrow->gameObject().getComponent<engine::TweenAnimation>();
+        EXPECT_GT(std::abs(sweep->endValue.x), 200.0f) << "the meter's sweep is the game, not a flourish";
+    }
 }
