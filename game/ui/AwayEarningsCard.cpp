@@ -21,11 +21,12 @@ using namespace uiPaths;
 
 namespace {
 
-// "2 h 05 min", "35 min".
+// "2 h 05 min", "4 h", "35 min".
 std::string hoursAndMinutes(double seconds) {
     int minutes = int(seconds / 60.0);
     if (minutes < 60) return engine::cat(minutes, " min");
     int rest = minutes % 60;
+    if (rest == 0) return engine::cat(minutes / 60, " h");
     return engine::cat(minutes / 60, " h ", rest < 10 ? "0" : "", rest, " min");
 }
 
@@ -83,7 +84,7 @@ void AwayEarningsCard::showCard(double secondsAway) {
     setText(card(), "panel/coins/txt", engine::cat("+", lastCoins));
     double capped = std::min(secondsAway, double(rules.capHours) * 3600.0);
     std::string away = engine::cat("You were away for ", hoursAndMinutes(secondsAway));
-    if (capped < secondsAway) away += engine::cat("\nYour hunters earn for ", hoursAndMinutes(capped), " at most");
+    if (capped < secondsAway) away += engine::cat("\nHunters earn for ", hoursAndMinutes(capped), " at most");
     setText(card(), "panel/away/txt", away);
     show(card(), true);
 }

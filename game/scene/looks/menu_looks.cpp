@@ -263,7 +263,7 @@ void awayCard(ui& u, GameObject& canvas) {
     GameObject& card = u.filling(canvas, "awayCard");
     u.dimBehind(card);
     GameObject& panel = u.card(card, "panel", {880, 860}, {0, 40});
-    u.title(panel, "WHILE YOU WERE AWAY", hex(0x4FA3E8)).fontSize = 64.0f;
+    u.title(panel, "WHILE YOU WERE AWAY", hex(0x4FA3E8)).fontSize = 56.0f;
     GameObject& away = u.element(panel, "away", {0.5f, 1.0f}, {800, 150}, {0, -170}, {0.5f, 1.0f});
     u.plainText(away, "txt", "", 44.0f, kBrown).wrap = true;
     GameObject& coins = u.element(panel, "coins", Vec2(0.5f), {600, 150}, {50, 10});

@@ -59,9 +59,9 @@ void settingsPanel(ui& u, GameObject& settings) {
     settingRow(u, panel, "musicToggle", "\u266B", "Music", -190);
     settingRow(u, panel, "soundToggle", "\u266A", "Sound", -350);
     settingRow(u, panel, "vibrateToggle", "\u2248", "Vibration", -510);
-    linkButton(u, panel, "rateBtn", "RATE US", hex(0xFFB02E), 390);
-    linkButton(u, panel, "moreAppBtn", "MORE GAMES", hex(0x4FA3E8), 240);
-    linkButton(u, panel, "privacyBtn", "PRIVACY POLICY", hex(0xA99F93), 90);
+    linkButton(u, panel, "rateBtn", "RATE US", hex(0xFFB02E), 420);
+    linkButton(u, panel, "moreAppBtn", "MORE GAMES", hex(0x4FA3E8), 265);
+    linkButton(u, panel, "privacyBtn", "PRIVACY POLICY", hex(0xA99F93), 110);
     u.closeButton(panel);
     settings.setActive(false);
 }
