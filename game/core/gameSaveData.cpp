@@ -170,6 +170,7 @@ const fieldTable<S>& gameSaveStatus::fields() {
         {"areaLevel", &S::areaLevel, fieldSource::Saved},
         {"dailyRewardLastDay", &S::dailyRewardLastDay, fieldSource::Saved},
         {"dailyRewardStreak", &S::dailyRewardStreak, fieldSource::Saved},
+        {"isReduceMotion", &S::isReduceMotion, fieldSource::Saved},
     };
     return table;
 }

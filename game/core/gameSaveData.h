@@ -56,6 +56,7 @@ struct gameSaveStatus {
     // days of the streak were claimed by then. Older records lack both and start afresh.
     int dailyRewardLastDay = 0;
     int dailyRewardStreak = 0;
+    bool isReduceMotion = false;  // the interface's pulses and shakes toned down
 
     // Every field but heroAreaList, by name.
     static const fieldTable<gameSaveStatus>& fields();

@@ -268,9 +268,15 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     PauseMenu& pause = *canvas.getComponent<PauseMenu>();
     scene.wire("pauseBattle", [&pause] { pause.pauseBattle(); });
     scene.wire("resumeBattle", [&pause] { pause.resumeBattle(); });
-    scene.wire("pauseSettings", [&pause] { pause.openSettings(); });
+    scene.wire("pauseSettings", [&pause, &canvas] {
+        pause.openSettings();
+        canvas.getComponent<MotionComfort>()->refreshToggle();
+    });
     scene.wire("pauseBackToMenu", [&pause] { pause.backToMenu(); });
-    scene.wire("openSettingMenu", [&ui] { ui.openSettingMenu(); });
+    scene.wire("openSettingMenu", [&ui] {
+        ui.openSettingMenu();
+        ui.canvasGrp->getComponent<MotionComfort>()->refreshToggle();
+    });
     scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
     // paid and the next sub-level reached once.

@@ -131,3 +131,36 @@ TEST_F(gameFixture, LessMotionTonesThePulsesDownWhenTheSystemAsks) {
         EXPECT_GT(std::abs(sweep->endValue.x), 200.0f) << "the meter's sweep is the game, not a flourish";
     }
 }
+
+TEST_F(gameFixture, TheLessMotionSwitchTonesDownAndBackAndIsSaved) {
+    start();
+    saved().gameMoney = 1000;
+    ui().refreshGameStatusUI();
+    engine::Transform* notice =
+        ui().mainMunGrp->transform().find("getHeroBtnBG/getHeroButton/iconUpdateNotice");
+    auto largestOver = [&](int count) {
+        float largest = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            frames(1);
+            largest = std::max(largest, notice->localScale().x);
+        }
+        return largest;
+    };
+    call("openSettingMenu");
+    engine::Transform* row = ui().settingMenuObj->transform().find("panel/motionToggleRow");
+    auto* toggle = row->find("motionToggle")->gameObject().getComponent<engine::Toggle>();
+    EXPECT_FALSE(toggle->isOn());
+    row->gameObject().getComponent<engine::Button>()->click();
+    EXPECT_TRUE(saved().isReduceMotion);
+    EXPECT_LT(largestOver(40), 1.06f);
+    toggle->click();
+    EXPECT_FALSE(saved().isReduceMotion);
+    EXPECT_GT(largestOver(40), 1.15f) << "back as it was";
+    toggle->click();
+    scene().applicationPause(true);
+    start();
+    saved().gameMoney = 1000;
+    ui().refreshGameStatusUI();
+    notice = ui().mainMunGrp->transform().find("getHeroBtnBG/getHeroButton/iconUpdateNotice");
+    EXPECT_LT(largestOver(40), 1.06f) << "the saved choice holds after a restart";
+}

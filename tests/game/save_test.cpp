@@ -99,6 +99,7 @@ TEST_F(saveFile, FirstStartIsFresh) {
         {"areaLevel", 0},
         {"dailyRewardLastDay", 0},
         {"dailyRewardStreak", 0},
+        {"isReduceMotion", false},
         {"heroAreaList", json::array({{{"areaID", 0}, {"heroType", 0}, {"heroAreaLevel", 1}}})},
     };
     EXPECT_EQ(json(saved()), fresh);
@@ -364,6 +365,7 @@ TEST_F(saveFile, TheFileKeepsItsFormat) {
     ],
     "heroLevel": 6,
     "isMusicOn": true,
+    "isReduceMotion": false,
     "isSoundOn": false,
     "isVibrateOn": true,
     "runSpeedLevel": 1,
