@@ -73,11 +73,11 @@ void timingMeter(ui& u, GameObject& battle) {
     resultLabel(u, meter, "PerfectInfor", "PERFECT!", hex(0xFF4B3E), 110.0f);
     resultLabel(u, meter, "GoodInfor", "GOOD", hex(0xFF9E2C), 96.0f);
     resultLabel(u, meter, "MissInfor", "MISS", hex(0x9AA3B5), 90.0f);
-    // The hint sits under the meter, centred on the screen (the meter stands left of the fury
-    // button), on a dark pill so it reads over the board.
-    GameObject& des = u.element(meter, "Des", {0.5f, 0.0f}, {780, 84}, {110, -14}, {0.5f, 1.0f});
-    u.panel(des, hex(0x1E1A33, 0.7f), 42.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
-    u.text(des, "txt", "Tap when the marker is on red!", 46.0f);
+    // The hint sits centred under the meter, below the hunters and clear of the fury button's
+    // caption, on a dark pill so it reads over the board.
+    GameObject& des = u.element(meter, "Des", {0.5f, 0.0f}, {660, 80}, {0, -12}, {0.5f, 1.0f});
+    u.panel(des, hex(0x1E1A33, 0.7f), 40.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+    u.text(des, "txt", "Tap when the marker is on red!", 42.0f).shrinkToFit = true;
     GameObject& mask = u.element(meter, "powerIntervalMask", Vec2(0.5f), {kTrackWidth + 24, 96});
     u.panel(mask, hex(0x141022, 0.62f), 48.0f, {}, 0.0f, {0, 0, 0, 0});
     u.text(mask, "txt", "RELOADING", 46.0f, hex(0xFFFFFF, 0.9f));
