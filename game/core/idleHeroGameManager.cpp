@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 #include <climits>
 
 #include "engine/core/game_object.h"
