@@ -1,5 +1,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -23,6 +25,8 @@ namespace {
 constexpr float kDeathSeconds = 3.0f;      // from the fall to the pool
 constexpr float kStunAcceleration = 1000.0f;
 constexpr float kNumberHeight = 1.2f;      // metres above the animal a damage number appears
+constexpr float kNumberSpread = 0.7f;      // metres either way the numbers scatter
+constexpr float kNumberSpacing = 0.15f;    // seconds: hits sooner after a number join the next
 const engine::Vec3 kBoarCentre{0.0f, 0.8091245f, 0.0f};
 
 idleHeroGameManager& manager() { return *idleHeroGameManager::Instance; }
@@ -74,6 +78,10 @@ void idleHuntMonsterController::start() {
 
 void idleHuntMonsterController::onEnable() {
     currentHealth = startHealth;
+    heldDamage_ = 0.0f;  // a reused animal shows none of its last life's hits
+    heldCritical_ = false;
+    lastNumberTime_ = -1.0f;
+    numbersShown_ = 0;
     scene().system<engine::BehaviorTrees>().addTarget(gameObject(), *this);
     if (!healthBar) return;
     healthBar->gameObject().setActive(true);  // a reused animal shows its bar again
@@ -275,14 +283,28 @@ void idleHuntMonsterController::ResetHealth() {
 }
 
 void idleHuntMonsterController::spawnTxtEffect(float num, float isHead) {
+    float now = scene().time().time();
+    heldDamage_ += num;
+    heldCritical_ = heldCritical_ || isHead > 1.0f;
+    if (lastNumberTime_ >= 0.0f && now - lastNumberTime_ < kNumberSpacing) return;
     const idleHeroGameManager& m = manager();
     const engine::Template* effect =
-        isHead > 1.0f ? m.monsterDmgCriticalTxtEffect : m.monsterDmgNormalTxtEffect;
+        heldCritical_ ? m.monsterDmgCriticalTxtEffect : m.monsterDmgNormalTxtEffect;
     if (!effect) return;
+    // Scattered by a golden-ratio walk rather than the game's dice, which the battle's own
+    // draws must keep to themselves.
+    ++numbersShown_;
+    float walk = std::fmod(float(numbersShown_) * 0.618034f, 1.0f);
+    float lift = std::fmod(float(numbersShown_) * 0.414214f, 1.0f);
+    engine::Vec3 spread{(walk * 2.0f - 1.0f) * kNumberSpread, lift * kNumberSpread * 0.6f, 0.0f};
     engine::GameObject& number = scene().system<engine::Pool>().spawn(
-        *effect, transform().position() + engine::Vec3(0.0f, kNumberHeight, 0.0f), effect->rotation);
+        *effect, transform().position() + engine::Vec3(0.0f, kNumberHeight, 0.0f) + spread,
+        effect->rotation);
     if (auto* label = number.getComponentInChildren<engine::WorldLabel>())
-        label->text = groupedTwoDecimals(num);
+        label->text = groupedTwoDecimals(heldDamage_);
+    heldDamage_ = 0.0f;
+    heldCritical_ = false;
+    lastNumberTime_ = now;
 }
 
 }  // namespace game

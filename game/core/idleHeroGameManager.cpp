@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 #include <climits>
 
 #include "engine/core/game_object.h"
@@ -28,6 +27,7 @@
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/services/analyticsServices.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
@@ -238,7 +238,7 @@ void idleHeroGameManager::saveGame() {
 }
 
 std::string idleHeroGameManager::saveCurrentTimeToString() {
-    gameCurrentTimeStr = packedTimeStamp(std::chrono::system_clock::now());
+    gameCurrentTimeStr = packedTimeStamp(scene().device().now());
     return gameCurrentTimeStr;
 }
 
@@ -521,6 +521,7 @@ void idleHeroGameManager::applyBossTreatment(idleHuntMonsterController& animal) 
     if (!notice) return;
     notice->gameObject().setActive(true);
     playSound(scene(), sound::bossWarning);
+    pulsePhone(scene());
     if (auto* text = notice->gameObject().getComponent<engine::TextAnimation>()) text->restart();
 }
 

@@ -296,6 +296,16 @@ void readUpgrades(node upgrades, sceneData& out) {
     }
 }
 
+void readRewards(node root, sceneData& out) {
+    node daily = root["dailyReward"]["coins"];
+    for (size_t i = 0, n = daily.list(7, 7); i < n; ++i)
+        out.dailyRewardCoins.push_back(daily.at(i).whole(0));
+    node away = root["awayEarnings"];
+    out.awayEarnings.coinsPerHour = away["coinsPerHour"].number(0.0f);
+    out.awayEarnings.capHours = away["capHours"].number(0.0f);
+    out.awayEarnings.leastMinutes = away["leastMinutes"].number(0.0f);
+}
+
 sceneData readAll(node root) {
     if (!root.value.is_object()) root.fail("must be an object");
     sceneData out;
@@ -310,6 +320,7 @@ sceneData readAll(node root) {
     readLinks(root["links"], out);
     readLeader(root["leader"], out);
     readUpgrades(root["upgrades"], out);
+    readRewards(root, out);
     if (out.landscapes.size() != out.levelConfigs.size())
         engine::logWarning("DATA", out.levelConfigs.size(), " levels but ", out.landscapes.size(),
                            " landscapes; levels without both are played as beyond the last");

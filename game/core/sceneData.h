@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "game/core/awayEarnings.h"
 #include "game/core/idleHeroGameManager.h"
 
 namespace game {
@@ -82,6 +83,8 @@ struct sceneData {
     linkSettings links;
     leaderSetup leader;
     std::array<upgradeOffer, kUpgradeKinds> upgrades;  // index upgradeKind
+    std::vector<int> dailyRewardCoins;  // day 1 to 7 of the streak
+    awayEarningsRules awayEarnings;
 };
 
 // The data, or the reason it was refused.

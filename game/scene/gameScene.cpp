@@ -21,6 +21,11 @@
 #include "game/scene/panelWiring.h"
 #include "game/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
+#include "game/ui/AwayEarningsCard.h"
+#include "game/ui/DailyRewardPanel.h"
+#include "game/ui/KeyShortcuts.h"
+#include "game/ui/MotionComfort.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RateAppPanel.h"
 #include "game/ui/UIController.h"
 #include "game/ui/upgradeShop.h"
@@ -67,6 +72,13 @@ GameObject& buildPreview(Scene& scene) {
     return preview;
 }
 
+// The daily reward's coins and the away earnings' rates, given to the panels that pay them.
+void applyRewardData(UIController& ui, const sceneData& data) {
+    if (auto* daily = ui.canvasGrp->transform().find("dailyRewardPanel"))
+        daily->gameObject().getComponent<DailyRewardPanel>()->rewardCoins = data.dailyRewardCoins;
+    ui.canvasGrp->getComponent<AwayEarningsCard>()->rules = data.awayEarnings;
+}
+
 UIController& buildInterface(Scene& scene) {
     GameObject& canvas = scene.create("canvasGrp");
     UIController& ui = canvas.addComponent<UIController>();
@@ -83,9 +95,16 @@ UIController& buildInterface(Scene& scene) {
     ui.lowBloodEffect = &child(scene, canvas, "lowBloodEffect", false);
     ui.scratchEffect = &child(scene, canvas, "scratchEffect", false);
     ui.fightStateGrp = &child(scene, *ui.gamestateGrp, "fightStateGrp");
+    // Under the panels it can open (the settings).
+    child(scene, canvas, "pauseMenu", false);
+    canvas.addComponent<PauseMenu>();
+    canvas.addComponent<KeyShortcuts>();
+    canvas.addComponent<MotionComfort>();
     ui.shopMenuGrp = &child(scene, canvas, "shopMenuGrp", false);
     ui.settingMenuObj = &child(scene, canvas, "settingMenuObj", false);
     GameObject& daily = child(scene, canvas, "dailyRewardPanel", false);
+    daily.addComponent<DailyRewardPanel>();
+    canvas.addComponent<AwayEarningsCard>();
     GameObject& rating = child(scene, canvas, "ratePanel", false);
     ui.setPanels(&daily, &rating);
     ui.newHeroCameraUI = &buildPreview(scene);
@@ -234,7 +253,24 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("clickShopCloseMenu", [&ui] { ui.clickShopCloseMenu(); });
     scene.wire("openDailyReward", [&ui] { ui.ShowDailyReward(true); });
     scene.wire("closeDailyReward", [&ui] { ui.ShowDailyReward(false); });
-    scene.wire("openSettingMenu", [&ui] { ui.openSettingMenu(); });
+    GameObject& canvas = *ui.canvasGrp;
+    scene.wire("claimDailyReward", [&canvas] {
+        if (auto* daily = canvas.transform().find("dailyRewardPanel"))
+            daily->gameObject().getComponent<DailyRewardPanel>()->claim();
+    });
+    scene.wire("collectAwayCoins", [&canvas] { canvas.getComponent<AwayEarningsCard>()->collect(); });
+    PauseMenu& pause = *canvas.getComponent<PauseMenu>();
+    scene.wire("pauseBattle", [&pause] { pause.pauseBattle(); });
+    scene.wire("resumeBattle", [&pause] { pause.resumeBattle(); });
+    scene.wire("pauseSettings", [&pause, &canvas] {
+        pause.openSettings();
+        canvas.getComponent<MotionComfort>()->refreshToggle();
+    });
+    scene.wire("pauseBackToMenu", [&pause] { pause.backToMenu(); });
+    scene.wire("openSettingMenu", [&ui] {
+        ui.openSettingMenu();
+        ui.canvasGrp->getComponent<MotionComfort>()->refreshToggle();
+    });
     scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
     // paid and the next sub-level reached once.
@@ -284,6 +320,12 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::canvasGrp, "newArmyMenu/claimButton", "clickClaimHeroBtn"},
         {&UIController::shopMenuGrp, "panel/closeBtn", "clickShopCloseMenu"},
         {&UIController::canvasGrp, "dailyRewardPanel/panel/closeBtn", "closeDailyReward"},
+        {&UIController::canvasGrp, "dailyRewardPanel/panel/claimBtn", "claimDailyReward"},
+        {&UIController::canvasGrp, "awayCard/panel/collectBtn", "collectAwayCoins"},
+        {&UIController::gamestateGrp, "pauseBtn", "pauseBattle"},
+        {&UIController::canvasGrp, "pauseMenu/card/resumeBtn", "resumeBattle"},
+        {&UIController::canvasGrp, "pauseMenu/card/settingsBtn", "pauseSettings"},
+        {&UIController::canvasGrp, "pauseMenu/card/menuBtn", "pauseBackToMenu"},
         {&UIController::settingMenuObj, "panel/closeBtn", "closeSettingMenu"},
     };
     for (const control& c : kControls) {
@@ -326,6 +368,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.saveStore = &store;
     manager.uiController = &ui;
     applySceneData(manager, data);
+    applyRewardData(ui, data);
     manager.sceneGrp = &buildBoard(scene, manager);
     manager.areaMode = areaMaterials();
     manager.heroPosAttribs = buildStandingPlaces(scene, *manager.sceneGrp);

@@ -150,11 +150,16 @@ private:
     // The win reward before the slot: base coins and 20 a level past the first.
     static int baseReward();
     void spinReels(bool spinning);
+    void landMultiplier(int multiple);
+    // Sends the coins just paid flying from `from` into the counter, which counts up from
+    // `before`.
+    void flyCoins(const engine::GameObject* from, int before);
     void offerRating();
     void reportFailure();
     void showCoinCounter(bool shown);
     void refreshBuyButtons();
     void setBuyButton(const char* path, bool usable, bool whitePrice);
+    void showBlocked(const char* path, bool blocked, const char* words);
     void showOnPreviewLayer(engine::GameObject& model);
     void restorePreviewLayers();
     void placePreview();

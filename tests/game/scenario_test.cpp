@@ -110,6 +110,10 @@ TEST(scenario, InFuryTheMarkerOnAHeadThrowsOnItsOwn) {
     playScripts({"leader_fury.script"});
 }
 
+TEST(scenario, KeysAndThePauseCard) {
+    playScripts({"pause_by_keys.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
 }
