@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/services/adSettings.h"
 
 namespace game {
 
@@ -59,6 +60,8 @@ struct sceneData {
     std::vector<animalKind> animals;         // index ENEMY_TYPE
     std::vector<hunterKind> hunters;         // index HERO_TYPE
     linkSettings links;
+    adSettings ads;              // none given: no network in the rotation
+    analyticsSettings analytics;  // none given: no collector
 };
 
 // The data, or the reason it was refused.

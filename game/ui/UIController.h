@@ -69,6 +69,13 @@ public:
     void uiAddMoneyEffect();
     // After `waitTime` seconds of game time, asks the ad scheduler for an interstitial.
     void ShowAds(float waitTime);
+    // REVIVE on the loss panel: a rewarded video, and the revive once it is watched to the
+    // end; once a battle.
+    void clickReviveBtn();
+    // Why REVIVE cannot be pressed now ("" when it can), shown under it.
+    std::string reviveBlockedReason();
+    // Why the free-coins video cannot be started now ("" when it can).
+    std::string freeCoinsBlockedReason();
 
     // The battle's instruments (shot meter, reload, charge, fury gauge).
     // Freezes the meter, sets the manager's currPowerMultiNum by the zone the marker is in,
@@ -148,6 +155,7 @@ private:
     void spinReels(bool spinning);
     void offerRating();
     void reportFailure();
+    void reviveAfterVideo();
     void showCoinCounter(bool shown);
     void refreshBuyButtons();
     void setBuyButton(const char* path, bool usable, bool whitePrice);

@@ -69,6 +69,8 @@ void menuButtons(ui& u, UIController& controller) {
     roundButton(u, menu, "settingBtn", {0.0f, 1.0f}, {110, -130}, hex(0x7A6FA8), "\u2699", "");
     roundButton(u, menu, "shopBtn", {0.0f, 1.0f}, {110, -320}, hex(0xF2A81D), "$", "SHOP");
     roundButton(u, menu, "dailyBtn", {0.0f, 1.0f}, {110, -530}, hex(0xE8556A), "\u2605", "DAILY");
+    // Free coins for a watched video.
+    roundButton(u, menu, "freeCoinsBtn", {0.0f, 1.0f}, {110, -740}, hex(0x3FB950), "+50", "VIDEO");
 }
 
 // [SECTION] tutorials ---------------------------------------------------------------------------
