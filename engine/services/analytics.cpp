@@ -73,10 +73,10 @@ void Analytics::logEvent(const std::string& name, const EventParameters& paramet
 }
 
 void Analytics::record(const char* service, const std::string& name, const EventParameters& parameters) {
-    nlohmann::json named = nlohmann::json::object();
+    nlohmann::ordered_json named = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) named[key] = value;
-    nlohmann::json event = {{"service", service}, {"name", name},        {"parameters", named},
-                            {"time", utcNow()},   {"session", session_}, {"seq", ++seq_}};
+    nlohmann::ordered_json event = {{"service", service}, {"name", name},        {"parameters", named},
+                                    {"time", utcNow()},   {"session", session_}, {"seq", ++seq_}};
     std::string line = event.dump();
     logInfo("ANALYTICS", line);
     append(line);

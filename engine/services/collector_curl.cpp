@@ -149,7 +149,7 @@ void CollectorUpload::retryNow() {
 
 void CollectorUpload::settle() {
     std::unique_lock lock(worker_->mutex);
-    worker_->settled.wait(lock, [this] { return worker_->handed.empty() && !worker_->busy; });
+    worker_->settled.wait(lock, [this] { return !worker_->busy && !worker_->due(); });
 }
 
 size_t CollectorUpload::queued() const {
