@@ -1,11 +1,10 @@
 #include "engine/services/analytics.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <iomanip>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -20,21 +19,22 @@ namespace {
 // A fresh id per run; not from the game's seeded generator, which would give every run the same.
 std::string newSession() {
     std::random_device entropy;
-    std::ostringstream id;
-    id << std::hex << std::setfill('0') << std::setw(8) << entropy() << std::setw(8) << entropy();
-    return id.str();
+    char id[17];
+    std::snprintf(id, sizeof id, "%08x%08x", unsigned(entropy()), unsigned(entropy()));
+    return id;
 }
 
 // UTC, to the millisecond: 2026-01-31T12:34:56.789Z.
 std::string utcNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    long millis = long(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    std::ostringstream text;
-    text << std::put_time(&utc, "%Y-%m-%dT%H:%M:%S") << '.' << std::setfill('0') << std::setw(3) << millis << 'Z';
-    return text.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    return text;
 }
 
 }  // namespace
@@ -72,12 +72,15 @@ void Analytics::logEvent(const std::string& name, const EventParameters& paramet
     record(kParameterService, name, parameters);
 }
 
+// Written by hand in the order the lines promise; the values go through the JSON writer, which
+// escapes them.
 void Analytics::record(const char* service, const std::string& name, const EventParameters& parameters) {
-    nlohmann::ordered_json named = nlohmann::ordered_json::object();
+    nlohmann::json named = nlohmann::json::object();
     for (const auto& [key, value] : parameters) named[key] = value;
-    nlohmann::ordered_json event = {{"service", service}, {"name", name},        {"parameters", named},
-                                    {"time", utcNow()},   {"session", session_}, {"seq", ++seq_}};
-    std::string line = event.dump();
+    std::string line = cat("{\"service\":", nlohmann::json(service).dump(), ",\"name\":",
+                           nlohmann::json(name).dump(), ",\"parameters\":", named.dump(),
+                           ",\"time\":\"", utcNow(), "\",\"session\":\"", session_,
+                           "\",\"seq\":", ++seq_, "}");
     logInfo("ANALYTICS", line);
     append(line);
     if (collector_) collector_->send(line);

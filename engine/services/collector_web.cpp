@@ -5,70 +5,71 @@
 
 #include "engine/services/collector.h"
 
+// The page's side: the queue in local storage, fetch, the beacon and the retries.
+EM_JS(void, startCollector, (const char* address, int batchSize, int limit, int retryMs), {
+    var c = Module.spearwoodCollector = {
+        address: UTF8ToString(address), batchSize: Math.max(1, batchSize), limit: Math.max(1, limit),
+        retryMs: Math.max(0, retryMs), key: 'spearwood-collector-queue', queue: [],
+        sending: false, timer: 0
+    };
+    try { c.queue = JSON.parse(localStorage.getItem(c.key) || '[]').filter(function(e) { return typeof e === 'string'; }); }
+    catch (e) { c.queue = []; }
+    c.save = function() {
+        if (c.queue.length > c.limit) {
+            console.warn('[ANALYTICS] collector queue full: the ' + (c.queue.length - c.limit) + ' oldest events are dropped');
+            c.queue.splice(0, c.queue.length - c.limit);
+        }
+        try { localStorage.setItem(c.key, JSON.stringify(c.queue)); } catch (e) {}
+    };
+    c.body = function(batch) {
+        var first = {};
+        try { first = JSON.parse(batch[0]); } catch (e) {}
+        var id = (first.session || "") + '-' + (first.seq || 0);
+        return '{"batch":' + JSON.stringify(id) + ',"events":[' + batch.join(',') + ']}';
+    };
+    c.later = function() {
+        clearTimeout(c.timer);
+        c.timer = setTimeout(c.kick, c.retryMs);
+    };
+    c.kick = function() {
+        if (c.sending || !c.queue.length) return;
+        var batch = c.queue.slice(0, c.batchSize);
+        c.sending = true;
+        fetch(c.address, {method: 'POST', body: c.body(batch), keepalive: true,
+                          headers: {'Content-Type': 'application/json'}})
+            .then(function(r) {
+                c.sending = false;
+                if (!r.ok) throw new Error('HTTP ' + r.status);
+                c.queue.splice(0, batch.length);
+                c.save();
+                c.kick();
+            })
+            .catch(function(e) {
+                c.sending = false;
+                console.log('[ANALYTICS] collector not reached (' + e + '); ' + c.queue.length + ' events wait');
+                c.later();
+            });
+    };
+    // As the page goes away, a beacon takes what is left (a fetch may not finish).
+    c.beacon = function() {
+        if (c.sending || !c.queue.length || !navigator.sendBeacon) return;
+        var batch = c.queue.slice(0, c.batchSize);
+        var blob = new Blob([c.body(batch)], {type: 'text/plain;charset=UTF-8'});
+        if (navigator.sendBeacon(c.address, blob)) { c.queue.splice(0, batch.length); c.save(); }
+    };
+    window.addEventListener('online', c.kick);
+    window.addEventListener('pagehide', c.beacon);
+    document.addEventListener('visibilitychange', function() { if (document.visibilityState === 'hidden') c.beacon(); });
+    c.kick();
+        });
+
 namespace engine {
 
 struct CollectorUpload::Worker {};
 
 CollectorUpload::CollectorUpload(const CollectorSettings& s, const std::filesystem::path&)
     : worker_(std::make_unique<Worker>()) {
-    EM_ASM(
-        {
-            var c = Module.spearwoodCollector = {
-                address: UTF8ToString($0), batchSize: Math.max(1, $1), limit: Math.max(1, $2),
-                retryMs: Math.max(0, $3), key: 'spearwood-collector-queue', queue: [],
-                sending: false, timer: 0
-            };
-            try { c.queue = JSON.parse(localStorage.getItem(c.key) || '[]').filter(function(e) { return typeof e === 'string'; }); }
-            catch (e) { c.queue = []; }
-            c.save = function() {
-                if (c.queue.length > c.limit) {
-                    console.warn('[ANALYTICS] collector queue full: the ' + (c.queue.length - c.limit) + ' oldest events are dropped');
-                    c.queue.splice(0, c.queue.length - c.limit);
-                }
-                try { localStorage.setItem(c.key, JSON.stringify(c.queue)); } catch (e) {}
-            };
-            c.body = function(batch) {
-                var first = {};
-                try { first = JSON.parse(batch[0]); } catch (e) {}
-                var id = (first.session || '') + '-' + (first.seq || 0);
-                return '{"batch":' + JSON.stringify(id) + ',"events":[' + batch.join(',') + ']}';
-            };
-            c.later = function() {
-                clearTimeout(c.timer);
-                c.timer = setTimeout(c.kick, c.retryMs);
-            };
-            c.kick = function() {
-                if (c.sending || !c.queue.length) return;
-                var batch = c.queue.slice(0, c.batchSize);
-                c.sending = true;
-                fetch(c.address, {method: 'POST', body: c.body(batch), keepalive: true,
-                                  headers: {'Content-Type': 'application/json'}})
-                    .then(function(r) {
-                        c.sending = false;
-                        if (!r.ok) throw new Error('HTTP ' + r.status);
-                        c.queue.splice(0, batch.length);
-                        c.save();
-                        c.kick();
-                    })
-                    .catch(function(e) {
-                        c.sending = false;
-                        console.log('[ANALYTICS] collector not reached (' + e + '); ' + c.queue.length + ' events wait');
-                        c.later();
-                    });
-            };
-            // As the page goes away, a beacon takes what is left (a fetch may not finish).
-            c.beacon = function() {
-                if (c.sending || !c.queue.length || !navigator.sendBeacon) return;
-                var batch = c.queue.slice(0, c.batchSize);
-                var blob = new Blob([c.body(batch)], {type: 'text/plain;charset=UTF-8'});
-                if (navigator.sendBeacon(c.address, blob)) { c.queue.splice(0, batch.length); c.save(); }
-            };
-            window.addEventListener('online', c.kick);
-            window.addEventListener('pagehide', c.beacon);
-            document.addEventListener('visibilitychange', function() { if (document.visibilityState === 'hidden') c.beacon(); });
-            c.kick();
-        },
-        s.address.c_str(), s.batchSize, s.queueLimit, int(s.retrySeconds * 1000.0f));
+    startCollector(s.address.c_str(), s.batchSize, s.queueLimit, int(s.retrySeconds * 1000.0f));
 }
 
 CollectorUpload::~CollectorUpload() = default;

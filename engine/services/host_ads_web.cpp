@@ -46,7 +46,7 @@ void show(AdKind kind, int ticket) {
             if (video) answer(r === 'finished' ? 1 : r === 'skipped' ? 2 : 3);
             else answer(r === true ? 0 : 3);
         }, function(e) {
-            console.warn('[ADS] the page\'s ad service failed: ' + e);
+            console.warn("[ADS] the page's ad service failed: " + e);
             answer(3);
         });
     }, kind == AdKind::RewardedVideo ? 1 : 0, ticket);

@@ -179,6 +179,22 @@ TEST_F(ads, AnAdInFrontStopsTheGameClockAndSilencesTheSound) {
     EXPECT_GT(now(), stopped);
 }
 
+// The scheduler goes with its scene, the game's clock does not: the first request after a
+// reload is measured from the start of the game.
+TEST_F(ads, AReloadedSceneStartsItsSpacingFromTheStartOfTheGame) {
+    startLoaded();
+    pastSpacing();
+    manager_().ShowInterstitialAds();
+    ASSERT_TRUE(screen().showing());
+    seconds(kInterstitialSeconds + 0.1f);
+    screen().close();
+    call("restartScene");
+    frames(5);
+    EXPECT_FLOAT_EQ(manager_().lastAdTime(), 0.0f);
+    manager_().ShowInterstitialAds();
+    EXPECT_TRUE(screen().showing());
+}
+
 // ---- the networks' rules -----------------------------------------------------------------
 
 TEST_F(ads, TheFirstNetworkLoadsTheNextVideoEvenWhenNoneWasReady) {
