@@ -27,7 +27,6 @@ public:
     // Moves the loads on by `seconds`; answers the ones that end.
     void advance(float seconds);
     void clear() { loads_.clear(); }
-    size_t inProgress() const { return loads_.size(); }
 
 private:
     struct Load {

@@ -47,8 +47,6 @@ public:
     // The card's controls; they do nothing while not offered.
     void close();
     void skip();
-    // Real seconds the ad in front has been shown.
-    float shownSeconds() const { return elapsed_; }
 
     Phase phase() const override { return Phase::Late; }
     void step(float deltaTime) override;

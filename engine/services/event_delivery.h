@@ -27,7 +27,6 @@ public:
     explicit EventDelivery(Scene& scene);
     ~EventDelivery() override;
 
-    DeliveryMode mode() const { return mode_; }
     // Changes the mode (tests); events already handed on keep the old one.
     void setMode(DeliveryMode mode);
     // Main thread: `event` runs later, on the worker or in the next frame's late phase.

@@ -103,7 +103,6 @@ public:
     public:
         Banner(FirstAdSdk& sdk, std::string unitId, BannerSize size);
         void load(const AdRequest& request);
-        bool isLoaded() const { return loaded_; }
         void show() { visible_ = true; }
         void hide() { visible_ = false; }
         bool visible() const { return visible_ && loaded_; }
@@ -128,7 +127,6 @@ public:
     bool pauseWhileShown() const { return pauseWhileShown_; }
     // Initialises; `onComplete` comes after the set delay, through the event delivery.
     void initialize(std::function<void(const SdkInitStatus&)> onComplete);
-    bool initialized() const { return initialized_; }
     // Runs `task` on the main thread during the next frame.
     void runOnMainThread(std::function<void()> task);
 

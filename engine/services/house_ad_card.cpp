@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-const Color kDim{0.04f, 0.04f, 0.07f, 0.92f};
+const Color kDim{0.04f, 0.04f, 0.07f, 0.8f};  // the game stays faintly in sight
 const Color kCard{0.97f, 0.95f, 0.90f, 1.0f};
 const Color kInk{0.13f, 0.12f, 0.2f, 1.0f};
 const Color kAccent{0.95f, 0.55f, 0.18f, 1.0f};

@@ -25,7 +25,6 @@ public:
     // What it says and offers now: whole seconds left, and which controls are there.
     void refresh(AdKind kind, float secondsLeft, bool canClose, bool canSkip);
     void hide();
-    GameObject& root() const { return *root_; }
 
 private:
     GameObject* root_ = nullptr;

@@ -51,7 +51,6 @@ public:
     // Starts the placements loading once the initialisation is done; an empty game id is
     // an error event and nothing loads.
     void initialize(const std::string& gameId, bool testMode);
-    bool initialized() const { return initialized_; }
     bool isReady(const std::string& placementId) const;
     // Shows a ready placement; anything else is an error event and a failed finish.
     void show(const std::string& placementId);

@@ -50,7 +50,6 @@ public:
     // Game seconds since the last full-screen ad, as the last request measured them.
     float secondsSinceLastAd() const { return diffTime; }
     float lastAdTime() const { return startTime; }
-    int lastRewardType() const { return rewardType; }
 
     bool fixNetworkAInters = false;
     bool fixNetworkAReward = false;

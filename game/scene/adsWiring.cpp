@@ -51,7 +51,7 @@ void wireVideoControls(Scene& scene, UIController& ui) {
         const char* path;
         const char* operation;
         const char* reason;  // the label that says why it cannot be pressed, if any
-        std::string (UIController::*blocked)();
+        const char* (UIController::*blocked)();
     };
     static const control kControls[] = {
         {&UIController::mainMunGrp, "freeCoinsBtn", "ShowVideoAds", nullptr,

@@ -73,9 +73,9 @@ public:
     // end; once a battle.
     void clickReviveBtn();
     // Why REVIVE cannot be pressed now ("" when it can), shown under it.
-    std::string reviveBlockedReason();
+    const char* reviveBlockedReason();
     // Why the free-coins video cannot be started now ("" when it can).
-    std::string freeCoinsBlockedReason();
+    const char* freeCoinsBlockedReason();
 
     // The battle's instruments (shot meter, reload, charge, fury gauge).
     // Freezes the meter, sets the manager's currPowerMultiNum by the zone the marker is in,

@@ -131,7 +131,7 @@ void UIController::ShowAds(float waitTime) {
     startRoutine(waitTime, [this] { AdsManager::Instance(scene()).ShowInterstitialAds(); });
 }
 
-std::string UIController::reviveBlockedReason() {
+const char* UIController::reviveBlockedReason() {
     const idleHeroGameManager* m = idleHeroGameManager::Instance;
     if (!m) return "No battle";
     if (m->isReviveUsed) return "One revive a battle";
@@ -139,12 +139,12 @@ std::string UIController::reviveBlockedReason() {
     return "";
 }
 
-std::string UIController::freeCoinsBlockedReason() {
+const char* UIController::freeCoinsBlockedReason() {
     return AdsManager::Instance(scene()).isReadyRewardedVideoAd() ? "" : "No video ready yet";
 }
 
 void UIController::clickReviveBtn() {
-    if (!reviveBlockedReason().empty()) return;
+    if (*reviveBlockedReason()) return;
     AdsManager::Instance(scene()).ShowVideoAds(kReviveVideo, [this] { reviveAfterVideo(); });
 }
 

@@ -7,9 +7,10 @@ namespace game {
 
 void videoButton::update() {
     if (!blockedReason) return;
-    std::string why = blockedReason();
-    if (auto* button = gameObject().getComponent<engine::Button>()) button->interactable = why.empty();
-    if (reason) reason->text = why;
+    // Asked every frame: a text of its own, so nothing is allocated.
+    const char* why = blockedReason();
+    if (auto* button = gameObject().getComponent<engine::Button>()) button->interactable = !*why;
+    if (reason && reason->text != why) reason->text = why;
 }
 
 }  // namespace game

@@ -3,7 +3,6 @@
 // empty, which it asks every frame (a video may load, or be used, at any time), and shows
 // that reason beside it.
 #include <functional>
-#include <string>
 
 #include "engine/core/component.h"
 
@@ -15,7 +14,7 @@ namespace game {
 
 class videoButton : public engine::Component {
 public:
-    std::function<std::string()> blockedReason;  // "" when it can be pressed
+    std::function<const char*()> blockedReason;  // "" when it can be pressed
     engine::Label* reason = nullptr;             // where the reason shows, if anywhere
 
     void update() override;

@@ -219,6 +219,7 @@ TEST_F(ads, WithTestSetEveryUnitIsTheNetworksTestUnit) {
     EXPECT_EQ(a.currentInterstitial()->unitId(), sdk.testInterstitialId);
     a.RequestBanner();
     EXPECT_EQ(a.currentBanner()->unitId(), sdk.testBannerId);
+    EXPECT_TRUE(scene().system<engine::FirstAdSdk>().pauseWhileShown()) << "set at the start";
 }
 
 TEST_F(ads, BannerControlsBeforeABannerDoNothing) {
@@ -228,6 +229,7 @@ TEST_F(ads, BannerControlsBeforeABannerDoNothing) {
     a.HiddenBanner();
     EXPECT_EQ(a.currentBanner(), nullptr);
     a.RequestBanner();
+    EXPECT_EQ(a.currentBanner()->size().width, scene().screen().width) << "the full width";
     frames(70);  // its load delay
     manager_().ShowBanner();
     EXPECT_TRUE(a.currentBanner()->visible());

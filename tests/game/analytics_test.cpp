@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/services/analytics.h"
 #include "engine/ui/ui.h"
 #include "game_test_support.h"
 
@@ -64,6 +65,12 @@ TEST_F(analyticsEvents, TheFileHoldsTheCataloguesNamesAndParameters) {
         std::vector<json> all = events();
         EXPECT_EQ(std::vector<json>(all.begin() + long(before), all.end()), c.sent);
     }
+}
+
+TEST_F(analyticsEvents, TheParameterServiceStartsOnceItsCheckHasPassed) {
+    start();
+    frames(3);
+    EXPECT_TRUE(scene().system<engine::Analytics>().appInitialized());
 }
 
 TEST_F(analyticsEvents, EveryLineCarriesItsTimeAndTheRunsSession) {
