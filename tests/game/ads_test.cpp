@@ -1,7 +1,9 @@
 // Ads: the scheduler's rotation and spacing, the two network wrappers over their SDK
 // stand-ins, events from another thread, the single-instance rules, and the controls that
 // play rewarded videos (free coins, REVIVE).
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -292,21 +294,31 @@ TEST_F(ads, EventsFromTheSdksThreadReachTheGameOnlyOnItsOwn) {
     EXPECT_EQ(saved().gameMoney, coins + 50) << "paid once";
 }
 
+// Posts once, from its update: work the game hands over in the middle of a frame.
+struct postingProbe : engine::Component {
+    std::function<void()> post;
+    void update() override {
+        if (post) std::exchange(post, nullptr)();
+    }
+};
+
 TEST(mainThreadQueue, ATaskPostedInAFrameRunsInTheNextOne) {
-    engine::Scene scene;
+    postingProbe* probe = nullptr;
+    engine::Scene scene([&](engine::Scene& s) { probe = &s.create("probe").addComponent<postingProbe>(); });
     scene.build();
     auto& queue = scene.system<engine::MainThreadQueue>();
+    scene.tick(0.01f);
     std::vector<long> ranIn;
-    scene.tick(0.01f);
-    queue.post([&] {
-        ranIn.push_back(scene.time().frameCount());
-        queue.post([&] { ranIn.push_back(scene.time().frameCount()); });
-    });
-    long posted = scene.time().frameCount();
-    scene.tick(0.01f);
-    scene.tick(0.01f);
-    scene.tick(0.01f);
-    EXPECT_EQ(ranIn, (std::vector<long>{posted + 1, posted + 2}));
+    long postedIn = 0;
+    probe->post = [&] {
+        postedIn = scene.time().frameCount();
+        queue.post([&] {
+            ranIn.push_back(scene.time().frameCount());
+            queue.post([&] { ranIn.push_back(scene.time().frameCount()); });
+        });
+    };
+    for (int i = 0; i < 4; ++i) scene.tick(0.01f);
+    EXPECT_EQ(ranIn, (std::vector<long>{postedIn + 1, postedIn + 2}));
 }
 
 // ---- single instances -------------------------------------------------------------------
