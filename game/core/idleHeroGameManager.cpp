@@ -281,6 +281,7 @@ const idleHeroGameManager::subLevelConfig* idleHeroGameManager::currentWave() co
 void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*/) {
     isWaitingForResult = false;
     currLevelSucceed = false;
+    isReviveUsed = false;
     // A result still pending from the battle being left must not land on the new level.
     cancelInvoke("showResultMenu");
     // Normally showResultMenu has sent them back already; a battle left without a result
@@ -442,8 +443,8 @@ void idleHeroGameManager::sendBattleStartEvent() {
     const gameSaveStatus& data = gameStutasData->gameData;
     std::string platform = UIController::Instance ? UIController::Instance->game_platform : "IOS";
     std::string name = engine::cat(platform, "_Start_Level_", data.gameLevel);
-    analyticsServices::reportEvent(name);
-    analyticsServices::logEvent(name, {{"Sub Level", data.gameSubLevel}});
+    analyticsServices::reportEvent(scene(), name);
+    analyticsServices::logEvent(scene(), name, {{"Sub Level", data.gameSubLevel}});
 }
 
 void idleHeroGameManager::playCameraFlight() {

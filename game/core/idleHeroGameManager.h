@@ -246,6 +246,7 @@ public:
     bool isWaitingForResult = false;
     bool isReloading = false;
     bool isStartShot = false;  // a battle tap was accepted; cleared when the reload ends
+    bool isReviveUsed = false;  // this battle was revived (paid by a video); a new one clears it
     std::map<int, enemyConfig> levelShowMonsterAtrribDic;  // timer id -> animal it spawns
     std::vector<engine::ObjectHandle> nearestMonstersArray;
     std::vector<float> rabbitRunDistList;

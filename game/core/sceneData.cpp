@@ -306,6 +306,107 @@ void readRewards(node root, sceneData& out) {
     out.awayEarnings.leastMinutes = away["leastMinutes"].number(0.0f);
 }
 
+// [ads and analytics] Both sections may be left out: then no ad network is asked and no event
+// leaves the device. Given, every value is checked like the rest.
+
+// Whether the object holds `key`.
+bool has(node object, const char* key) {
+    if (!object.value.is_object()) object.fail("must be an object");
+    return object.value.contains(key);
+}
+
+engine::AdLoadSettings readAdLoad(node load) {
+    engine::AdLoadSettings out;
+    out.loadDelay = load["loadDelay"].number(0.0f);
+    out.fillRate = load["fillRate"].number(0.0f);
+    if (out.fillRate > 1.0f) load["fillRate"].fail("must be at most 1");
+    return out;
+}
+
+void readScheduler(node s, adsSchedulerSettings& out) {
+    node list = s["ListAds"];
+    for (size_t i = 0, n = list.list(0); i < n; ++i) {
+        int type = list.at(i).whole(0);
+        if (type > 3) list.at(i).fail("must be an ad network from 0 to 3");
+        out.ListAds.push_back(type);
+    }
+    out.interAdIndex = s["interAdIndex"].whole(0);
+    out.rewardAdIndex = s["rewardAdIndex"].whole(0);
+    out.fixNetworkAInters = s["fixNetworkAInters"].flag();
+    out.fixNetworkAReward = s["fixNetworkAReward"].flag();
+    out.count_show = s["count_show"].whole();
+    out.showIntersFailedCount = s["showIntersFailedCount"].whole();
+    out.checkIntersFailed = s["checkIntersFailed"].flag();
+}
+
+void readNetworkA(node a, adsNetworkASettings& out) {
+    out.iosBannerID = a["iosBannerID"].text();
+    out.iosInterstitialID = a["iosInterstitialID"].text();
+    out.iosRewardedID = a["iosRewardedID"].text();
+    out.androidBannerID = a["androidBannerID"].text();
+    out.androidInterstitialID = a["androidInterstitialID"].text();
+    out.androidRewardedID = a["androidRewardedID"].text();
+    out.test = a["test"].flag();
+    node sdk = a["sdk"];
+    out.sdk.initDelay = sdk["initDelay"].number(0.0f);
+    out.sdk.testBannerId = sdk["testBannerId"].text();
+    out.sdk.testInterstitialId = sdk["testInterstitialId"].text();
+    out.sdk.testRewardedId = sdk["testRewardedId"].text();
+    out.sdk.banner = readAdLoad(sdk["banner"]);
+    out.sdk.interstitial = readAdLoad(sdk["interstitial"]);
+    out.sdk.rewarded = readAdLoad(sdk["rewarded"]);
+    out.sdk.seed = uint32_t(sdk["seed"].whole(0));
+}
+
+void readNetworkB(node b, adsNetworkBSettings& out) {
+    out.gameIdIOS = b["gameIdIOS"].text();
+    out.gameIdAndroid = b["gameIdAndroid"].text();
+    out.testMode = b["testMode"].flag();
+    out.rewardID = b["rewardID"].text();
+    out.intersID = b["intersID"].text();
+    node sdk = b["sdk"];
+    out.sdk.initDelay = sdk["initDelay"].number(0.0f);
+    out.sdk.seed = uint32_t(sdk["seed"].whole(0));
+    node placements = sdk["placements"];
+    for (size_t i = 0, n = placements.list(0); i < n; ++i) {
+        node p = placements.at(i);
+        engine::SecondAdPlacement placement;
+        placement.id = p["id"].text();
+        placement.video = p["video"].flag();
+        placement.load = readAdLoad(p);
+        out.sdk.placements.push_back(placement);
+    }
+}
+
+void readHouseAd(node h, engine::HouseAdSettings& out) {
+    out.interstitialSeconds = h["interstitialSeconds"].number(0.0f);
+    out.videoSeconds = h["videoSeconds"].number(0.0f);
+    out.skipAfterSeconds = h["skipAfterSeconds"].number(0.0f);
+    out.message = h["message"].text();
+}
+
+void readAds(node root, sceneData& out) {
+    if (!has(root, "ads")) return;
+    node ads = root["ads"];
+    readScheduler(ads["scheduler"], out.ads.scheduler);
+    readNetworkA(ads["networkA"], out.ads.networkA);
+    readNetworkB(ads["networkB"], out.ads.networkB);
+    readHouseAd(ads["houseAd"], out.ads.houseAd);
+}
+
+// The collector address must be http(s): it is handed to the network library whole.
+void readAnalytics(node root, sceneData& out) {
+    if (!has(root, "analytics")) return;
+    node a = root["analytics"];
+    engine::CollectorSettings& c = out.analytics.collector;
+    c.address = a["collector"].text();
+    if (!c.address.empty() && !engine::isCollectorAddress(c.address))
+        a["collector"].fail("must be empty or an http or https address");
+    c.batchSize = a["batchSize"].whole(1);
+    c.queueLimit = a["queueLimit"].whole(1);
+    c.retrySeconds = a["retrySeconds"].number(0.0f);
+}
+
 sceneData readAll(node root) {
     if (!root.value.is_object()) root.fail("must be an object");
     sceneData out;
@@ -321,6 +422,8 @@ sceneData readAll(node root) {
     readLeader(root["leader"], out);
     readUpgrades(root["upgrades"], out);
     readRewards(root, out);
+    readAds(root, out);
+    readAnalytics(root, out);
     if (out.landscapes.size() != out.levelConfigs.size())
         engine::logWarning("DATA", out.levelConfigs.size(), " levels but ", out.landscapes.size(),
                            " landscapes; levels without both are played as beyond the last");

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "game/core/awayEarnings.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/services/adSettings.h"
 
 namespace game {
 
@@ -85,6 +86,8 @@ struct sceneData {
     std::array<upgradeOffer, kUpgradeKinds> upgrades;  // index upgradeKind
     std::vector<int> dailyRewardCoins;  // day 1 to 7 of the streak
     awayEarningsRules awayEarnings;
+    adSettings ads;              // none given: no network in the rotation
+    analyticsSettings analytics;  // none given: no collector
 };
 
 // The data, or the reason it was refused.

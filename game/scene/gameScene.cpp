@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/persist/save_serializer.h"
 #include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
 #include "engine/tween/tween_animation.h"
@@ -15,6 +16,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
+#include "game/scene/adsWiring.h"
 #include "game/scene/battleTemplates.h"
 #include "game/scene/leaderScene.h"
 #include "game/scene/looks/looks.h"
@@ -41,6 +43,7 @@
 //   templates     the animal kinds the waves spawn
 //   sound         the music (bgmController) and the effects' source; buttons click
 //   wiring        the operations the scene's controls reach by name
+//   ads           the ad and usage-statistics stand-ins and the video controls (adsWiring)
 
 namespace game {
 namespace {
@@ -309,7 +312,6 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::resultMenu, "winGrp/continueButton", "continueAfterWin"},
         {&UIController::resultMenu, "looseGrp/retryButton", "restartLevel"},
         {&UIController::resultMenu, "looseGrp/menuButton", "backToMenuLevel"},
-        {&UIController::resultMenu, "looseGrp/reviveButton", "reviveHero"},
         {&UIController::gamestateGrp, "furyBtn", "clickFuryBtn"},
         {&UIController::mainMunGrp, "getHeroBtnBG/getHeroButton", "buyHunter"},
         {&UIController::mainMunGrp, "getAreaBtnBG/getAreaButton", "buyArea"},
@@ -388,6 +390,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     wireButtons(scene, ui);
     wirePanels(scene, ui);
     buildUpgradeShop(ui, data);
+    buildAds(scene, data, ui, store.folder());
     addButtonSounds(*ui.canvasGrp);
 }
 

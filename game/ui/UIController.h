@@ -71,6 +71,13 @@ public:
     void uiAddMoneyEffect();
     // After `waitTime` seconds of game time, asks the ad scheduler for an interstitial.
     void ShowAds(float waitTime);
+    // REVIVE on the loss panel: a rewarded video, and the revive once it is watched to the
+    // end; once a battle.
+    void clickReviveBtn();
+    // Why REVIVE cannot be pressed now ("" when it can), shown under it.
+    const char* reviveBlockedReason();
+    // Why the free-coins video cannot be started now ("" when it can).
+    const char* freeCoinsBlockedReason();
 
     // The battle's instruments (shot meter, reload, charge, fury gauge).
     // Freezes the meter, sets the manager's currPowerMultiNum by the zone the marker is in,
@@ -156,6 +163,7 @@ private:
     void flyCoins(const engine::GameObject* from, int before);
     void offerRating();
     void reportFailure();
+    void reviveAfterVideo();
     void showCoinCounter(bool shown);
     void refreshBuyButtons();
     void setBuyButton(const char* path, bool usable, bool whitePrice);

@@ -27,6 +27,7 @@ using namespace uiPaths;
 constexpr float kSlotSpinSeconds = 2.0f;
 constexpr float kAdsWaitSeconds = 0.5f;
 constexpr int kRatingEveryWins = 4;
+constexpr int kReviveVideo = 1;  // the rewardType of the revive's video
 constexpr float kSlotRow = 102.5f;  // slot units between two symbols
 constexpr const char* kReels[3] = {"winGrp/scoreSlotGrp/slotBg/score1",
                                    "winGrp/scoreSlotGrp/slotBg/score2",
@@ -128,9 +129,9 @@ void UIController::offerRating() {
 void UIController::reportFailure() {
     const gameSaveStatus* data = saved();
     if (!data) return;
-    analyticsServices::reportEvent(engine::cat(game_platform, "_Level_Failed_", data->gameLevel,
+    analyticsServices::reportEvent(scene(), engine::cat(game_platform, "_Level_Failed_", data->gameLevel,
                                                "_", data->gameSubLevel));
-    analyticsServices::logEvent(engine::cat(game_platform, "_Level_Failed"),
+    analyticsServices::logEvent(scene(), engine::cat(game_platform, "_Level_Failed"),
                                 {{"Level", data->gameLevel}, {"Sub Level", data->gameSubLevel}});
 }
 
@@ -153,6 +154,33 @@ void UIController::flyCoins(const engine::GameObject* from, int before) {
 
 void UIController::ShowAds(float waitTime) {
     startRoutine(waitTime, [this] { AdsManager::Instance(scene()).ShowInterstitialAds(); });
+}
+
+const char* UIController::reviveBlockedReason() {
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!m) return "No battle";
+    if (m->isReviveUsed) return "One revive a battle";
+    if (!AdsManager::Instance(scene()).isReadyRewardedVideoAd()) return "No video ready yet";
+    return "";
+}
+
+const char* UIController::freeCoinsBlockedReason() {
+    return AdsManager::Instance(scene()).isReadyRewardedVideoAd() ? "" : "No video ready yet";
+}
+
+void UIController::clickReviveBtn() {
+    if (*reviveBlockedReason()) return;
+    AdsManager::Instance(scene()).ShowVideoAds(kReviveVideo, [this] { reviveAfterVideo(); });
+}
+
+// The video may end after the loss panel is gone (back to the menu, a retry): then there is
+// nothing to revive.
+void UIController::reviveAfterVideo() {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    engine::GameObject* loss = below(resultMenu, "looseGrp");
+    if (!m || m->isReviveUsed || !loss || !loss->activeInHierarchy()) return;
+    m->isReviveUsed = true;
+    m->reviveHero();
 }
 
 void UIController::showScrach() {

@@ -1,6 +1,8 @@
 // The level flow: menu, camera flight, battle, pending result, result screen and the ways out.
 #include <climits>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/tween/tween_animation.h"
 #include "game_test_support.h"
@@ -445,10 +447,10 @@ TEST_F(levelFlow, RestartSceneSavesAndStartsAgain) {
 }
 
 TEST_F(levelFlow, TheBattleStartIsReported) {
-    testing::internal::CaptureStderr();
     saved().gameSubLevel = 3;
     call("startCurrGame");
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("ANDROID_Start_Level_1"), std::string::npos) << log;
-    EXPECT_NE(log.find("Sub Level: 3"), std::string::npos) << log;
+    std::ifstream events(folder.path / "analytics.jsonl");
+    std::string all{std::istreambuf_iterator<char>(events), std::istreambuf_iterator<char>()};
+    EXPECT_NE(all.find("\"name\":\"ANDROID_Start_Level_1\",\"parameters\":{\"Sub Level\":3}"),
+              std::string::npos) << all;
 }

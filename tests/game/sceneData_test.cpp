@@ -123,6 +123,14 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/links/storePage", "javascript:alert(1)",
          "data.links.storePage must be an http or https address"},
         {"/links/appId", nullptr, "data.links.appId is missing"},
+        {"/analytics/collector", "file:///tmp/events",
+         "data.analytics.collector must be empty or an http or https address"},
+        {"/analytics/batchSize", 0, "data.analytics.batchSize must be at least 1"},
+        {"/ads/scheduler/ListAds/0", 7, "data.ads.scheduler.ListAds[0] must be an ad network from 0 to 3"},
+        {"/ads/networkA/sdk/rewarded/fillRate", 1.5, "data.ads.networkA.sdk.rewarded.fillRate must be at most 1"},
+        {"/ads/networkB/sdk/placements/0/loadDelay", -1,
+         "data.ads.networkB.sdk.placements[0].loadDelay must be at least 0"},
+        {"/ads/networkB/gameIdAndroid", nullptr, "data.ads.networkB.gameIdAndroid is missing"},
     };
     const json good = json::parse(embeddedText());
     for (const breakage& b : table) {

@@ -174,6 +174,8 @@ void resultScreen(ui& u, UIController& controller) {
     u.plainText(u.element(lose, "note", {0.5f, 0.5f}, {800, 140}, {0, -190}), "noteTxt",
                 "The beasts broke through!", 56.0f, kBrown);
     u.button(lose, "reviveButton", {0.5f, 0.5f}, {560, 170}, {0, -330}, hex(0x5BD15B), "REVIVE");
+    // Why REVIVE cannot be pressed now; the game writes it.
+    u.text(u.element(lose, "reviveReason", {0.5f, 0.5f}, {560, 48}, {0, -392}), "txt", "", 36.0f);
     u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 150}, {-205, -520}, hex(0xFFB02E), "RETRY");
     u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 150}, {205, -520}, hex(0x4FA3E8), "MENU");
 }

@@ -76,6 +76,9 @@ void menuButtons(ui& u, UIController& controller) {
     roundButton(u, menu, "settingBtn", {0.0f, 1.0f}, {100, -100}, hex(0x7A6FA8), "\u2699", "");
     roundButton(u, menu, "shopBtn", {0.0f, 1.0f}, {100, -270}, hex(0xF2A81D), "$", "SHOP");
     roundButton(u, menu, "dailyBtn", {0.0f, 1.0f}, {100, -480}, hex(0xE8556A), "\u2605", "DAILY");
+    // Free coins for a watched video; its three characters need a smaller mark.
+    GameObject& video = roundButton(u, menu, "freeCoinsBtn", {0.0f, 1.0f}, {100, -690}, hex(0x3FB950), "+50", "VIDEO");
+    video.transform().find("mark")->gameObject().getComponent<engine::Label>()->fontSize = 58.0f;
 }
 
 // [SECTION] tutorials ---------------------------------------------------------------------------
