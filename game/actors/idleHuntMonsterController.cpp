@@ -1,8 +1,6 @@
 #include "game/actors/idleHuntMonsterController.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/behavior/behavior_trees.h"
@@ -12,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
 #include "game/actors/Bullets.h"
+#include "game/actors/damageNumber.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
@@ -26,23 +25,6 @@ constexpr float kNumberHeight = 1.2f;      // metres above the animal a damage n
 const engine::Vec3 kBoarCentre{0.0f, 0.8091245f, 0.0f};
 
 idleHeroGameManager& manager() { return *idleHeroGameManager::Instance; }
-
-// "{0:N2}": two decimals with digit grouping (1,234.50). Built forward, digit by digit.
-std::string groupedTwoDecimals(float value) {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.2f", double(value));
-    std::string_view all = digits;
-    size_t point = all.find('.');
-    size_t first = all.front() == '-' ? 1 : 0;
-    std::string text(all.substr(0, first));
-    for (size_t i = first; i < point; ++i) {
-        text += all[i];
-        size_t left = point - i - 1;
-        if (left > 0 && left % 3 == 0) text += ',';
-    }
-    text += all.substr(point);
-    return text;
-}
 
 }  // namespace
 
@@ -275,14 +257,8 @@ void idleHuntMonsterController::ResetHealth() {
 }
 
 void idleHuntMonsterController::spawnTxtEffect(float num, float isHead) {
-    const idleHeroGameManager& m = manager();
-    const engine::Template* effect =
-        isHead > 1.0f ? m.monsterDmgCriticalTxtEffect : m.monsterDmgNormalTxtEffect;
-    if (!effect) return;
-    engine::GameObject& number = scene().system<engine::Pool>().spawn(
-        *effect, transform().position() + engine::Vec3(0.0f, kNumberHeight, 0.0f), effect->rotation);
-    if (auto* label = number.getComponentInChildren<engine::WorldLabel>())
-        label->text = groupedTwoDecimals(num);
+    spawnDamageNumber(scene(), transform().position() + engine::Vec3(0.0f, kNumberHeight, 0.0f),
+                      num, isHead);
 }
 
 }  // namespace game

@@ -142,6 +142,7 @@ json gameState() {
     state["gameData"] = m->gameStutasData ? json(m->gameStutasData->gameData) : json(nullptr);
     state["manager"] = fieldsToJson(*m, idleHeroGameManager::fields());
     state["counts"] = {{"currMonsterList", m->currMonsterList.size()},
+                       {"currChaseMonsterList", m->currChaseMonsterList.size()},
                        {"currHeroList", m->currHeroList.size()},
                        {"spearList", m->spearList.size()},
                        {"timers", stg3DTime::time ? stg3DTime::time->getTimersCount() : 0}};
