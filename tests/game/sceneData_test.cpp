@@ -121,6 +121,19 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/links/storePage", "javascript:alert(1)",
          "data.links.storePage must be an http or https address"},
         {"/links/appId", nullptr, "data.links.appId is missing"},
+        {"/levelConfigs/0/subLevelConfigs/3/chaseEnemyConfigs/0/enemyType", "BEAR",
+         "data.levelConfigs[0].subLevelConfigs[3].chaseEnemyConfigs[0].enemyType has no entry in "
+         "chaseAnimals"},
+        {"/chaseAnimals", nullptr,
+         "data.levelConfigs[0].subLevelConfigs[3].chaseEnemyConfigs[0].enemyType has no entry"},
+        {"/levelConfigs/0/subLevelConfigs/3/chaseEnemyConfigs/0/spawnTimeDelay", -2,
+         "chaseEnemyConfigs[0].spawnTimeDelay must be at least 0"},
+        {"/levelConfigs/0/subLevelConfigs/3/chaseEnemyConfigs", json::object(),
+         "data.levelConfigs[0].subLevelConfigs[3].chaseEnemyConfigs must be a list"},
+        {"/chaseAnimals/1/enemyType", "WOLF", "data.chaseAnimals[1].enemyType is listed twice"},
+        {"/chaseAnimals/0/monsterType", "ANGRY", "data.chaseAnimals[0].monsterType is 'ANGRY'"},
+        {"/chaseAnimals/0/minAtkDistance", 0, "data.chaseAnimals[0].minAtkDistance must be at least"},
+        {"/chaseAnimals/0/fleeTime", nullptr, "data.chaseAnimals[0].fleeTime is missing"},
     };
     const json good = json::parse(embeddedText());
     for (const breakage& b : table) {
@@ -140,6 +153,19 @@ TEST(sceneDataRefusal, NamesTheField) {
         EXPECT_FALSE(result.data.has_value());
         EXPECT_NE(result.error.find(b.message), std::string::npos) << result.error;
     }
+}
+
+// A file from before the chasing animals loads, with none of them.
+TEST(sceneDataContent, OlderDataHasNoChasers) {
+    json older = json::parse(embeddedText());
+    older.erase("chaseAnimals");
+    for (json& level : older["levelConfigs"])
+        for (json& sub : level["subLevelConfigs"]) sub.erase("chaseEnemyConfigs");
+    game::sceneDataResult result = game::parseSceneData(older.dump());
+    ASSERT_TRUE(result.data.has_value()) << result.error;
+    for (const auto& kind : result.data->chaseAnimals) EXPECT_FALSE(kind.has_value());
+    for (const auto& level : result.data->levelConfigs)
+        for (const auto& sub : level.subLevelConfigs) EXPECT_TRUE(sub.chaseEnemyConfigs.empty());
 }
 
 TEST(sceneDataRefusal, FilesThatAreNotData) {
