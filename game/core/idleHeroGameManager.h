@@ -44,6 +44,7 @@ class idleHuntMonsterController;
 class monsterController;
 class gameSaveData;
 struct heroAreaAttribute;
+struct saveLimits;
 
 class idleHeroGameManager : public engine::Behaviour {
 public:
@@ -145,9 +146,13 @@ public:
     void buyMoreHeros();
     // The bought hunter: a weighted draw of kind and level.
     heroArmyAttrib getNewHero();
-    // Places the claimed hunter in the first free area, landing from above.
+    // Places the claimed hunter in the first free area, landing from above; a hunter the
+    // scene has no template for is refused with a line.
     void addNewHero(heroArmyAttrib heroAttrib);
     void showNewHeroPutEffect();
+
+    // The sizes of the scene's tables that a save record indexes into.
+    saveLimits recordLimits() const;
 
     // Every number, bool and string field by name (the driver's state and set, the data).
     static const fieldTable<idleHeroGameManager>& fields();
@@ -264,6 +269,8 @@ private:
     gameSaveData& recordComponent();
     // Checks a record read from disk and repairs what is out of range, with log lines.
     void repairLoadedRecord();
+    // Hunters paid for before the game last closed, drawn and placed now.
+    void claimPendingHeroes();
     // The current sub-level's waves on the timer service.
     void scheduleWaves(const subLevelConfig& wave);
     void addSpawnTimer(const enemyConfig& entry);

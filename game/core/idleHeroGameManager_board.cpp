@@ -137,6 +137,9 @@ void idleHeroGameManager::buyMoreArea() {
 void idleHeroGameManager::buyMoreHeros() {
     gameSaveStatus& data = gameStutasData->gameData;
     data.heroLevel = std::min(data.heroLevel + 1, gameSaveStatus::savedRangeOf("heroLevel")->max);
+    // Owed until claimed, so a save before the claim cannot lose it.
+    data.pendingHeroClaims =
+        std::min(data.pendingHeroClaims + 1, gameSaveStatus::savedRangeOf("pendingHeroClaims")->max);
     uiController->showGetArmyMenu();
 }
 
@@ -168,6 +171,14 @@ heroArmyAttrib idleHeroGameManager::getNewHero() {
 
 void idleHeroGameManager::addNewHero(heroArmyAttrib heroAttrib) {
     gameSaveStatus& data = gameStutasData->gameData;
+    const size_t kind = size_t(heroAttrib.heroType);
+    if (heroAttrib.heroType < 0 || kind >= heroPrefabs.size() || heroAttrib.level < 1 ||
+        size_t(heroAttrib.level) > heroPrefabs[kind].heroPrefab.size()) {
+        // Nothing drawn yet (a claim before the reveal): no group of level 0 on the board.
+        engine::logWarning("BOARD", "no hunter of kind ", heroAttrib.heroType, " level ",
+                           heroAttrib.level, " to claim; nothing is placed");
+        return;
+    }
     int target = -1;
     for (int n = 0; n < maxMergeAreaNum && n < data.unlockedAreaNum; ++n)
         if (!areaHasHunters(n)) {
@@ -181,6 +192,7 @@ void idleHeroGameManager::addNewHero(heroArmyAttrib heroAttrib) {
     lastNewHeroPutAreaID = target;
     placeHeroGroup(heroAttrib.heroType, heroAttrib.level, target);
     data.heroAreaList.push_back({target, heroAttrib.heroType, heroAttrib.level});
+    if (data.pendingHeroClaims > 0) --data.pendingHeroClaims;
     // It lands: from a metre up, after a moment, quickly down.
     engine::Transform& group = *areaHeroGrp(target);
     engine::Tweens& tweens = scene().system<engine::Tweens>();
