@@ -141,4 +141,17 @@ void Bullets::onDisable() {
     cancelInvoke("autoDisappear");
 }
 
+void releaseStuckSpears(engine::GameObject& animal) {
+    std::vector<Bullets*> stuck;
+    animal.getComponentsInChildren(stuck);
+    std::vector<engine::GameObject*>& listed = idleHeroGameManager::Instance->spearList;
+    for (Bullets* spear : stuck) {
+        auto found = std::find(listed.begin(), listed.end(), &spear->gameObject());
+        if (found == listed.end()) continue;
+        listed.erase(found);
+        spear->transform().setParent(nullptr, true);
+        animal.scene().system<engine::Pool>().despawn(spear->gameObject());
+    }
+}
+
 }  // namespace game

@@ -76,22 +76,9 @@ void idleHuntMonsterController::onDisable() {
         navMeshAgent->acceleration = oriAccelration;
     cancelInvoke();
     isBoss = false;
-    clearStuckSpears();
+    releaseStuckSpears(gameObject());
     runstop();
     scene().system<engine::BehaviorTrees>().removeTarget(*this);
-}
-
-void idleHuntMonsterController::clearStuckSpears() {
-    std::vector<Bullets*> stuck;
-    gameObject().getComponentsInChildren(stuck);
-    std::vector<engine::GameObject*>& listed = manager().spearList;
-    for (Bullets* spear : stuck) {
-        auto found = std::find(listed.begin(), listed.end(), &spear->gameObject());
-        if (found == listed.end()) continue;
-        listed.erase(found);
-        spear->transform().setParent(nullptr, true);
-        scene().system<engine::Pool>().despawn(spear->gameObject());
-    }
 }
 
 // ---- moving and animation switches --------------------------------------------------------

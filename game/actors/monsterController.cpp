@@ -10,6 +10,7 @@
 #include "engine/pool/pool.h"
 #include "engine/render/render.h"
 #include "engine/tween/tween.h"
+#include "game/actors/Bullets.h"
 #include "game/actors/damageNumber.h"
 #include "game/actors/heroController.h"
 #include "game/core/idleHeroGameManager.h"
@@ -50,6 +51,7 @@ void monsterController::onEnable() {
 
 void monsterController::onDisable() {
     cancelInvoke();
+    releaseStuckSpears(gameObject());
     scene().system<engine::Tweens>().kill(transform());
 }
 

@@ -170,3 +170,19 @@ TEST_F(chase, ChasersFromTheDataCountTowardTheBattlesEnd) {
     EXPECT_TRUE(manager().isWaitingForResult);
     EXPECT_TRUE(manager().currLevelSucceed);
 }
+
+// A chaser leaving the field takes none of the spears stuck in it along: they go back to the
+// pool and out of the manager's list with it.
+TEST_F(chase, SpearsStuckInAChaserLeaveWithIt) {
+    start();
+    flyToBattle();
+    monsterController& wolf = wolfAt({0.0f, 0.0f, 10.0f});
+    const engine::Template& spear = *hero().spearPrefab;
+    engine::GameObject& stuck =
+        scene().system<engine::Pool>().spawn(spear, wolf.transform().position(), spear.rotation);
+    stuck.transform().setParent(&wolf.transform(), true);
+    manager().spearList.push_back(&stuck);
+    scene().system<engine::Pool>().despawn(wolf.gameObject());
+    EXPECT_TRUE(manager().spearList.empty());
+    EXPECT_FALSE(stuck.activeSelf());
+}
