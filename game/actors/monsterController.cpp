@@ -21,7 +21,8 @@ namespace game {
 namespace {
 
 constexpr float kDeathSeconds = 3.0f;  // from the fall to the pool
-constexpr float kStopShare = 0.8f;     // of the bite's reach: where a charge stops short
+constexpr float kStopShare = 0.25f;    // of the bite's reach: a charge this near its place stops
+constexpr float kFlank = 1.1f;         // metres beside the leader where it stands to bite
 
 idleHeroGameManager& manager() { return *idleHeroGameManager::Instance; }
 
@@ -120,7 +121,13 @@ bool monsterController::isChasing() const {
            m.isGameStarted && m.isCameraToFightPos && !m.isWaitingForResult;
 }
 
-engine::Vec3 monsterController::heroPos() const { return manager().currHero->transform().position(); }
+// Beside the leader on the animal's side, not in front: the camera looks over the leader's
+// back, and an animal behind its body could be neither seen nor aimed at.
+engine::Vec3 monsterController::heroPos() const {
+    engine::Vec3 leader = manager().currHero->transform().position();
+    float side = transform().position().x >= leader.x ? 1.0f : -1.0f;
+    return leader + engine::Vec3(side * kFlank, 0.0f, 0.0f);
+}
 
 void monsterController::judgeHeroPos() {
     if (!isChasing() || biting_) return;
@@ -135,12 +142,16 @@ void monsterController::judgeHeroPos() {
     startMoveToHero(attrib.currRunSpeed);
 }
 
-// Between the looks: a charge stops short of the leader and bites; a leader that steps out of
-// reach is chased again at once.
+// Between the looks: a charge that reaches its place bites; a swerve that ends, or a leader
+// that steps out of reach, is chased again at once.
 void monsterController::update() {
     if (!isChasing()) return;
     preHeroPos = heroPos();
     if (isFleedWait) return;
+    if (!attrib.isMoving && !biting_) {
+        judgeHeroPos();
+        return;
+    }
     float distance = glm::distance(transform().position(), preHeroPos);
     if (!biting_ && attrib.isMoving && distance <= attrib.minAtkDistance * kStopShare) {
         stopMoving();
@@ -148,7 +159,7 @@ void monsterController::update() {
         setBool(attrib.runingBoolPar, false);
         setBool(attrib.closingAnimBoolPar, false);
         setBool("isAttacking", true);
-        turnTo(preHeroPos, 0.2f);
+        turnTo(manager().currHero->transform().position(), 0.2f);
     } else if (biting_ && distance > attrib.minAtkDistance) {
         biting_ = false;
         setBool("isAttacking", false);

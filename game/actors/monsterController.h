@@ -49,7 +49,7 @@ public:
     ENEMY_TYPE enemyType = ENEMY_TYPE::WOLF;  // the kind whose look it wears
     monsterAttrib attrib;
     engine::Transform* spawnTxtPos = nullptr;
-    engine::Vec3 preHeroPos{0.0f};  // the leader's place it chases, flees from and bites at
+    engine::Vec3 preHeroPos{0.0f};  // the place by the leader it chases, flees from and bites at
     bool isReChashed = false;
     bool isFleedWait = false;  // running off after a hit
     bool isFleeing = false;    // hit at least once in this life
@@ -61,6 +61,7 @@ public:
 private:
     // Alive, the leader alive, and a battle being fought.
     bool isChasing() const;
+    // Where it stands to bite: beside the leader.
     engine::Vec3 heroPos() const;
     // A hit it survives sends it off for fleeTime.
     void fleeFromHit();

@@ -130,7 +130,7 @@ TEST_F(chase, AWolfRunsAtTheLeaderBitesAndRunsOffWhenHit) {
     float reach = wolf.attrib.minAtkDistance;
     ASSERT_TRUE(runUntil([&] { return hero().attrib.currLife < hero().attrib.MaxLife; }, 12.0f));
     EXPECT_LE(distanceToLeader(wolf), reach);
-    EXPECT_GT(distanceToLeader(wolf), 0.5f * reach) << "it stops short of the leader";
+    EXPECT_GT(distanceToLeader(wolf), 0.5f * reach) << "it stands beside the leader, not in it";
 
     wolf.reduceMonsterLife(1.0f);
     seconds(wolf.fleeTime);
