@@ -229,11 +229,13 @@ TEST_F(resultScreen, OneInstanceFoundOrMadeAndASecondRemovesItself) {
     other.addComponent<game::RateAndReview>();
     frames(1);
     EXPECT_EQ(scene().find("another"), nullptr) << "the second one took its object away";
+    engine::Handle<game::RateAndReview> first = made;
     scene().destroy(made.gameObject());
     frames(1);
+    EXPECT_FALSE(first) << "gone, memory and all";
     game::RateAndReview& next = game::RateAndReview::Instance(scene());
-    EXPECT_NE(&next, &made);
     EXPECT_FALSE(next.destroyed());
+    EXPECT_EQ(next.gameObject().name(), "RateAndReview") << "made anew";
 }
 
 TEST_F(resultScreen, AnInstanceInTheSceneIsFoundNotMadeAgain) {
