@@ -133,7 +133,7 @@ json leaderState(const heroController& leader) {
             {"isReachEnd", leader.isReachEnd},
             {"position", {at.x, at.y, at.z}},
             {"hitPointPos", {aim.x, aim.y, aim.z}},
-            {"aimedPart", leader.hitPart ? leader.hitPart->tag() : std::string()},
+            {"aimedPart", leader.hitPart ? leader.hitPart.get()->tag() : std::string()},
             {"animation", leader.heroAnimatior ? leader.heroAnimatior->stateName() : ""}};
 }
 
