@@ -123,15 +123,15 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/links/storePage", "javascript:alert(1)",
          "data.links.storePage must be an http or https address"},
         {"/links/appId", nullptr, "data.links.appId is missing"},
-        {"/levelConfigs/0/subLevelConfigs/3/chaseEnemyConfigs/0/enemyType", "BEAR",
-         "data.levelConfigs[0].subLevelConfigs[3].chaseEnemyConfigs[0].enemyType has no entry in "
+        {"/levelConfigs/1/subLevelConfigs/1/chaseEnemyConfigs/0/enemyType", "BEAR",
+         "data.levelConfigs[1].subLevelConfigs[1].chaseEnemyConfigs[0].enemyType has no entry in "
          "chaseAnimals"},
         {"/chaseAnimals", nullptr,
-         "data.levelConfigs[0].subLevelConfigs[3].chaseEnemyConfigs[0].enemyType has no entry"},
-        {"/levelConfigs/0/subLevelConfigs/3/chaseEnemyConfigs/0/spawnTimeDelay", -2,
+         "data.levelConfigs[1].subLevelConfigs[1].chaseEnemyConfigs[0].enemyType has no entry"},
+        {"/levelConfigs/1/subLevelConfigs/1/chaseEnemyConfigs/0/spawnTimeDelay", -2,
          "chaseEnemyConfigs[0].spawnTimeDelay must be at least 0"},
-        {"/levelConfigs/0/subLevelConfigs/3/chaseEnemyConfigs", json::object(),
-         "data.levelConfigs[0].subLevelConfigs[3].chaseEnemyConfigs must be a list"},
+        {"/levelConfigs/1/subLevelConfigs/1/chaseEnemyConfigs", json::object(),
+         "data.levelConfigs[1].subLevelConfigs[1].chaseEnemyConfigs must be a list"},
         {"/chaseAnimals/1/enemyType", "WOLF", "data.chaseAnimals[1].enemyType is listed twice"},
         {"/chaseAnimals/0/monsterType", "ANGRY", "data.chaseAnimals[0].monsterType is 'ANGRY'"},
         {"/chaseAnimals/0/minAtkDistance", 0, "data.chaseAnimals[0].minAtkDistance must be at least"},
@@ -154,6 +154,20 @@ TEST(sceneDataRefusal, NamesTheField) {
         game::sceneDataResult result = game::parseSceneData(broken.dump());
         EXPECT_FALSE(result.data.has_value());
         EXPECT_NE(result.error.find(b.message), std::string::npos) << result.error;
+    }
+}
+
+// Level 1 teaches the army alone; from level 2 on some animals of every level go for the leader.
+TEST(sceneDataContent, ChasersComeFromTheSecondLevelOn) {
+    sceneData d = defaultData();
+    for (size_t l = 0; l < d.levelConfigs.size(); ++l) {
+        size_t chasers = 0;
+        for (const auto& sub : d.levelConfigs[l].subLevelConfigs)
+            chasers += sub.chaseEnemyConfigs.size();
+        if (l == 0)
+            EXPECT_EQ(chasers, 0u);
+        else
+            EXPECT_GT(chasers, 0u) << "level " << l + 1;
     }
 }
 
