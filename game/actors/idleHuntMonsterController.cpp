@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
 #include "game/actors/Bullets.h"
+#include "game/actors/damageNumber.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
@@ -30,23 +31,6 @@ constexpr float kNumberSpacing = 0.15f;    // seconds: hits sooner after a numbe
 const engine::Vec3 kBoarCentre{0.0f, 0.8091245f, 0.0f};
 
 idleHeroGameManager& manager() { return *idleHeroGameManager::Instance; }
-
-// "{0:N2}": two decimals with digit grouping (1,234.50). Built forward, digit by digit.
-std::string groupedTwoDecimals(float value) {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.2f", double(value));
-    std::string_view all = digits;
-    size_t point = all.find('.');
-    size_t first = all.front() == '-' ? 1 : 0;
-    std::string text(all.substr(0, first));
-    for (size_t i = first; i < point; ++i) {
-        text += all[i];
-        size_t left = point - i - 1;
-        if (left > 0 && left % 3 == 0) text += ',';
-    }
-    text += all.substr(point);
-    return text;
-}
 
 }  // namespace
 
@@ -102,22 +86,9 @@ void idleHuntMonsterController::onDisable() {
         navMeshAgent->acceleration = oriAccelration;
     cancelInvoke();
     isBoss = false;
-    clearStuckSpears();
+    releaseStuckSpears(gameObject());
     runstop();
     scene().system<engine::BehaviorTrees>().removeTarget(*this);
-}
-
-void idleHuntMonsterController::clearStuckSpears() {
-    std::vector<Bullets*> stuck;
-    gameObject().getComponentsInChildren(stuck);
-    std::vector<engine::GameObject*>& listed = manager().spearList;
-    for (Bullets* spear : stuck) {
-        auto found = std::find(listed.begin(), listed.end(), &spear->gameObject());
-        if (found == listed.end()) continue;
-        listed.erase(found);
-        spear->transform().setParent(nullptr, true);
-        scene().system<engine::Pool>().despawn(spear->gameObject());
-    }
 }
 
 // ---- moving and animation switches --------------------------------------------------------

@@ -83,8 +83,6 @@ private:
     void setBools(bool running, bool walking, bool attacking, bool isDead);
     void setBar(float fill);
     void stopAgent();
-    // The spears stuck in this animal go back to the pool and leave the manager's list.
-    void clearStuckSpears();
 
     engine::PropertyBlock _propBlock;
     engine::PropertyBlock _Ori_propBlock;

@@ -78,6 +78,8 @@ struct node {
         return {*found, root};
     }
     node at(size_t index) const { return {value[index], root}; }
+    // For a field that older data files do not have.
+    bool has(const char* key) const { return value.is_object() && value.contains(key); }
     [[noreturn]] void fail(const std::string& why) const { throw dataError(path() + " " + why); }
 
     // The entries of a list, which must hold between `min` and `max` of them.
@@ -152,6 +154,14 @@ M::enemyConfig readEnemy(node entry) {
     return enemy;
 }
 
+// A chasing animal: its kind and when it comes; never a boss.
+M::enemyConfig readChaser(node entry) {
+    M::enemyConfig chaser;
+    chaser.enemyType = ENEMY_TYPE(entry["enemyType"].name(kEnemyNames));
+    chaser.spawnTimeDelay = entry["spawnTimeDelay"].number(0.0f);
+    return chaser;
+}
+
 std::vector<M::enemyConfig> readEnemies(node list) {
     std::vector<M::enemyConfig> enemies;
     for (size_t i = 0, n = list.list(0); i < n; ++i) enemies.push_back(readEnemy(list.at(i)));
@@ -167,6 +177,11 @@ M::subLevelConfig readSubLevel(node entry) {
     // The wave bar divides by the number of animals, and only a death can win a battle.
     if (sub.enemyConfigs.empty() && sub.bossEnemyConfigs.empty())
         entry.fail("needs at least one animal in enemyConfigs or bossEnemyConfigs");
+    if (entry.has("chaseEnemyConfigs")) {
+        node chasers = entry["chaseEnemyConfigs"];
+        for (size_t i = 0, n = chasers.list(0); i < n; ++i)
+            sub.chaseEnemyConfigs.push_back(readChaser(chasers.at(i)));
+    }
     return sub;
 }
 
@@ -219,6 +234,46 @@ void readAnimals(node animals, sceneData& out) {
         kind.speed = entry["speed"].number(0.1f);
         kind.acceleration = entry["acceleration"].number(0.1f);
         kind.scale = entry["scale"].number(0.1f);
+    }
+}
+
+constexpr std::array<const char*, 3> kAnimalTypeNames = {"AGGRESSIVE", "PASSIVE", "DEFENSIVE"};
+
+// The kinds that can chase the leader, with their numbers; none in older data.
+void readChaseAnimals(node root, sceneData& out) {
+    out.chaseAnimals.assign(kEnemyTypeCount, std::nullopt);
+    if (!root.has("chaseAnimals")) return;
+    node animals = root["chaseAnimals"];
+    for (size_t i = 0, n = animals.list(0, kEnemyTypeCount); i < n; ++i) {
+        node entry = animals.at(i);
+        int type = entry["enemyType"].name(kEnemyNames);
+        if (out.chaseAnimals[size_t(type)]) entry["enemyType"].fail("is listed twice");
+        chaseAnimalKind kind;
+        monsterAttrib& a = kind.attrib;
+        a.monsterType = ANIMALL_TYPE(entry["monsterType"].name(kAnimalTypeNames));
+        a.isCanTurn = entry["isCanTurn"].flag();
+        a.minAtkDistance = entry["minAtkDistance"].number(0.1f);
+        a.minWalkDistance = entry["minWalkDistance"].number(0.0f);
+        a.MaxWalkSpeed = entry["MaxWalkSpeed"].number(0.1f);
+        a.MaxRunSpeed = entry["MaxRunSpeed"].number(0.1f);
+        a.MaxLife = entry["MaxLife"].number(1.0f);
+        a.atk = entry["atk"].number(0.0f);
+        a.runingBoolPar = "isRunning";
+        a.closingAnimBoolPar = "isWalking";
+        kind.fleeTime = entry["fleeTime"].number(0.0f);
+        out.chaseAnimals[size_t(type)] = kind;
+    }
+}
+
+// Every chasing animal of the waves needs its kind's numbers.
+void checkChasers(node levels, const sceneData& out) {
+    for (size_t l = 0; l < out.levelConfigs.size(); ++l) {
+        const auto& subs = out.levelConfigs[l].subLevelConfigs;
+        for (size_t s = 0; s < subs.size(); ++s)
+            for (size_t c = 0; c < subs[s].chaseEnemyConfigs.size(); ++c)
+                if (!out.chaseAnimals[size_t(subs[s].chaseEnemyConfigs[c].enemyType)])
+                    levels.at(l)["subLevelConfigs"].at(s)["chaseEnemyConfigs"].at(c)["enemyType"].fail(
+                        "has no entry in chaseAnimals");
     }
 }
 
@@ -417,6 +472,8 @@ sceneData readAll(node root) {
     readPlaces(root, out);
     readLandscapes(root["landscapes"], out);
     readAnimals(root["animals"], out);
+    readChaseAnimals(root, out);
+    checkChasers(root["levelConfigs"], out);
     readHunters(root["hunters"], out);
     readLinks(root["links"], out);
     readLeader(root["leader"], out);

@@ -26,6 +26,12 @@ struct animalKind {
     float scale = 1.0f;
 };
 
+// Numbers of a kind that chases the leader.
+struct chaseAnimalKind {
+    monsterAttrib attrib;
+    float fleeTime = 0.0f;  // seconds a hit it survives scares it off
+};
+
 // Numbers of one hunter kind's templates (every level alike).
 struct hunterKind {
     HERO_TYPE heroType = HERO_TYPE::SPEAR;
@@ -80,6 +86,8 @@ struct sceneData {
     engine::Vec3 mapCenter{0.0f};
     std::vector<landscapeEntry> landscapes;  // index level - 1
     std::vector<animalKind> animals;         // index ENEMY_TYPE
+    // index ENEMY_TYPE; none for a kind that does not chase
+    std::vector<std::optional<chaseAnimalKind>> chaseAnimals;
     std::vector<hunterKind> hunters;         // index HERO_TYPE
     linkSettings links;
     leaderSetup leader;

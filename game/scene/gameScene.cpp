@@ -385,6 +385,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     // After the manager: the leader's start reads the save record the manager's start loads.
     manager.currHero = &buildLeader(scene, data, ui);
     manager.monsterPrefabs = registerAnimalTemplates(scene, data);
+    manager.chaseMonsterPrefabs = registerChaseTemplates(scene, data);
     manager.bgmController = &buildSoundObjects(scene);
     wireOperations(scene, manager);
     wireButtons(scene, ui);

@@ -31,7 +31,8 @@ void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) 
     auto* bar = object ? object->getComponent<engine::Bar>() : nullptr;
     const idleHeroGameManager::subLevelConfig* wave = m.currentWave();
     if (!bar || !wave) return;
-    size_t n = wave->enemyConfigs.size() + wave->bossEnemyConfigs.size();
+    size_t n = wave->enemyConfigs.size() + wave->bossEnemyConfigs.size() +
+               wave->chaseEnemyConfigs.size();
     if (n == 0) return;
     int t = stg3DTime::time ? stg3DTime::time->getPendingTimersCount() : 0;
     bar->value = float(double(n) - double(t)) / float(n);

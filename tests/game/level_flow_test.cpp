@@ -165,10 +165,11 @@ TEST_F(levelFlow, NextLevelAdvancesTheSubLevel) {
         call("nextLevel");
         EXPECT_EQ(saved().gameLevel, s.nextLevel);
         EXPECT_EQ(saved().gameSubLevel, s.nextSub);
-        // The new sub-level's wave is scheduled, one timer per animal.
+        // The new sub-level's wave is scheduled, one timer per animal, chasing ones too.
         const auto& wave =
             data.levelConfigs[size_t(s.nextLevel - 1)].subLevelConfigs[size_t(s.nextSub - 1)];
-        EXPECT_EQ(timers(), int(wave.enemyConfigs.size() + wave.bossEnemyConfigs.size()));
+        EXPECT_EQ(timers(), int(wave.enemyConfigs.size() + wave.bossEnemyConfigs.size() +
+                                wave.chaseEnemyConfigs.size()));
     }
 }
 
@@ -196,7 +197,8 @@ TEST_F(levelFlow, PastTheLastLevelTheLastOneIsPlayedAgain) {
         saved().gameLevel = s.level;
         call("backToMenuLevel");
         const auto& last = data.levelConfigs[11].subLevelConfigs[0];
-        EXPECT_EQ(timers(), int(last.enemyConfigs.size() + last.bossEnemyConfigs.size()));
+        EXPECT_EQ(timers(), int(last.enemyConfigs.size() + last.bossEnemyConfigs.size() +
+                                last.chaseEnemyConfigs.size()));
         EXPECT_TRUE(manager().gameScenes[11]->activeSelf());
         for (size_t i = 0; i < manager().gameScenes.size(); ++i)
             if (i != 11) {

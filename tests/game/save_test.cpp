@@ -323,8 +323,9 @@ TEST_F(saveFile, ATamperedFileIsRepairedOnLoad) {
     EXPECT_EQ(saved().heroAreaList, (std::vector<heroAreaAttribute>{{0, 0, 1}}));
     EXPECT_NE(log.find("gameSubLevel 42 is out of range, set to 5"), std::string::npos) << log;
     EXPECT_NE(log.find("unknown hunter kind 99"), std::string::npos) << log;
-    EXPECT_EQ(timers(), int(data.levelConfigs[3].subLevelConfigs[4].enemyConfigs.size() +
-                            data.levelConfigs[3].subLevelConfigs[4].bossEnemyConfigs.size()));
+    const auto& wave = data.levelConfigs[3].subLevelConfigs[4];
+    EXPECT_EQ(timers(), int(wave.enemyConfigs.size() + wave.bossEnemyConfigs.size() +
+                            wave.chaseEnemyConfigs.size()));
 }
 
 TEST_F(saveFile, AnOlderRecordKeepsFreshValuesForWhatItLacks) {
