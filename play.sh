@@ -7,6 +7,7 @@ source scripts/deps.sh
 spearwood_install_missing
 
 if [ "${1:-}" = "--web" ]; then
+  spearwood_install_npm  # the closure compiler minifies the page's JavaScript
   export NODE_PATH=/usr/share/nodejs  # em++ runs its JavaScript tools under Debian's node
   cmake --preset web >/dev/null
   cmake --build --preset web

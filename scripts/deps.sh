@@ -1,6 +1,6 @@
-# Installs the Debian packages the project needs, and the npm packages of the browser tests;
-# sourced by play.sh and test.sh. As root it runs apt-get; otherwise it prints the exact line
-# to run and stops.
+# Installs the Debian packages the project needs, and its npm packages (the browser tests'
+# driver, the web build's closure compiler); sourced by play.sh and test.sh. As root it runs
+# apt-get; otherwise it prints the exact line to run and stops.
 
 spearwood_packages=(
   cmake ninja-build g++ pkg-config
@@ -37,12 +37,12 @@ spearwood_install_missing() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The browser tests' packages, exactly as package-lock.json pins them (npm ci), when
+# The npm packages, exactly as package-lock.json pins them (npm ci), when
 # node_modules is missing or older than the lock file. npm comes with most Node builds;
 # Debian ships it apart.
 spearwood_install_npm() {
   command -v npm >/dev/null 2>&1 || spearwood_install_missing npm
   [ node_modules/.package-lock.json -nt package-lock.json ] && return 0
-  echo "Installing the browser tests' npm packages (npm ci)"
+  echo "Installing the npm packages (npm ci)"
   npm ci --no-audit --no-fund
 }

@@ -11,7 +11,7 @@ void (*whenLoaded)() = nullptr;
 EM_JS(void, startLoading, (const char* folderText), {
     var folder = UTF8ToString(folderText);
     var saves = {folder : folder, storing : 0, keep : false, waiters : []};
-    Module.spearwoodSaves = saves;
+    Module['spearwoodSaves'] = saves;
 
     function request(r) {
         return new Promise(function(done, fail) {
@@ -41,10 +41,10 @@ EM_JS(void, startLoading, (const char* folderText), {
                 cursor.onerror = function() { done(null); };
                 cursor.onsuccess = function() {
                     var c = cursor.result;
-                    if (!c) return done(found ? {files : files} : null);
+                    if (!c) return done(found ? {'files' : files} : null);
                     var path = String(c.key);
-                    if (c.value && c.value.contents && path.indexOf(folder + '/') == 0) {
-                        files[path.substring(folder.length + 1)] = c.value.contents;
+                    if (c.value && c.value['contents'] && path.indexOf(folder + '/') == 0) {
+                        files[path.substring(folder.length + 1)] = c.value['contents'];
                         found = true;
                     }
                     c.continue();
@@ -62,10 +62,10 @@ EM_JS(void, startLoading, (const char* folderText), {
         .then(function(record) { return record || readOldCopy(); })
         .then(function(record) {
             if (!record) return;
-            if (typeof record.files != 'object') throw new Error('the stored copy is misshapen');
-            for (var name in record.files) {
+            if (typeof record['files'] != 'object') throw new Error('the stored copy is misshapen');
+            for (var name in record['files']) {
                 if (name.indexOf('/') >= 0 || name == '.' || name == '..') continue;
-                FS.writeFile(folder + '/' + name, new Uint8Array(record.files[name]));
+                FS.writeFile(folder + '/' + name, new Uint8Array(record['files'][name]));
             }
         })
         .catch(function(e) {
@@ -88,7 +88,7 @@ EM_JS(void, startLoading, (const char* folderText), {
         saves.store
             .then(function(db) {
                 var t = db.transaction('folders', 'readwrite');
-                t.objectStore('folders').put({files : files, written : Date.now()}, folder);
+                t.objectStore('folders').put({'files' : files, 'written' : Date.now()}, folder);
                 return new Promise(function(done, fail) {
                     t.oncomplete = done;
                     t.onabort = t.onerror = function() { fail(t.error); };
@@ -101,14 +101,14 @@ EM_JS(void, startLoading, (const char* folderText), {
             });
     };
     // Resolves once every store asked for so far is done (the page's tests wait on it).
-    saves.settled = function() {
+    saves['settled'] = function() {
         if (saves.storing == 0) return Promise.resolve();
         return new Promise(function(done) { saves.waiters.push(done); });
     };
 });
 
 EM_JS(void, putFolder, (), {
-    if (Module.spearwoodSaves) Module.spearwoodSaves.put();
+    if (Module['spearwoodSaves']) Module['spearwoodSaves'].put();
 });
 
 }  // namespace

@@ -62,8 +62,9 @@ WebGame* web = nullptr;
 
 // Tells the page how far the start-up is (0 to 1) and what it does now.
 void showProgress(double done, const char* doing) {
-    EM_ASM({ if (Module.spearwoodProgress) Module.spearwoodProgress($0, UTF8ToString($1)); },
-           done, doing);
+    EM_ASM({
+        if (Module['spearwoodProgress']) Module['spearwoodProgress']($0, UTF8ToString($1));
+    }, done, doing);
 }
 
 // Whether the GPU went (its process crashed or was stopped): the context is not made anew,
@@ -77,7 +78,7 @@ bool gpuLost() {
 void showFailure(const char* why) {
     if (gpuLost()) why = "gpu";
     web->stopped = true;
-    EM_ASM({ if (Module.spearwoodFailed) Module.spearwoodFailed(UTF8ToString($0)); }, why);
+    EM_ASM({ if (Module['spearwoodFailed']) Module['spearwoodFailed'](UTF8ToString($0)); }, why);
 }
 
 // Runs the next start-up step in a task of its own, after whatever the page has waiting.
@@ -97,7 +98,7 @@ void scheduleStep() {
 void scheduleSound() {
     EM_ASM({
         var open = function() { _spearwoodOpenSound(); };
-        if (window.requestIdleCallback) requestIdleCallback(open, {timeout : 1000});
+        if (window.requestIdleCallback) window.requestIdleCallback(open, {'timeout' : 1000});
         else setTimeout(open, 200);
     });
 }
@@ -106,7 +107,7 @@ void tickFrame() {
     app::runFrame(*web->run.session, app::frameMode::Play);
     if (web->shown) return;
     web->shown = true;
-    EM_ASM({ if (Module.spearwoodShown) Module.spearwoodShown(); });
+    EM_ASM({ if (Module['spearwoodShown']) Module['spearwoodShown'](); });
     scheduleSound();
 }
 
@@ -262,8 +263,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
     showProgress(double(web->nextStep) / double(kStepCount), step.doing);
     bool done = step.run();
     // For the page benchmark: what each step took.
-    EM_ASM({ performance.measure('spearwood-step ' + UTF8ToString($0), {start : $1, end : performance.now()}); },
-           step.name, started);
+    EM_ASM({
+        performance.measure('spearwood-step ' + UTF8ToString($0),
+                            {'start' : $1, 'end' : performance.now()});
+    }, step.name, started);
     if (!web->stopped && gpuLost()) {
         engine::logError("WEB", "the WebGL context was lost during the start-up");
         showFailure("gpu");

@@ -20,7 +20,7 @@ PageDriver::PageDriver(game::gameSession& session)
         {
             var buffer = $0;
             var size = $1;
-            Module.spearwoodDriver = function(line) {
+            Module['spearwoodDriver'] = function(line) {
                 stringToUTF8(String(line), buffer, size);
                 var text = UTF8ToString(_spearwoodDriverRun());
                 return text.split('\n').filter(Boolean).map(function(l) { return JSON.parse(l); });

@@ -12,19 +12,19 @@ EM_JS(void, startCollector, (const char* address, int batchSize, int limit, int 
         retryMs: Math.max(0, retryMs), key: 'spearwood-collector-queue', queue: [],
         sending: false, timer: 0
     };
-    try { c.queue = JSON.parse(localStorage.getItem(c.key) || '[]').filter(function(e) { return typeof e === 'string'; }); }
+    try { c.queue = JSON.parse(window.localStorage.getItem(c.key) || '[]').filter(function(e) { return typeof e === 'string'; }); }
     catch (e) { c.queue = []; }
     c.save = function() {
         if (c.queue.length > c.limit) {
             console.warn('[ANALYTICS] collector queue full: the ' + (c.queue.length - c.limit) + ' oldest events are dropped');
             c.queue.splice(0, c.queue.length - c.limit);
         }
-        try { localStorage.setItem(c.key, JSON.stringify(c.queue)); } catch (e) {}
+        try { window.localStorage.setItem(c.key, JSON.stringify(c.queue)); } catch (e) {}
     };
     c.body = function(batch) {
         var first = {};
         try { first = JSON.parse(batch[0]); } catch (e) {}
-        var id = (first.session || "") + '-' + (first.seq || 0);
+        var id = (first['session'] || "") + '-' + (first['seq'] || 0);
         return '{"batch":' + JSON.stringify(id) + ',"events":[' + batch.join(',') + ']}';
     };
     c.later = function() {

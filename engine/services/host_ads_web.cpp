@@ -17,15 +17,19 @@ std::map<int, AdOutcome>& answers() {
 
 bool offered() {
     return EM_ASM_INT({
-        var a = window.spearwoodHostAds;
-        return a && typeof a.showInterstitial === 'function' &&
-               typeof a.showRewardedVideo === 'function' && typeof a.isVideoReady === 'function' ? 1 : 0;
+        var a = window['spearwoodHostAds'];
+        return a && typeof a['showInterstitial'] === 'function' &&
+               typeof a['showRewardedVideo'] === 'function' &&
+               typeof a['isVideoReady'] === 'function' ? 1 : 0;
     }) != 0;
 }
 
 bool videoReady() {
     return EM_ASM_INT({
-        try { return window.spearwoodHostAds && window.spearwoodHostAds.isVideoReady() === true ? 1 : 0; }
+        try {
+            var a = window['spearwoodHostAds'];
+            return a && a['isVideoReady']() === true ? 1 : 0;
+        }
         catch (e) { return 0; }
     }) != 0;
 }
@@ -37,8 +41,8 @@ void show(AdKind kind, int ticket) {
         var video = $0 === 1;
         var asked;
         try {
-            var a = window.spearwoodHostAds;
-            asked = Promise.resolve(video ? a.showRewardedVideo() : a.showInterstitial());
+            var a = window['spearwoodHostAds'];
+            asked = Promise.resolve(video ? a['showRewardedVideo']() : a['showInterstitial']());
         } catch (e) {
             asked = Promise.reject(e);
         }

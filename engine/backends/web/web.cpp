@@ -54,7 +54,8 @@ public:
     }
     bool prefersReducedMotion() const override {
         return EM_ASM_INT({
-            return window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+            var query = '(prefers-reduced-motion: reduce)';
+            return window.matchMedia && window.matchMedia(query).matches ? 1 : 0;
         });
     }
     void setNeverSleep(bool on) override {
@@ -66,15 +67,15 @@ public:
     void holdWakeLock() {
         EM_ASM(
             {
-                if (!navigator.wakeLock) return;
+                if (!navigator['wakeLock']) return;
                 var lock = Module.screenWakeLock;
                 if (!$0) {
-                    if (lock) lock.release();
+                    if (lock) lock['release']();
                     Module.screenWakeLock = null;
                     return;
                 }
-                if (document.visibilityState != 'visible' || (lock && !lock.released)) return;
-                navigator.wakeLock.request('screen')
+                if (document.visibilityState != 'visible' || (lock && !lock['released'])) return;
+                navigator['wakeLock']['request']('screen')
                     .then(function(l) { Module.screenWakeLock = l; })
                     .catch(function(e) { console.warn('[WEB] the screen may dim: ' + e); });
             },
@@ -284,7 +285,7 @@ void drawFrame(Scene& scene, glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) return;
     if (!web.renderer.ready()) {
         if (!web.toldUnusable)
-            EM_ASM({ if (Module.spearwoodFailed) Module.spearwoodFailed('webgl'); });
+            EM_ASM({ if (Module['spearwoodFailed']) Module['spearwoodFailed']('webgl'); });
         web.toldUnusable = true;
         return;
     }
