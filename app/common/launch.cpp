@@ -1,19 +1,15 @@
 #include "app/common/launch.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "engine/persist/data_folder.h"
 #include "game/core/sceneData.h"
 
 namespace app {
 
-std::istream& launch::script() {
-    return scriptFile.is_open() ? static_cast<std::istream&>(scriptFile) : std::cin;
-}
-
 bool readOptions(int argc, char** argv, launch& out) {
     if (auto problem = engine::parseDriverOptions(argc, argv, out.options)) {
-        std::cerr << out.program << ": " << *problem << "\n";
+        std::fprintf(stderr, "%s: %s\n", out.program.c_str(), problem->c_str());
         return false;
     }
     return true;
@@ -27,15 +23,9 @@ bool startGame(launch& out, engine::Screen screen, engine::Device* device) {
                                      ? game::embeddedSceneData()
                                      : game::loadSceneDataFile(options.dataFile);
     if (!data.data) {
-        std::cerr << out.program << ": scene data refused: " << data.error << "\n";
+        std::fprintf(stderr, "%s: scene data refused: %s\n", out.program.c_str(),
+                     data.error.c_str());
         return false;
-    }
-    if (!options.script.empty() && options.script != "-") {
-        out.scriptFile.open(options.script);
-        if (!out.scriptFile) {
-            std::cerr << out.program << ": cannot open script " << options.script << "\n";
-            return false;
-        }
     }
     out.session = std::make_unique<game::gameSession>(
         std::move(*data.data), engine::dataFolder(options.saveDir, kProductFolder), options.seed, screen, device);

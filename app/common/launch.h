@@ -1,8 +1,6 @@
 #pragma once
-// What every app does before its first frame: read the options, open the script, load the
-// scene data and start the game. The headless and the desktop app share it.
-#include <fstream>
-#include <iosfwd>
+// What every app does before its first frame: read the options, load the scene data and start
+// the game. Every app shares it; the script is the console's (console.h).
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,18 +19,13 @@ struct launch {
 
     std::string program;  // name in messages
     engine::DriverOptions options;
-    std::ifstream scriptFile;
     std::unique_ptr<game::gameSession> session;
-
-    // The script's lines: the file, or standard input for "-" and for no script.
-    std::istream& script();
 };
 
 // Reads the command line into `out.options`; false after printing the problem.
 bool readOptions(int argc, char** argv, launch& out);
-// Opens the script and starts the game on a screen of `screen` pixels with the platform's
-// `device` (none: the scene's recording one); false after printing the problem (a script that
-// cannot be opened, scene data that is refused).
+// Starts the game on a screen of `screen` pixels with the platform's `device` (none: the
+// scene's recording one); false after printing why the scene data is refused.
 bool startGame(launch& out, engine::Screen screen, engine::Device* device = nullptr);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/console.h"
 #include "app/common/frame.h"
 #include "app/common/launch.h"
 #include "engine/backends/platform.h"
@@ -52,6 +53,7 @@ struct FrameClock {
 
 struct DesktopApp {
     app::launch run{"spearwood"};
+    app::ScriptConsole console;
     FrameClock clock;
 
     bool scripted() const { return !run.options.script.empty(); }
@@ -66,8 +68,9 @@ struct DesktopApp {
         };
         // The frame the game started with, for a shot before any frame.
         engine::drawFrame(session.scene(), {run.options.width, run.options.height});
-        engine::Driver driver(session.scene(), [&] { clock.time(session); }, hooks, std::cout);
-        driver.run(run.script());
+        engine::Driver driver(session.scene(), [&] { clock.time(session); }, hooks,
+                              app::ScriptConsole::answers());
+        driver.run(console.script());
         clock.report(run.options.width, run.options.height);
         return 0;
     }
@@ -82,7 +85,7 @@ struct DesktopApp {
 
 int main(int argc, char** argv) {
     DesktopApp app;
-    if (!app::readOptions(argc, argv, app.run)) return 2;
+    if (!app::readOptions(argc, argv, app.run) || !app.console.open(app.run)) return 2;
     engine::WindowOptions window;
     window.title = app::kProductName;
     if (app.run.options.sizeGiven && !app.scripted()) {

@@ -14,7 +14,10 @@ char lineBuffer[4096] = {};  // the page writes the line here
 
 PageDriver::PageDriver(game::gameSession& session)
     : driver_(session.scene(), [&session] { runFrame(session, frameMode::Script); },
-              session.driverHooks(), out_) {
+              session.driverHooks(), [this](std::string_view line) {
+                  answer_ += line;
+                  answer_ += '\n';
+              }) {
     pageDriver = this;
     EM_ASM(
         {
@@ -30,9 +33,8 @@ PageDriver::PageDriver(game::gameSession& session)
 }
 
 const std::string& PageDriver::run(const std::string& line) {
-    out_.str({});
+    answer_.clear();
     driver_.runLine(line);
-    answer_ = out_.str();
     return answer_;
 }
 

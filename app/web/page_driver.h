@@ -4,7 +4,6 @@
 // game and returns its JSON answers. The browser tests check state and set coins through it;
 // a player gains nothing from it that the game does not already show or allow.
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/driver/driver.h"
@@ -21,8 +20,7 @@ public:
     const std::string& run(const std::string& line);
 
 private:
-    std::ostringstream out_;
-    std::string answer_;
+    std::string answer_;  // the lines of the line run last
     engine::Driver driver_;
 };
 

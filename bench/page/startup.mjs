@@ -8,10 +8,18 @@
 //                   one apart from the one that made the WebGL context
 //   steps           what each start-up step of the game took (its 'spearwood-step NAME'
 //                   measure), and the long tasks with what ran in them
-// and prints them with the median of the runs. Given several builds, it takes turns between
-// them run by run, so a busy machine weighs on each alike, and prints each one's medians.
+// and prints them with the median of the runs. Each run also loads a blank page (a line of
+// text, from the same server) in a fresh browser of its own, and gives the game's
+// interactive time as a ratio of that page's first paint: what the browser and the machine
+// cost any page at that moment, so the ratio holds still where the load moves both. Given
+// several builds, it takes turns between them run by run, so a busy machine weighs on each
+// alike, and prints each one's medians.
 //
 //   node bench/page/startup.mjs [RUNS] [BUILD_DIR...]     (default 5 runs of build/web)
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+
 import {launchBrowser, newScreen, webBuild} from '../../tests/browser/browser.mjs';
 import {serveWeb} from '../../scripts/serve_web.mjs';
 
@@ -80,7 +88,18 @@ function readTrace(events) {
   };
 }
 
-async function measureOnce(url) {
+// The first paint of the blank page, from its trace events.
+function readBlankPaint(events) {
+  const start = events.find((e) => e.name === 'navigationStart');
+  const paint = events.find((e) => e.pid === start.pid && e.name === 'firstContentfulPaint') ||
+                events.find((e) => e.pid === start.pid && e.name === 'firstPaint');
+  if (!paint) throw new Error('the blank page\'s trace has no first paint');
+  return ms(paint.ts - start.ts);
+}
+
+// Loads `url` in a fresh browser on a phone's screen until `loaded` holds in the page; the
+// trace events of the load.
+async function traceLoad(url, loaded) {
   const browser = await launchBrowser();
   try {
     const context = await newScreen(browser, 'phone');
@@ -88,14 +107,31 @@ async function measureOnce(url) {
     await browser.startTracing(page, {categories: ['devtools.timeline', 'blink.user_timing',
                                                    'loading', 'disabled-by-default-devtools.timeline']});
     await page.goto(url);
-    await page.waitForFunction(() => performance.getEntriesByName('spearwood-first-frame').length > 0,
-                               null, {timeout: 30000});
-    await page.waitForTimeout(300);  // the frame's task ends and reaches the trace
-    const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
-    return readTrace(events);
+    await page.waitForFunction(loaded, null, {timeout: 30000});
+    await page.waitForTimeout(300);  // the task ends and reaches the trace
+    return JSON.parse((await browser.stopTracing()).toString()).traceEvents;
   } finally {
     await browser.close();
   }
+}
+
+async function measureOnce(url) {
+  return readTrace(await traceLoad(
+      url, () => performance.getEntriesByName('spearwood-first-frame').length > 0));
+}
+
+async function measureBlank(url) {
+  return readBlankPaint(await traceLoad(url, () => performance.getEntriesByType('paint').length > 0));
+}
+
+// A page with nothing but a line of text, served the way the game is.
+function blankPageFolder() {
+  const dir = mkdtempSync(join(tmpdir(), 'spearwood-blank-'));
+  writeFileSync(join(dir, 'index.html'),
+                '<!doctype html><html lang="en"><meta charset="utf-8">' +
+                '<meta name="viewport" content="width=device-width, initial-scale=1">' +
+                '<title>blank</title><p>Blank page</p></html>\n');
+  return dir;
 }
 
 function median(values) {
@@ -105,21 +141,32 @@ function median(values) {
 
 function summarise(results) {
   const summary = {};
-  for (const key of ['firstPaint', 'firstFrame', 'interactive', 'longestTask', 'longestOtherTask'])
+  for (const key of ['firstPaint', 'firstFrame', 'interactive', 'longestTask', 'longestOtherTask',
+                     'blankPaint', 'interactiveToBlankPaint'])
     summary[key] = median(results.map((r) => r[key]));
   console.log(`median of ${results.length} (ms after navigation; tasks in ms): ${JSON.stringify(summary)}`);
   const names = [...new Set(results.flatMap((r) => Object.keys(r.steps)))];
   const steps = Object.fromEntries(names.map((name) => [name, median(results.map((r) => r.steps[name]))]));
   console.log(`median of each start-up step (ms): ${JSON.stringify(steps)}`);
+  console.log(`interactive / blank page's first paint: ${summary.interactiveToBlankPaint} ` +
+              `(median of the runs' ratios)`);
 }
 
 const servers = [];
+const blankDir = blankPageFolder();
 try {
-  for (const dir of builds) servers.push(await serveWeb(dir, 0));
+  const blank = await serveWeb(blankDir, 0);
+  servers.push(blank);
+  const gameServers = [];
+  for (const dir of builds) gameServers.push(await serveWeb(dir, 0));
+  servers.push(...gameServers);
   const results = builds.map(() => []);
   for (let i = 0; i < runs; ++i) {
+    const blankPaint = await measureBlank(blank.url);
     for (let b = 0; b < builds.length; ++b) {
-      const r = await measureOnce(servers[b].url);
+      const r = await measureOnce(gameServers[b].url);
+      r.blankPaint = blankPaint;
+      r.interactiveToBlankPaint = Math.round(r.interactive / blankPaint * 100) / 100;
       results[b].push(r);
       const {steps, ...rest} = r;
       console.log(`${builds.length > 1 ? `${builds[b]} ` : ''}run ${i + 1}: ${JSON.stringify(rest)}`);
@@ -131,4 +178,5 @@ try {
   }
 } finally {
   for (const server of servers) await server.close();
+  rmSync(blankDir, {recursive: true, force: true});
 }

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace engine {
@@ -17,6 +18,21 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void setLogLevel(LogLevel level) { minimumLevel = level; }
+
+void appendNumber(std::string& out, long long value) {
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void appendNumber(std::string& out, unsigned long long value) {
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void appendNumber(std::string& out, double value) {
+    char text[32];
+    out.append(text, size_t(std::snprintf(text, sizeof text, "%g", value)));
+}
 
 void logLine(LogLevel level, std::string_view tag, std::string_view message) {
     if (level < minimumLevel) return;

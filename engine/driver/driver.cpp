@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
-#include <ostream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -314,10 +312,15 @@ std::optional<std::string> parseDriverOptions(int argc, char** argv, DriverOptio
 
 namespace {
 
+// Words apart at white space, as the C locale has it.
 std::vector<std::string> splitWords(std::string_view line) {
+    static constexpr std::string_view space = " \t\n\v\f\r";
     std::vector<std::string> words;
-    std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;) words.push_back(w);
+    for (size_t at = line.find_first_not_of(space); at != std::string_view::npos;) {
+        size_t end = std::min(line.find_first_of(space, at), line.size());
+        words.emplace_back(line.substr(at, end - at));
+        at = line.find_first_not_of(space, end);
+    }
     return words;
 }
 
@@ -327,8 +330,12 @@ long framesFor(double seconds) {
 
 }  // namespace
 
-Driver::Driver(Scene& scene, std::function<void()> tickFrame, DriverHooks hooks, std::ostream& out)
-    : scene_(scene), tickFrame_(std::move(tickFrame)), hooks_(std::move(hooks)), out_(out) {}
+Driver::Driver(Scene& scene, std::function<void()> tickFrame, DriverHooks hooks,
+               DriverAnswers answers)
+    : scene_(scene),
+      tickFrame_(std::move(tickFrame)),
+      hooks_(std::move(hooks)),
+      answers_(std::move(answers)) {}
 
 void Driver::run(std::istream& script) {
     // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no command.
@@ -389,8 +396,7 @@ void Driver::tap(Vec2 point) {
 
 void Driver::print(const nlohmann::json& object) {
     // Replace invalid UTF-8 rather than throw: a label may hold anything.
-    out_ << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out_.flush();
+    answers_(object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void Driver::error(const std::string& message) {

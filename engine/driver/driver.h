@@ -72,10 +72,13 @@ struct DriverArgument {
 // A command's name, argument shape and handler (driver.cpp).
 struct DriverCommand;
 
+// Where the driver's answers go: one JSON object a call, without its line break, as it comes.
+using DriverAnswers = std::function<void(std::string_view line)>;
+
 class Driver {
 public:
     // `tickFrame` advances one frame (the same call the platform loop makes).
-    Driver(Scene& scene, std::function<void()> tickFrame, DriverHooks hooks, std::ostream& out);
+    Driver(Scene& scene, std::function<void()> tickFrame, DriverHooks hooks, DriverAnswers answers);
 
     // Runs every line of `script`; stops early after `quit`.
     void run(std::istream& script);
@@ -126,7 +129,7 @@ private:
     Scene& scene_;
     std::function<void()> tickFrame_;
     DriverHooks hooks_;
-    std::ostream& out_;
+    DriverAnswers answers_;
 };
 
 }  // namespace engine

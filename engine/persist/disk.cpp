@@ -203,6 +203,18 @@ std::string writeDurably(const fs::path& path, const std::string& content) {
     return failure;
 }
 
+namespace {
+
+// A copy of `from` at `to`, for storage without hard links (the browser's); empty, or what
+// failed. Only a file that was read whole is backed up, so the save's bound holds.
+std::string copyFile(const fs::path& from, const fs::path& to) {
+    const Contents contents = readFile(from, stampOf(from), SaveSerializer::maxFileBytes);
+    if (!contents.problem.empty()) return from.filename().string() + " " + contents.problem;
+    return writeDurably(to, contents.bytes);
+}
+
+}  // namespace
+
 std::string keepBackup(const fs::path& folder, const std::string& file) {
     const fs::path backup = folder / (file + ".bak");
     if (!isOurs(backup)) {
@@ -215,8 +227,12 @@ std::string keepBackup(const fs::path& folder, const std::string& file) {
     fs::remove(temp, error);
     // A hard link costs nothing; storage without links gets a copy.
     fs::create_hard_link(folder / file, temp, error);
-    if (error) fs::copy_file(folder / file, temp, fs::copy_options::overwrite_existing, error);
-    if (!error) fs::rename(temp, backup, error);
+    if (error) {
+        const std::string failure = copyFile(folder / file, temp);
+        if (!failure.empty()) return "cannot keep the backup: " + failure;
+        error.clear();
+    }
+    fs::rename(temp, backup, error);
     return error ? cat("cannot keep the backup: ", error.message()) : "";
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -96,9 +95,12 @@ void Analytics::append(const std::string& line) {
         old += ".old";
         std::filesystem::rename(path, old, failed);
     }
-    std::ofstream out(path, std::ios::app);
-    out << line << '\n';
-    if (!out) logWarning("ANALYTICS", "[", path.string(), "] cannot be written; the event is only logged");
+    std::FILE* out = std::fopen(path.c_str(), "a");
+    bool written = out && std::fwrite(line.data(), 1, line.size(), out) == line.size() &&
+                   std::fputc('\n', out) != EOF;
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written)
+        logWarning("ANALYTICS", "[", path.string(), "] cannot be written; the event is only logged");
 }
 
 void Analytics::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {

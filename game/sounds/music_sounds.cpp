@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,9 +96,13 @@ float wobble(int n) {
 }
 
 void addMelody(Samples& loop, band& b, int bar) {
-    std::istringstream words(kMelody[bar]);
-    std::string word;
-    for (int eighth = 0; words >> word && eighth < 8; ++eighth) {
+    std::string_view words = kMelody[bar];  // notes and rests, a space apart
+    for (int eighth = 0; eighth < 8; ++eighth) {
+        size_t begin = words.find_first_not_of(' ');
+        if (begin == std::string_view::npos) break;
+        words.remove_prefix(begin);
+        std::string word(words.substr(0, words.find(' ')));
+        words.remove_prefix(word.size());
         if (word == ".") continue;
         float level = eighth % 2 == 0 ? 0.5f : 0.42f;
         mixLooped(loop, b.marimbas.get(word, 0.6f), stepAt(bar, eighth * 2), level);

@@ -33,6 +33,7 @@
 #include "app/common/frame.h"
 #include "game/scene/gameSession.h"
 #include "tests/attack/game_invariants.h"
+#include "tests/support/driver_answers.h"
 
 namespace {
 
@@ -205,7 +206,7 @@ bool play(const fs::path& folder, uint32_t seed, long frames, bool perturb) {
         if (problem.empty()) problem = errors.newError();
         if (!problem.empty()) broke = {done, problem};
     };
-    engine::Driver driver(session.scene(), tick, hooks, answers);
+    engine::Driver driver(session.scene(), tick, hooks, support::answersTo(answers));
     monkey player(session.scene(), hooks, seed, perturb);
     while (done < frames && broke.frame < 0) {
         std::string line = player.nextMove();

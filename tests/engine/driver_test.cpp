@@ -13,6 +13,11 @@ using nlohmann::json;
 
 namespace {
 
+// The answers in a stream, a line each, as the apps print them.
+DriverAnswers answersTo(std::ostream& out) {
+    return [&out](std::string_view line) { out << line << '\n'; };
+}
+
 // Remembers the touch phases seen in each frame.
 struct TouchWatcher : Component {
     std::vector<std::string> phases;
@@ -36,7 +41,7 @@ struct ApplicationWatcher : Component {
 struct DriverTest : ::testing::Test {
     Scene scene;
     std::ostringstream out;
-    Driver driver{scene, [this] { scene.tick(Driver::frameDelta); }, {}, out};
+    Driver driver{scene, [this] { scene.tick(Driver::frameDelta); }, {}, answersTo(out)};
     std::vector<json> lines() {
         std::vector<json> parsed;
         std::istringstream in(out.str());
@@ -248,7 +253,7 @@ TEST_F(DriverTest, SetHandsTheHookTheObjectFieldAndValue) {
         return std::optional<std::string>();
     };
     Driver withSet(
-        scene, [this] { scene.tick(Driver::frameDelta); }, hooks, out);
+        scene, [this] { scene.tick(Driver::frameDelta); }, hooks, answersTo(out));
     withSet.runLine("set gameData.currGameOffTime 2020-11-01");
     EXPECT_EQ(seen, (std::vector<std::string>{"gameData", "currGameOffTime", "2020-11-01"}));
     EXPECT_EQ(out.str(), "");
@@ -323,7 +328,7 @@ TEST(DriverPress, TapsTheCentreTheGameNamesOrSaysWhyNot) {
         return DriverHooks::PressPoint{std::nullopt, "press: nothing at '" + path + "'"};
     };
     Driver driver(
-        scene, [&] { scene.tick(Driver::frameDelta); }, hooks, out);
+        scene, [&] { scene.tick(Driver::frameDelta); }, hooks, answersTo(out));
     auto& watcher = scene.create("watcher").addComponent<TouchWatcher>();
     scene.tick(Driver::frameDelta);
     driver.runLine("press menu/play");

@@ -12,6 +12,7 @@
 #include "game/scene/gameSession.h"
 #include "tests/attack/game_invariants.h"
 #include "tests/fuzz/fuzz_folder.h"
+#include "tests/support/driver_answers.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct liveGame {
     engine::Driver driver;
     liveGame()
         : session(*game::embeddedSceneData().data, fuzz::folder() / "save", 1, {1080, 1920}),
-          driver(session.scene(), [this] { tick(); }, session.driverHooks(), answers) {}
+          driver(session.scene(), [this] { tick(); }, session.driverHooks(), support::answersTo(answers)) {}
     void tick() {
         if (frameBudget <= 0) return;
         --frameBudget;

@@ -9,6 +9,7 @@
 
 #include "engine/driver/driver.h"
 #include "game_test_support.h"
+#include "tests/support/driver_answers.h"
 
 using namespace gametest;
 using nlohmann::json;
@@ -44,7 +45,7 @@ struct scriptRunner {
     void run(std::istream& lines) {
         std::ostringstream out;
         engine::Driver driver(
-            session.scene(), [&] { session.tickFrame(); }, session.driverHooks(), out);
+            session.scene(), [&] { session.tickFrame(); }, session.driverHooks(), support::answersTo(out));
         std::string unexpected;
         for (std::string line; std::getline(lines, line);) {
             ++lineNumber;
