@@ -1,13 +1,15 @@
 // Makes the page of the web build beside the linked game: the page with the game's size
-// written in (for its loading bar), the manifest, the icons packed with a palette, the
+// written in (for its loading bar) and its script minified, the manifest, the icons packed with a palette, the
 // offline worker with this build's version and files, and a gzip and a brotli copy of every
 // shipped file, for servers that send those as they are.
 //
 //   node web/build_page.mjs WEB_SOURCE_DIR BUILD_DIR
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 
 import {decodePng, encodeWithPalette} from './png.mjs';
@@ -28,8 +30,35 @@ function fill(template, values) {
   return text;
 }
 
+// The page's script, minified by the closure compiler the game's JavaScript goes through, in
+// its simple mode: names the page's script shares with the game or its tests (properties,
+// globals) stay as they are, and no 'use strict' is added. Its comments, like the style's,
+// are for the page's readers, not its players.
+const closure = fileURLToPath(new URL('../node_modules/.bin/google-closure-compiler', import.meta.url));
+
+function minifiedScript(script) {
+  const dir = mkdtempSync(join(tmpdir(), 'spearwood-page-'));
+  try {
+    writeFileSync(join(dir, 'page.js'), script);
+    execFileSync(closure, ['--compilation_level', 'SIMPLE_OPTIMIZATIONS', '--language_in',
+                           'ECMASCRIPT_2020', '--language_out', 'NO_TRANSPILE',
+                           '--emit_use_strict=false', '--js', join(dir, 'page.js'),
+                           '--js_output_file', join(dir, 'page.min.js')], {stdio: 'inherit'});
+    return readFileSync(join(dir, 'page.min.js'), 'utf8').trim();
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+function minifiedPage(page) {
+  const match = /<script>([\s\S]*)<\/script>/.exec(page);
+  if (!match) throw new Error('index.html lacks its script');
+  return page.replace(match[1], () => minifiedScript(match[1]))
+             .replace(/\s*\/\*[\s\S]*?\*\//g, '');
+}
+
 const page = fill('index.html', {'__WASM_BYTES__': String(statSync(join(out, 'spearwood.wasm')).size)});
-writeFileSync(join(out, 'index.html'), page);
+writeFileSync(join(out, 'index.html'), minifiedPage(page));
 writeFileSync(join(out, 'manifest.webmanifest'), readFileSync(join(source, 'manifest.webmanifest')));
 
 // The baker's icons have a few flat colours: with a palette they weigh a third. One already
