@@ -224,25 +224,9 @@ bool startScene() {
     return true;
 }
 
-// The shown landscape's meshes, which its first drawn frame would make otherwise: as many as
-// fit in a share of a task at a time, so that no task holds the page long (together they
-// take some 40 to 60 ms of a loaded machine's time).
-constexpr double kMeshesShareMs = 20.0;
-
+// The shown landscape's meshes, which its first drawn frame would make otherwise.
 bool makeMeshes() {
-    const auto* list = web->run.session->scene().findSystem<engine::RenderList>();
-    if (!list) return true;
-    double began = emscripten_get_now();
-    for (engine::Renderer* renderer : list->renderers()) {
-        if (renderer->kind() != engine::Renderer::Kind::Mesh) continue;
-        auto& meshed = static_cast<engine::MeshRenderer&>(*renderer);
-        if (meshed.mesh || !meshed.makeMesh) continue;
-        if (emscripten_get_now() - began > kMeshesShareMs) {
-            scheduleStep();  // the rest in the next task
-            return false;
-        }
-        meshed.mesh = meshed.makeMesh();
-    }
+    engine::makeMeshesAhead(web->run.session->scene());
     return true;
 }
 
