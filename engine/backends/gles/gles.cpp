@@ -38,25 +38,29 @@ namespace {
 // [SECTION] shaders ---------------------------------------------------------------------------
 
 // Meshes are drawn instanced: every renderer of one mesh in one call, each with its own
-// model matrix, normal matrix, colour and unlit flag.
+// model matrix, colour and unlit flag. Faces share the corners they meet at (see weld), so the
+// vertex shader runs about once a face rather than three times; each face is lit at its last
+// corner, which carries its normal, and shows that colour flat.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-layout(location = 10) in vec4 aTint;
-layout(location = 11) in float aUnlit;
+layout(location = 7) in vec4 aTint;
+layout(location = 8) in float aUnlit;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec3 vColor;
+flat out vec3 vColor;
 out vec3 vWorld;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
+    // The cofactors turn normals right under any scale; a mirroring model turns them back.
+    vec3 x = aModel[0].xyz, y = aModel[1].xyz, z = aModel[2].xyz;
+    vec3 yz = cross(y, z);
+    vec3 n = normalize(mat3(yz, cross(z, x), cross(x, y)) * aNormal) * sign(dot(x, yz));
     vec3 albedo = aColor.rgb * aTint.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -68,7 +72,7 @@ void main() {
 
 const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vColor;
+flat in vec3 vColor;
 in highp vec3 vWorld;
 uniform highp vec3 uEye;
 uniform vec3 uFogColor;
@@ -319,7 +323,6 @@ struct Stream {
 // What one renderer of a mesh adds to its instanced draw.
 struct Instance {
     Mat4 model{1.0f};
-    glm::mat3 normal{1.0f};
     Vec4 tint{1.0f};
     float unlit = 0.0f;
 };
@@ -329,11 +332,61 @@ void instanceAttributes(size_t first) {
     size_t base = first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
         attribute(3 + c, 4, sizeof(Instance), base + offsetof(Instance, model) + c * sizeof(Vec4));
-    for (GLuint c = 0; c < 3; ++c)
-        attribute(7 + c, 3, sizeof(Instance),
-                  base + offsetof(Instance, normal) + c * sizeof(glm::vec3));
-    attribute(10, 4, sizeof(Instance), base + offsetof(Instance, tint));
-    attribute(11, 1, sizeof(Instance), base + offsetof(Instance, unlit));
+    attribute(7, 4, sizeof(Instance), base + offsetof(Instance, tint));
+    attribute(8, 1, sizeof(Instance), base + offsetof(Instance, unlit));
+}
+
+// Corners of one place and colour, the faces that meet there sharing them.
+struct CornerKey {
+    Vec3 position{0.0f};
+    Vec4 color{1.0f};
+    bool operator==(const CornerKey& o) const {
+        return position == o.position && color == o.color;
+    }
+};
+
+struct CornerHash {
+    size_t operator()(const CornerKey& k) const {
+        size_t h = 0;
+        for (float f : {k.position.x, k.position.y, k.position.z, k.color.r, k.color.g,
+                        k.color.b, k.color.a})
+            h = h * 1000003u ^ std::hash<float>{}(f);
+        return h;
+    }
+};
+
+// The mesh with the corners its faces share, for the vertex shader to run once a corner.
+// A face shows the light and colour of its last corner, so each face gets a last corner no
+// other face ends on, holding the face's normal: a corner of its own where the shared ones
+// are taken. Turning a face's corners round keeps its winding.
+Mesh weld(const Mesh& mesh) {
+    Mesh out;
+    std::unordered_map<CornerKey, uint32_t, CornerHash> seen;
+    seen.reserve(mesh.vertices.size());
+    std::vector<uint32_t> shared(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const Vertex& v = mesh.vertices[i];
+        auto [at, added] = seen.try_emplace({v.position, v.color}, uint32_t(out.vertices.size()));
+        if (added) out.vertices.push_back(v);
+        shared[i] = at->second;
+    }
+    std::vector<bool> ends(out.vertices.size(), false);  // the last corner of a face
+    out.indices.reserve(mesh.indices.size());
+    for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
+        uint32_t c[3] = {shared[mesh.indices[f]], shared[mesh.indices[f + 1]],
+                         shared[mesh.indices[f + 2]]};
+        int last = !ends[c[2]] ? 2 : !ends[c[0]] ? 0 : !ends[c[1]] ? 1 : -1;
+        if (last < 0) {
+            out.vertices.push_back(out.vertices[c[2]]);
+            ends.push_back(false);
+            c[2] = uint32_t(out.vertices.size() - 1);
+            last = 2;
+        }
+        ends[c[last]] = true;
+        out.vertices[c[last]].normal = mesh.vertices[mesh.indices[f + size_t(last)]].normal;
+        for (int k = 1; k <= 3; ++k) out.indices.push_back(c[(last + k) % 3]);
+    }
+    return out;
 }
 
 struct GpuMesh {
@@ -512,24 +565,24 @@ struct GlesRenderer::State {
         gpu.lastUsed = frame;
         if (gpu.vao) return gpu;
         gpu.keep = item.keep;
+        Mesh welded = weld(*item.mesh);
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(item.mesh->vertices.size() * sizeof(Vertex)),
-                     item.mesh->vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(welded.vertices.size() * sizeof(Vertex)),
+                     welded.vertices.data(), GL_STATIC_DRAW);
         attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
         attribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
         attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
         glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
         instanceAttributes(0);
-        for (GLuint a = 3; a < 12; ++a) glVertexAttribDivisor(a, 1);
+        for (GLuint a = 3; a < 9; ++a) glVertexAttribDivisor(a, 1);
         glGenBuffers(1, &gpu.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     GLsizeiptr(item.mesh->indices.size() * sizeof(uint32_t)),
-                     item.mesh->indices.data(), GL_STATIC_DRAW);
-        gpu.count = GLsizei(item.mesh->indices.size());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(welded.indices.size() * sizeof(uint32_t)),
+                     welded.indices.data(), GL_STATIC_DRAW);
+        gpu.count = GLsizei(welded.indices.size());
         glBindVertexArray(0);
         return gpu;
     }
@@ -590,8 +643,7 @@ struct GlesRenderer::State {
         instanceData.resize(items.size());
         for (size_t k = 0; k < drawOrder.size(); ++k) {
             const DrawItem& item = items[drawOrder[k]];
-            instanceData[k] = {item.model, glm::transpose(glm::inverse(glm::mat3(item.model))),
-                               item.color, item.unlit ? 1.0f : 0.0f};
+            instanceData[k] = {item.model, item.color, item.unlit ? 1.0f : 0.0f};
         }
         instances.fill(instanceData.data(), GLsizeiptr(instanceData.size() * sizeof(Instance)));
         for (size_t first = 0; first < drawOrder.size();) {
