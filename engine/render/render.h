@@ -73,6 +73,23 @@ void recomputeFlatNormals(Mesh& mesh);
 // Freezes a mesh for renderers to share.
 MeshRef share(Mesh mesh);
 
+// The mesh as a GPU draws it: faces that meet at a corner of one place and colour share it,
+// and each face ends on a corner no other face ends on, which carries the face's normal, so a
+// flat varying (the last corner's value) lights the face alone. Each face keeps its corners in
+// their turn, so its winding and the drawing order stay. Indexed, not flat any more.
+Mesh shareCorners(const Mesh& mesh);
+// A coarser copy for drawing far away: the corners within one cell of a grid `cell` metres
+// wide meet at their mean, and the faces that fold to a line or a point go. Flat, like the
+// mesh kit's.
+Mesh clustered(const Mesh& mesh, float cell);
+
+struct Sphere {
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+};
+// A sphere round every vertex (about the centre of their box).
+Sphere boundingSphere(const Mesh& mesh);
+
 // ---------------------------------------------------------------------------------------------
 // Surfaces
 

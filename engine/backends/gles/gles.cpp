@@ -38,7 +38,7 @@ namespace {
 // [SECTION] shaders ---------------------------------------------------------------------------
 
 // Meshes are drawn instanced: every renderer of one mesh in one call, each with its own
-// model matrix, colour and unlit flag. Faces share the corners they meet at (see weld), so the
+// model matrix, colour and unlit flag. Faces share the corners they meet at (shareCorners), so the
 // vertex shader runs about once a face rather than three times; each face is lit at its last
 // corner, which carries its normal, and shows that colour flat.
 const char* kMeshVertex = R"(#version 300 es
@@ -336,64 +336,57 @@ void instanceAttributes(size_t first) {
     attribute(8, 1, sizeof(Instance), base + offsetof(Instance, unlit));
 }
 
-// Corners of one place and colour, the faces that meet there sharing them.
-struct CornerKey {
-    Vec3 position{0.0f};
-    Vec4 color{1.0f};
-    bool operator==(const CornerKey& o) const {
-        return position == o.position && color == o.color;
+// One level of detail of a mesh on the GPU.
+struct GpuLevel {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;  // indices
+
+    void release() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ebo);
+        *this = GpuLevel{};
     }
 };
 
-struct CornerHash {
-    size_t operator()(const CornerKey& k) const {
-        size_t h = 0;
-        for (float f : {k.position.x, k.position.y, k.position.z, k.color.r, k.color.g,
-                        k.color.b, k.color.a})
-            h = h * 1000003u ^ std::hash<float>{}(f);
-        return h;
-    }
-};
-
-// The mesh with the corners its faces share, for the vertex shader to run once a corner.
-// A face shows the light and colour of its last corner, so each face gets a last corner no
-// other face ends on, holding the face's normal: a corner of its own where the shared ones
-// are taken. Turning a face's corners round keeps its winding.
-Mesh weld(const Mesh& mesh) {
-    Mesh out;
-    std::unordered_map<CornerKey, uint32_t, CornerHash> seen;
-    seen.reserve(mesh.vertices.size());
-    std::vector<uint32_t> shared(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const Vertex& v = mesh.vertices[i];
-        auto [at, added] = seen.try_emplace({v.position, v.color}, uint32_t(out.vertices.size()));
-        if (added) out.vertices.push_back(v);
-        shared[i] = at->second;
-    }
-    std::vector<bool> ends(out.vertices.size(), false);  // the last corner of a face
-    out.indices.reserve(mesh.indices.size());
-    for (size_t f = 0; f + 2 < mesh.indices.size(); f += 3) {
-        uint32_t c[3] = {shared[mesh.indices[f]], shared[mesh.indices[f + 1]],
-                         shared[mesh.indices[f + 2]]};
-        int last = !ends[c[2]] ? 2 : !ends[c[0]] ? 0 : !ends[c[1]] ? 1 : -1;
-        if (last < 0) {
-            out.vertices.push_back(out.vertices[c[2]]);
-            ends.push_back(false);
-            c[2] = uint32_t(out.vertices.size() - 1);
-            last = 2;
-        }
-        ends[c[last]] = true;
-        out.vertices[c[last]].normal = mesh.vertices[mesh.indices[f + size_t(last)]].normal;
-        for (int k = 1; k <= 3; ++k) out.indices.push_back(c[(last + k) % 3]);
-    }
-    return out;
-}
+// A far figure is drawn from a coarser copy (engine::clustered), its cells a share of the
+// mesh's radius, once a cell would cover at most kCellPixels of the screen. Level 0 is the
+// mesh itself.
+constexpr float kLevelShares[] = {0.0f, 1.0f / 24.0f, 1.0f / 12.0f, 1.0f / 6.0f};
+constexpr int kLevels = int(std::size(kLevelShares));
+constexpr float kCellPixels = 1.0f;
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei count = 0;
+    GpuLevel levels[kLevels];
+    int made = 0;  // levels uploaded so far, in order; a level too like the last reuses it
+    int sameAs[kLevels] = {0, 1, 2, 3};
+    Sphere bounds;
     MeshRef keep;  // the cache owns a reference, so the address cannot be reused meanwhile
     long lastUsed = 0;
+
+    void release() {
+        for (GpuLevel& level : levels) level.release();
+    }
+};
+
+// The planes of a view's frustum, pointing in, for spheres to be tested against.
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& viewProjection) {
+        Mat4 m = glm::transpose(viewProjection);  // rows as columns
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = m[3] + m[i];
+            planes[2 * i + 1] = m[3] - m[i];
+        }
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+
+    bool touches(Vec3 center, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
 };
 
 // Colour, depth and stencil (the UI's masks) at a fixed size, multisampled where the GPU can
@@ -520,7 +513,13 @@ bool drawsOnTheCpu(std::string_view renderer) {
 struct GlesRenderer::State {
     Program mesh, effect, sky, ui;
     Stream effects, ui2d, instances;
-    std::vector<uint32_t> drawOrder;     // opaque items by mesh, kept between frames
+    // An opaque item in view and the level of detail it is drawn at.
+    struct Pick {
+        GpuMesh* mesh = nullptr;
+        int level = 0;
+        uint32_t item = 0;
+    };
+    std::vector<Pick> picks;             // by mesh and level, kept between frames
     std::vector<Instance> instanceData;  // in that order
     GLuint skyVao = 0;
     GLuint atlas = 0;
@@ -560,18 +559,42 @@ struct GlesRenderer::State {
     uint32_t uiFirstVertex = 0;  // the interface's own vertices
     uint32_t uiEndVertex = 0;
 
-    GpuMesh& upload(const DrawItem& item) {
+    GpuMesh& cached(const DrawItem& item) {
         GpuMesh& gpu = meshes[item.mesh];
         gpu.lastUsed = frame;
-        if (gpu.vao) return gpu;
-        gpu.keep = item.keep;
-        Mesh welded = weld(*item.mesh);
+        if (!gpu.keep) {
+            gpu.keep = item.keep;
+            gpu.bounds = boundingSphere(*item.mesh);
+        }
+        return gpu;
+    }
+
+    // The level of detail `wanted`, or the nearest finer one that differs from it, made the
+    // first time it is asked for.
+    GpuLevel& level(GpuMesh& gpu, int wanted) {
+        while (gpu.made <= wanted) {
+            int next = gpu.made++;
+            Mesh mesh = next == 0 ? *gpu.keep
+                                  : clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
+            // Not worth a buffer unless it saves a tenth of the triangles, nor usable empty.
+            GpuLevel& finer = gpu.levels[gpu.sameAs[std::max(next - 1, 0)]];
+            if (next > 0 && (mesh.indices.empty() ||
+                             double(mesh.indices.size()) > 0.9 * double(finer.count))) {
+                gpu.sameAs[next] = gpu.sameAs[next - 1];
+                continue;
+            }
+            upload(gpu.levels[next], shareCorners(mesh));
+        }
+        return gpu.levels[gpu.sameAs[wanted]];
+    }
+
+    void upload(GpuLevel& gpu, const Mesh& mesh) {
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(welded.vertices.size() * sizeof(Vertex)),
-                     welded.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
         attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
         attribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
         attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
@@ -580,20 +603,35 @@ struct GlesRenderer::State {
         for (GLuint a = 3; a < 9; ++a) glVertexAttribDivisor(a, 1);
         glGenBuffers(1, &gpu.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(welded.indices.size() * sizeof(uint32_t)),
-                     welded.indices.data(), GL_STATIC_DRAW);
-        gpu.count = GLsizei(welded.indices.size());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        gpu.count = GLsizei(mesh.indices.size());
         glBindVertexArray(0);
-        return gpu;
+    }
+
+    // Which level of detail an instance of `gpu` needs, seen through `projection` into a
+    // viewport `height` pixels tall from `distance` metres; -1 when it is out of the frustum.
+    int levelFor(const GpuMesh& gpu, const DrawItem& item, const Frustum& frustum,
+                 const Mat4& viewProjection, float pixelsPerSlope) const {
+        Vec3 center = Vec3(item.model * Vec4(gpu.bounds.center, 1.0f));
+        float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                glm::length(Vec3(item.model[2]))});
+        float radius = gpu.bounds.radius * scale;
+        if (!frustum.touches(center, radius)) return -1;
+        float distance = (viewProjection * Vec4(center, 1.0f)).w;
+        if (distance <= radius) return 0;  // around the eye
+        float pixels = radius / distance * pixelsPerSlope;  // the sphere's radius on screen
+        int chosen = 0;
+        for (int k = 1; k < kLevels; ++k)
+            if (pixels * kLevelShares[k] <= kCellPixels) chosen = k;
+        return chosen;
     }
 
     // Meshes no renderer drew for a few seconds leave the GPU.
     void evictUnused() {
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (frame - it->second.lastUsed > 300) {
-                glDeleteVertexArrays(1, &it->second.vao);
-                glDeleteBuffers(1, &it->second.vbo);
-                glDeleteBuffers(1, &it->second.ebo);
+                it->second.release();
                 it = meshes.erase(it);
             } else {
                 ++it;
@@ -635,22 +673,25 @@ struct GlesRenderer::State {
         fog(mesh, f);
         const std::vector<DrawItem>& items = f.opaque;
         if (items.empty()) return;
-        // Renderers that share a mesh (the figures of a kind, their limbs) go in one call.
-        drawOrder.resize(items.size());
-        for (uint32_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
-        std::sort(drawOrder.begin(), drawOrder.end(),
-                  [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
-        instanceData.resize(items.size());
-        for (size_t k = 0; k < drawOrder.size(); ++k) {
-            const DrawItem& item = items[drawOrder[k]];
+        pickLevels(f, viewProjection);
+        // Renderers that share a mesh and a level (the figures of a kind, their limbs) go in
+        // one call.
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.level < b.level;
+        });
+        instanceData.resize(picks.size());
+        for (size_t k = 0; k < picks.size(); ++k) {
+            const DrawItem& item = items[picks[k].item];
             instanceData[k] = {item.model, item.color, item.unlit ? 1.0f : 0.0f};
         }
         instances.fill(instanceData.data(), GLsizeiptr(instanceData.size() * sizeof(Instance)));
-        for (size_t first = 0; first < drawOrder.size();) {
-            const DrawItem& item = items[drawOrder[first]];
+        for (size_t first = 0; first < picks.size();) {
+            const Pick& pick = picks[first];
             size_t end = first + 1;
-            while (end < drawOrder.size() && items[drawOrder[end]].mesh == item.mesh) ++end;
-            GpuMesh& gpu = upload(item);
+            while (end < picks.size() && picks[end].mesh == pick.mesh &&
+                   picks[end].level == pick.level)
+                ++end;
+            GpuLevel& gpu = level(*pick.mesh, pick.level);
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
             instanceAttributes(first);
@@ -658,6 +699,18 @@ struct GlesRenderer::State {
                                     GLsizei(end - first));
             counted(gpu.count / 3, long(end - first));
             first = end;
+        }
+    }
+
+    // The opaque items in the view, each with the level of detail its size on screen needs.
+    void pickLevels(const FrameData& f, const Mat4& viewProjection) {
+        Frustum frustum(viewProjection);
+        float pixelsPerSlope = f.projection[1][1] * float(f.viewport.size.y) * 0.5f;
+        picks.clear();
+        for (uint32_t i = 0; i < f.opaque.size(); ++i) {
+            GpuMesh& gpu = cached(f.opaque[i]);
+            int chosen = levelFor(gpu, f.opaque[i], frustum, viewProjection, pixelsPerSlope);
+            if (chosen >= 0) picks.push_back({&gpu, chosen, i});
         }
     }
 
@@ -1010,11 +1063,7 @@ DrawCounts GlesRenderer::drawCounts() const {
 
 void GlesRenderer::shutdown() {
     State& s = *state_;
-    for (auto& [mesh, gpu] : s.meshes) {
-        glDeleteVertexArrays(1, &gpu.vao);
-        glDeleteBuffers(1, &gpu.vbo);
-        glDeleteBuffers(1, &gpu.ebo);
-    }
+    for (auto& [mesh, gpu] : s.meshes) gpu.release();
     s.meshes.clear();
     for (Stream* stream : {&s.effects, &s.ui2d}) {
         glDeleteVertexArrays(1, &stream->vao);
