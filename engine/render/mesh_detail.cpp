@@ -13,16 +13,14 @@ namespace {
 struct CornerKey {
     Vec3 position{0.0f};
     Vec4 color{1.0f};
-    bool operator==(const CornerKey& o) const {
-        return position == o.position && color == o.color;
-    }
+    bool operator==(const CornerKey& o) const { return position == o.position && color == o.color; }
 };
 
 struct CornerHash {
     size_t operator()(const CornerKey& k) const {
         size_t h = 0;
-        for (float f : {k.position.x, k.position.y, k.position.z, k.color.r, k.color.g,
-                        k.color.b, k.color.a})
+        for (float f :
+             {k.position.x, k.position.y, k.position.z, k.color.r, k.color.g, k.color.b, k.color.a})
             h = h * 1000003u ^ std::hash<float>{}(f);
         return h;
     }
@@ -130,7 +128,8 @@ Mesh clustered(const Mesh& mesh, float cell) {
         uint32_t a = mesh.indices[f], b = mesh.indices[f + 1], c = mesh.indices[f + 2];
         if (cellOf[a] == cellOf[b] || cellOf[b] == cellOf[c] || cellOf[a] == cellOf[c]) continue;
         Vec3 pa = coarse.vertices[a].position;
-        Vec3 turned = glm::cross(coarse.vertices[b].position - pa, coarse.vertices[c].position - pa);
+        Vec3 turned =
+            glm::cross(coarse.vertices[b].position - pa, coarse.vertices[c].position - pa);
         if (glm::dot(turned, mesh.vertices[a].normal) <= 0.0f) continue;
         coarse.indices.insert(coarse.indices.end(), {a, b, c});
     }
@@ -149,6 +148,51 @@ Sphere boundingSphere(const Mesh& mesh) {
     for (const Vertex& v : mesh.vertices)
         s.radius = std::max(s.radius, glm::distance(s.center, v.position));
     return s;
+}
+
+Mesh inChunks(const Mesh& mesh, int across, std::vector<MeshChunk>& chunks) {
+    chunks.clear();
+    Vec2 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (const Vertex& v : mesh.vertices) {
+        low = glm::min(low, Vec2(v.position.x, v.position.z));
+        high = glm::max(high, Vec2(v.position.x, v.position.z));
+    }
+    Vec2 side = glm::max((high - low) / float(across), Vec2(1e-6f));
+    size_t faces = mesh.indices.size() / 3;
+    std::vector<std::vector<uint32_t>> cells(size_t(across) * size_t(across));
+    for (size_t f = 0; f < faces; ++f) {
+        Vec3 middle = (mesh.vertices[mesh.indices[f * 3]].position +
+                       mesh.vertices[mesh.indices[f * 3 + 1]].position +
+                       mesh.vertices[mesh.indices[f * 3 + 2]].position) /
+                      3.0f;
+        glm::ivec2 at = glm::clamp(glm::ivec2(glm::floor((Vec2(middle.x, middle.z) - low) / side)),
+                                   glm::ivec2(0), glm::ivec2(across - 1));
+        cells[size_t(at.y) * size_t(across) + size_t(at.x)].push_back(uint32_t(f));
+    }
+    Mesh out;
+    out.vertices = mesh.vertices;
+    out.indices.reserve(mesh.indices.size());
+    for (const std::vector<uint32_t>& cell : cells) {
+        if (cell.empty()) continue;
+        MeshChunk chunk;
+        chunk.firstIndex = uint32_t(out.indices.size());
+        Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (uint32_t f : cell)
+            for (size_t k = 0; k < 3; ++k) {
+                uint32_t index = mesh.indices[f * 3 + k];
+                out.indices.push_back(index);
+                lo = glm::min(lo, mesh.vertices[index].position);
+                hi = glm::max(hi, mesh.vertices[index].position);
+            }
+        chunk.indexCount = uint32_t(out.indices.size()) - chunk.firstIndex;
+        chunk.bounds.center = (lo + hi) * 0.5f;
+        for (size_t i = chunk.firstIndex; i < out.indices.size(); ++i)
+            chunk.bounds.radius =
+                std::max(chunk.bounds.radius,
+                         glm::distance(chunk.bounds.center, out.vertices[out.indices[i]].position));
+        chunks.push_back(chunk);
+    }
+    return out;
 }
 
 }  // namespace engine

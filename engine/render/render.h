@@ -90,6 +90,17 @@ struct Sphere {
 // A sphere round every vertex (about the centre of their box).
 Sphere boundingSphere(const Mesh& mesh);
 
+// A run of a mesh's faces that stand together, and a sphere round them.
+struct MeshChunk {
+    Sphere bounds;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+// The faces regrouped by where their middles stand on a grid of `across` x `across` cells over
+// the mesh's extent on the ground (x and z), one chunk a cell that holds any, so a large mesh
+// (a landscape) can be drawn only where it is in view. Faces keep their order within a chunk.
+Mesh inChunks(const Mesh& mesh, int across, std::vector<MeshChunk>& chunks);
+
 // ---------------------------------------------------------------------------------------------
 // Surfaces
 
@@ -401,8 +412,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // World labels and bars: they stand at their object but are drawn flat over what their camera
 // draws (under the interface for a camera under it), at a size in screen pixels, so a damage
-// number or a health bar reads alike near and far on a phone. Sizes are pixels of a screen kReferenceHeight tall; other screens
-// scale them by their height.
+// number or a health bar reads alike near and far on a phone. Sizes are pixels of a screen
+// kReferenceHeight tall; other screens scale them by their height.
 
 inline constexpr float kReferenceHeight = 1920.0f;
 

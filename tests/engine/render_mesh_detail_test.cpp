@@ -2,6 +2,7 @@
 // copies for far away, and the bounds the draw pass culls with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -28,10 +29,16 @@ Mesh twoTone() {
 }
 
 const Case kMeshes[] = {
-    {"box", [] { return makeBox({2, 4, 6}); }},
+    {"box",
+     [] {
+         return makeBox({2, 4, 6});
+     }},
     {"sphere", [] { return makeSphere(1.5f, 12, 8); }},
     {"capsule", [] { return makeCapsule(0.5f, 3.0f, 10, 3); }},
-    {"plane", [] { return makePlane({4, 2}, {4, 2}); }},
+    {"plane",
+     [] {
+         return makePlane({4, 2}, {4, 2});
+     }},
     {"two tones", twoTone},
 };
 
@@ -40,7 +47,8 @@ Vec3 corner(const Mesh& m, size_t face, size_t k) {
 }
 
 Vec3 faceNormal(const Mesh& m, size_t face) {
-    return glm::cross(corner(m, face, 1) - corner(m, face, 0), corner(m, face, 2) - corner(m, face, 0));
+    return glm::cross(corner(m, face, 1) - corner(m, face, 0),
+                      corner(m, face, 2) - corner(m, face, 0));
 }
 
 }  // namespace
@@ -63,7 +71,8 @@ TEST(SharedCorners, EveryFaceKeepsItsPlaceWindingColourAndNormalOnALastCornerOfI
             const Vertex& last = shared.vertices[shared.indices[f * 3 + 2]];
             EXPECT_TRUE(lastCorners.insert(shared.indices[f * 3 + 2]).second)
                 << c.name << " face " << f << " ends on another face's corner";
-            EXPECT_GT(glm::dot(last.normal, faceNormal(shared, f)), 0.999f * glm::length(faceNormal(shared, f)))
+            EXPECT_GT(glm::dot(last.normal, faceNormal(shared, f)),
+                      0.999f * glm::length(faceNormal(shared, f)))
                 << c.name << " face " << f << " is lit with another face's normal";
             EXPECT_EQ(last.color, flat.vertices[flat.indices[f * 3]].color) << c.name;
         }
@@ -123,4 +132,43 @@ TEST(BoundingSphere, HoldsEveryVertexTightlyAndNothingForAnEmptyMesh) {
     EXPECT_NEAR(s.center.x, 5.0f, 1e-5f);
     EXPECT_NEAR(s.radius, glm::length(Vec3(6, 2, 2)), 1e-4f);
     EXPECT_EQ(boundingSphere(Mesh{}).radius, 0.0f);
+}
+
+TEST(Chunks, EveryFaceLandsInOneChunkWhoseSphereHoldsItInItsOrder) {
+    Mesh ground = makePlane({40, 40}, {8, 8});
+    appendMesh(ground, makeBox({1, 1, 1}), glm::translate(Mat4(1.0f), {15, 0.5f, -15}),
+               {1, 0, 0, 1});
+    std::vector<MeshChunk> chunks;
+    Mesh cut = inChunks(ground, 4, chunks);
+    ASSERT_EQ(cut.indices.size(), ground.indices.size());
+    EXPECT_EQ(chunks.size(), 16u);
+    // Faces are told apart by their corners' places: each of the original's once.
+    std::multiset<std::tuple<float, float, float, float>> before, after;
+    auto key = [](const Mesh& m, size_t f) {
+        Vec3 a = corner(m, f, 0), b = corner(m, f, 1);
+        return std::make_tuple(a.x, a.z, b.x, a.y + b.z * 7.0f);
+    };
+    for (size_t f = 0; f < ground.indices.size() / 3; ++f) before.insert(key(ground, f));
+    uint32_t next = 0;
+    for (const MeshChunk& chunk : chunks) {
+        EXPECT_EQ(chunk.firstIndex, next) << "chunks leave a gap or overlap";
+        next = chunk.firstIndex + chunk.indexCount;
+        for (uint32_t i = chunk.firstIndex; i < next; ++i)
+            EXPECT_LE(glm::distance(cut.vertices[cut.indices[i]].position, chunk.bounds.center),
+                      chunk.bounds.radius + 1e-4f);
+        EXPECT_LT(chunk.bounds.radius, 10.0f) << "a chunk spans more than its cell";
+    }
+    for (size_t f = 0; f < cut.indices.size() / 3; ++f) after.insert(key(cut, f));
+    EXPECT_EQ(before, after);
+    // The box's faces stay together at the end of their chunk, in their order: they were
+    // appended after the plane.
+    auto red = [&](uint32_t index) { return cut.vertices[index].color == Vec4(1, 0, 0, 1); };
+    auto box = std::find_if(chunks.begin(), chunks.end(), [&](const MeshChunk& c) {
+        return red(cut.indices[c.firstIndex + c.indexCount - 1]);
+    });
+    ASSERT_NE(box, chunks.end());
+    ASSERT_GE(box->indexCount, 36u);
+    for (uint32_t k = 0; k < 36; ++k)
+        EXPECT_EQ(cut.indices[box->firstIndex + box->indexCount - 36 + k],
+                  ground.indices[ground.indices.size() - 36 + k]);
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -355,12 +356,17 @@ struct GpuLevel {
 constexpr float kLevelShares[] = {0.0f, 1.0f / 24.0f, 1.0f / 12.0f, 1.0f / 6.0f};
 constexpr int kLevels = int(std::size(kLevelShares));
 constexpr float kCellPixels = 1.0f;
+// A mesh of more faces than this (a landscape) is cut into chunks on a grid of this many
+// cells across, each drawn only when it is in view.
+constexpr size_t kChunkedFaces = 4096;
+constexpr int kChunksAcross = 8;
 
 struct GpuMesh {
     GpuLevel levels[kLevels];
     int made = 0;  // levels uploaded so far, in order; a level too like the last reuses it
     int sameAs[kLevels] = {0, 1, 2, 3};
     Sphere bounds;
+    std::vector<MeshChunk> chunks;  // of a large mesh, drawn at level 0 only
     MeshRef keep;  // the cache owns a reference, so the address cannot be reused meanwhile
     long lastUsed = 0;
 
@@ -390,7 +396,8 @@ struct Frustum {
 };
 
 // Colour, depth and stencil (the UI's masks) at a fixed size, multisampled where the GPU can
-// afford it, with a plain copy to read and show. The GPU makes the buffers after they are asked for; a fence tells when.
+// afford it, with a plain copy to read and show. The GPU makes the buffers after they are asked
+// for; a fence tells when.
 struct Target {
     glm::ivec2 size{0};
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -517,8 +524,13 @@ struct GlesRenderer::State {
     struct Pick {
         GpuMesh* mesh = nullptr;
         int level = 0;
+        int chunk = -1;  // of a chunked mesh; -1 for the whole
         uint32_t item = 0;
     };
+    struct Group {
+        size_t first = 0, end = 0;  // picks
+    };
+    std::vector<Group> groups;
     std::vector<Pick> picks;             // by mesh and level, kept between frames
     std::vector<Instance> instanceData;  // in that order
     GLuint skyVao = 0;
@@ -533,7 +545,7 @@ struct GlesRenderer::State {
     }
     bool parallelCompile = false;  // the driver tells when a build is done without waiting
     bool checked = false;          // the programs' link results were asked for
-    bool usable = false;   // and every one linked
+    bool usable = false;           // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     long frame = 0;
     DrawCounts counts;  // of the frame being drawn
@@ -565,6 +577,12 @@ struct GlesRenderer::State {
         if (!gpu.keep) {
             gpu.keep = item.keep;
             gpu.bounds = boundingSphere(*item.mesh);
+            if (item.mesh->indices.size() / 3 > kChunkedFaces) {
+                upload(gpu.levels[0],
+                       shareCorners(inChunks(*item.mesh, kChunksAcross, gpu.chunks)));
+                gpu.made = kLevels;
+                std::fill(std::begin(gpu.sameAs), std::end(gpu.sameAs), 0);
+            }
         }
         return gpu;
     }
@@ -578,8 +596,8 @@ struct GlesRenderer::State {
                                   : clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
             // Not worth a buffer unless it saves a tenth of the triangles, nor usable empty.
             GpuLevel& finer = gpu.levels[gpu.sameAs[std::max(next - 1, 0)]];
-            if (next > 0 && (mesh.indices.empty() ||
-                             double(mesh.indices.size()) > 0.9 * double(finer.count))) {
+            if (next > 0 &&
+                (mesh.indices.empty() || double(mesh.indices.size()) > 0.9 * double(finer.count))) {
                 gpu.sameAs[next] = gpu.sameAs[next - 1];
                 continue;
             }
@@ -609,17 +627,21 @@ struct GlesRenderer::State {
         glBindVertexArray(0);
     }
 
-    // Which level of detail an instance of `gpu` needs, seen through `projection` into a
-    // viewport `height` pixels tall from `distance` metres; -1 when it is out of the frustum.
+    // A sphere of a mesh's own space where `model` puts it.
+    static Sphere placed(const Sphere& local, const Mat4& model) {
+        float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                glm::length(Vec3(model[2]))});
+        return {Vec3(model * Vec4(local.center, 1.0f)), local.radius * scale};
+    }
+
+    // Which level of detail an instance of `gpu` needs, `pixelsPerSlope` being the viewport's
+    // pixels per unit of height over distance; -1 when it is out of the frustum.
     int levelFor(const GpuMesh& gpu, const DrawItem& item, const Frustum& frustum,
                  const Mat4& viewProjection, float pixelsPerSlope) const {
-        Vec3 center = Vec3(item.model * Vec4(gpu.bounds.center, 1.0f));
-        float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
-                                glm::length(Vec3(item.model[2]))});
-        float radius = gpu.bounds.radius * scale;
+        auto [center, radius] = placed(gpu.bounds, item.model);
         if (!frustum.touches(center, radius)) return -1;
         float distance = (viewProjection * Vec4(center, 1.0f)).w;
-        if (distance <= radius) return 0;  // around the eye
+        if (distance <= radius) return 0;                   // around the eye
         float pixels = radius / distance * pixelsPerSlope;  // the sphere's radius on screen
         int chosen = 0;
         for (int k = 1; k < kLevels; ++k)
@@ -677,7 +699,7 @@ struct GlesRenderer::State {
         // Renderers that share a mesh and a level (the figures of a kind, their limbs) go in
         // one call.
         std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.level < b.level;
+            return std::tie(a.mesh, a.level, a.chunk) < std::tie(b.mesh, b.level, b.chunk);
         });
         instanceData.resize(picks.size());
         for (size_t k = 0; k < picks.size(); ++k) {
@@ -685,21 +707,41 @@ struct GlesRenderer::State {
             instanceData[k] = {item.model, item.color, item.unlit ? 1.0f : 0.0f};
         }
         instances.fill(instanceData.data(), GLsizeiptr(instanceData.size() * sizeof(Instance)));
+        groupPicks();
+        for (const Group& group : groups) drawGroup(group);
+    }
+
+    // The runs of picks drawn in one call.
+    void groupPicks() {
+        groups.clear();
         for (size_t first = 0; first < picks.size();) {
             const Pick& pick = picks[first];
-            size_t end = first + 1;
-            while (end < picks.size() && picks[end].mesh == pick.mesh &&
-                   picks[end].level == pick.level)
-                ++end;
-            GpuLevel& gpu = level(*pick.mesh, pick.level);
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
-            instanceAttributes(first);
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(end - first));
-            counted(gpu.count / 3, long(end - first));
-            first = end;
+            Group group{first, first + 1};
+            while (group.end < picks.size() && picks[group.end].mesh == pick.mesh &&
+                   picks[group.end].level == pick.level && picks[group.end].chunk == pick.chunk)
+                ++group.end;
+            groups.push_back(group);
+            first = group.end;
         }
+    }
+
+    void drawGroup(const Group& group) {
+        const Pick& pick = picks[group.first];
+        GpuLevel& gpu = level(*pick.mesh, pick.level);
+        GLsizei count = gpu.count;
+        size_t offset = 0;
+        if (pick.chunk >= 0) {
+            const MeshChunk& chunk = pick.mesh->chunks[size_t(pick.chunk)];
+            count = GLsizei(chunk.indexCount);
+            offset = chunk.firstIndex * sizeof(uint32_t);
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
+        instanceAttributes(group.first);
+        auto instances = GLsizei(group.end - group.first);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(offset), instances);
+        counted(count / 3, instances);
     }
 
     // The opaque items in the view, each with the level of detail its size on screen needs.
@@ -709,8 +751,13 @@ struct GlesRenderer::State {
         picks.clear();
         for (uint32_t i = 0; i < f.opaque.size(); ++i) {
             GpuMesh& gpu = cached(f.opaque[i]);
+            for (int c = 0; c < int(gpu.chunks.size()); ++c) {
+                auto [center, radius] = placed(gpu.chunks[size_t(c)].bounds, f.opaque[i].model);
+                if (frustum.touches(center, radius)) picks.push_back({&gpu, 0, c, i});
+            }
+            if (!gpu.chunks.empty()) continue;
             int chosen = levelFor(gpu, f.opaque[i], frustum, viewProjection, pixelsPerSlope);
-            if (chosen >= 0) picks.push_back({&gpu, chosen, i});
+            if (chosen >= 0) picks.push_back({&gpu, chosen, -1, i});
         }
     }
 
@@ -746,8 +793,8 @@ struct GlesRenderer::State {
         for (const ScreenBar& b : v.frame.bars) bar(b);
         for (const ScreenLabel& l : v.frame.labels)
             appendScreenText(font, l.label->text, l.position, l.label->size * l.scale,
-                             l.label->color, l.label->outlineColor,
-                             l.label->outlineWidth * l.scale, uiList);
+                             l.label->color, l.label->outlineColor, l.label->outlineWidth * l.scale,
+                             uiList);
         v.endVertex = uint32_t(uiList.vertices.size());
     }
 
@@ -897,7 +944,8 @@ void GlesRenderer::init() {
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions && !s.parallelCompile; ++i) {
-        std::string_view name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        std::string_view name =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         s.parallelCompile = name.ends_with("KHR_parallel_shader_compile");
     }
     s.mesh.id = startLinking(kMeshVertex, kMeshFragment);
@@ -967,9 +1015,8 @@ bool GlesRenderer::ready() {
     for (const auto& [program, name] : s.programs())
         if (!linked(program->id, name)) s.usable = false;
     if (s.usable)
-        logInfo("RENDER", s.renderer, ", ",
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples,
-                "x multisampling");
+        logInfo("RENDER", s.renderer, ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                ", ", s.samples, "x multisampling");
     return s.usable;
 }
 
