@@ -73,6 +73,34 @@ void recomputeFlatNormals(Mesh& mesh);
 // Freezes a mesh for renderers to share.
 MeshRef share(Mesh mesh);
 
+// The mesh as a GPU draws it: faces that meet at a corner of one place and colour share it,
+// and each face ends on a corner no other face ends on, which carries the face's normal, so a
+// flat varying (the last corner's value) lights the face alone. Each face keeps its corners in
+// their turn, so its winding and the drawing order stay. Indexed, not flat any more.
+Mesh shareCorners(const Mesh& mesh);
+// A coarser copy for drawing far away: the corners within one cell of a grid `cell` metres
+// wide meet at their mean, and the faces that fold to a line or a point go. Flat, like the
+// mesh kit's.
+Mesh clustered(const Mesh& mesh, float cell);
+
+struct Sphere {
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+};
+// A sphere round every vertex (about the centre of their box).
+Sphere boundingSphere(const Mesh& mesh);
+
+// A run of a mesh's faces that stand together, and a sphere round them.
+struct MeshChunk {
+    Sphere bounds;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+// The faces regrouped by where their middles stand on a grid of `across` x `across` cells over
+// the mesh's extent on the ground (x and z), one chunk a cell that holds any, so a large mesh
+// (a landscape) can be drawn only where it is in view. Faces keep their order within a chunk.
+Mesh inChunks(const Mesh& mesh, int across, std::vector<MeshChunk>& chunks);
+
 // ---------------------------------------------------------------------------------------------
 // Surfaces
 
@@ -384,8 +412,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // World labels and bars: they stand at their object but are drawn flat over what their camera
 // draws (under the interface for a camera under it), at a size in screen pixels, so a damage
-// number or a health bar reads alike near and far on a phone. Sizes are pixels of a screen kReferenceHeight tall; other screens
-// scale them by their height.
+// number or a health bar reads alike near and far on a phone. Sizes are pixels of a screen
+// kReferenceHeight tall; other screens scale them by their height.
 
 inline constexpr float kReferenceHeight = 1920.0f;
 

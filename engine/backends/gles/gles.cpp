@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,25 +39,29 @@ namespace {
 // [SECTION] shaders ---------------------------------------------------------------------------
 
 // Meshes are drawn instanced: every renderer of one mesh in one call, each with its own
-// model matrix, normal matrix, colour and unlit flag.
+// model matrix, colour and unlit flag. Faces share the corners they meet at (shareCorners), so the
+// vertex shader runs about once a face rather than three times; each face is lit at its last
+// corner, which carries its normal, and shows that colour flat.
 const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-layout(location = 10) in vec4 aTint;
-layout(location = 11) in float aUnlit;
+layout(location = 7) in vec4 aTint;
+layout(location = 8) in float aUnlit;
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec3 vColor;
+flat out vec3 vColor;
 out vec3 vWorld;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
+    // The cofactors turn normals right under any scale; a mirroring model turns them back.
+    vec3 x = aModel[0].xyz, y = aModel[1].xyz, z = aModel[2].xyz;
+    vec3 yz = cross(y, z);
+    vec3 n = normalize(mat3(yz, cross(z, x), cross(x, y)) * aNormal) * sign(dot(x, yz));
     vec3 albedo = aColor.rgb * aTint.rgb;
     float sun = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -68,7 +73,7 @@ void main() {
 
 const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
-in vec3 vColor;
+flat in vec3 vColor;
 in highp vec3 vWorld;
 uniform highp vec3 uEye;
 uniform vec3 uFogColor;
@@ -319,7 +324,6 @@ struct Stream {
 // What one renderer of a mesh adds to its instanced draw.
 struct Instance {
     Mat4 model{1.0f};
-    glm::mat3 normal{1.0f};
     Vec4 tint{1.0f};
     float unlit = 0.0f;
 };
@@ -329,22 +333,71 @@ void instanceAttributes(size_t first) {
     size_t base = first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
         attribute(3 + c, 4, sizeof(Instance), base + offsetof(Instance, model) + c * sizeof(Vec4));
-    for (GLuint c = 0; c < 3; ++c)
-        attribute(7 + c, 3, sizeof(Instance),
-                  base + offsetof(Instance, normal) + c * sizeof(glm::vec3));
-    attribute(10, 4, sizeof(Instance), base + offsetof(Instance, tint));
-    attribute(11, 1, sizeof(Instance), base + offsetof(Instance, unlit));
+    attribute(7, 4, sizeof(Instance), base + offsetof(Instance, tint));
+    attribute(8, 1, sizeof(Instance), base + offsetof(Instance, unlit));
 }
 
-struct GpuMesh {
+// One level of detail of a mesh on the GPU.
+struct GpuLevel {
     GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei count = 0;
+    GLsizei count = 0;  // indices
+
+    void release() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ebo);
+        *this = GpuLevel{};
+    }
+};
+
+// A far figure is drawn from a coarser copy (engine::clustered), its cells a share of the
+// mesh's radius, once a cell would cover at most kCellPixels of the screen. Level 0 is the
+// mesh itself.
+constexpr float kLevelShares[] = {0.0f, 1.0f / 24.0f, 1.0f / 12.0f, 1.0f / 6.0f};
+constexpr int kLevels = int(std::size(kLevelShares));
+constexpr float kCellPixels = 1.0f;
+// A mesh of more faces than this (a landscape) is cut into chunks on a grid of this many
+// cells across, each drawn only when it is in view.
+constexpr size_t kChunkedFaces = 4096;
+constexpr int kChunksAcross = 8;
+
+struct GpuMesh {
+    GpuLevel levels[kLevels];
+    int made = 0;  // levels uploaded so far, in order; a level too like the last reuses it
+    int sameAs[kLevels] = {0, 1, 2, 3};
+    Sphere bounds;
+    std::vector<MeshChunk> chunks;  // of a large mesh, drawn at level 0 only
     MeshRef keep;  // the cache owns a reference, so the address cannot be reused meanwhile
     long lastUsed = 0;
+
+    void release() {
+        for (GpuLevel& level : levels) level.release();
+    }
+};
+
+// The planes of a view's frustum, pointing in, for spheres to be tested against.
+struct Frustum {
+    Vec4 planes[6];
+
+    explicit Frustum(const Mat4& viewProjection) {
+        Mat4 m = glm::transpose(viewProjection);  // rows as columns
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = m[3] + m[i];
+            planes[2 * i + 1] = m[3] - m[i];
+        }
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+
+    bool touches(Vec3 center, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
 };
 
 // Colour, depth and stencil (the UI's masks) at a fixed size, multisampled where the GPU can
-// afford it, with a plain copy to read and show. The GPU makes the buffers after they are asked for; a fence tells when.
+// afford it, with a plain copy to read and show. The GPU makes the buffers after they are asked
+// for; a fence tells when.
 struct Target {
     glm::ivec2 size{0};
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -467,7 +520,18 @@ bool drawsOnTheCpu(std::string_view renderer) {
 struct GlesRenderer::State {
     Program mesh, effect, sky, ui;
     Stream effects, ui2d, instances;
-    std::vector<uint32_t> drawOrder;     // opaque items by mesh, kept between frames
+    // An opaque item in view and the level of detail it is drawn at.
+    struct Pick {
+        GpuMesh* mesh = nullptr;
+        int level = 0;
+        int chunk = -1;  // of a chunked mesh; -1 for the whole
+        uint32_t item = 0;
+    };
+    struct Group {
+        size_t first = 0, end = 0;  // picks
+    };
+    std::vector<Group> groups;
+    std::vector<Pick> picks;             // by mesh and level, kept between frames
     std::vector<Instance> instanceData;  // in that order
     GLuint skyVao = 0;
     GLuint atlas = 0;
@@ -481,7 +545,7 @@ struct GlesRenderer::State {
     }
     bool parallelCompile = false;  // the driver tells when a build is done without waiting
     bool checked = false;          // the programs' link results were asked for
-    bool usable = false;   // and every one linked
+    bool usable = false;           // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     long frame = 0;
     DrawCounts counts;  // of the frame being drawn
@@ -507,40 +571,89 @@ struct GlesRenderer::State {
     uint32_t uiFirstVertex = 0;  // the interface's own vertices
     uint32_t uiEndVertex = 0;
 
-    GpuMesh& upload(const DrawItem& item) {
+    GpuMesh& cached(const DrawItem& item) {
         GpuMesh& gpu = meshes[item.mesh];
         gpu.lastUsed = frame;
-        if (gpu.vao) return gpu;
-        gpu.keep = item.keep;
+        if (!gpu.keep) {
+            gpu.keep = item.keep;
+            gpu.bounds = boundingSphere(*item.mesh);
+            if (item.mesh->indices.size() / 3 > kChunkedFaces) {
+                upload(gpu.levels[0],
+                       shareCorners(inChunks(*item.mesh, kChunksAcross, gpu.chunks)));
+                gpu.made = kLevels;
+                std::fill(std::begin(gpu.sameAs), std::end(gpu.sameAs), 0);
+            }
+        }
+        return gpu;
+    }
+
+    // The level of detail `wanted`, or the nearest finer one that differs from it, made the
+    // first time it is asked for.
+    GpuLevel& level(GpuMesh& gpu, int wanted) {
+        while (gpu.made <= wanted) {
+            int next = gpu.made++;
+            Mesh mesh = next == 0 ? *gpu.keep
+                                  : clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
+            // Not worth a buffer unless it saves a tenth of the triangles, nor usable empty.
+            GpuLevel& finer = gpu.levels[gpu.sameAs[std::max(next - 1, 0)]];
+            if (next > 0 &&
+                (mesh.indices.empty() || double(mesh.indices.size()) > 0.9 * double(finer.count))) {
+                gpu.sameAs[next] = gpu.sameAs[next - 1];
+                continue;
+            }
+            upload(gpu.levels[next], shareCorners(mesh));
+        }
+        return gpu.levels[gpu.sameAs[wanted]];
+    }
+
+    void upload(GpuLevel& gpu, const Mesh& mesh) {
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(item.mesh->vertices.size() * sizeof(Vertex)),
-                     item.mesh->vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
         attribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
         attribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
         attribute(2, 4, sizeof(Vertex), offsetof(Vertex, color));
         glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
         instanceAttributes(0);
-        for (GLuint a = 3; a < 12; ++a) glVertexAttribDivisor(a, 1);
+        for (GLuint a = 3; a < 9; ++a) glVertexAttribDivisor(a, 1);
         glGenBuffers(1, &gpu.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     GLsizeiptr(item.mesh->indices.size() * sizeof(uint32_t)),
-                     item.mesh->indices.data(), GL_STATIC_DRAW);
-        gpu.count = GLsizei(item.mesh->indices.size());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        gpu.count = GLsizei(mesh.indices.size());
         glBindVertexArray(0);
-        return gpu;
+    }
+
+    // A sphere of a mesh's own space where `model` puts it.
+    static Sphere placed(const Sphere& local, const Mat4& model) {
+        float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                glm::length(Vec3(model[2]))});
+        return {Vec3(model * Vec4(local.center, 1.0f)), local.radius * scale};
+    }
+
+    // Which level of detail an instance of `gpu` needs, `pixelsPerSlope` being the viewport's
+    // pixels per unit of height over distance; -1 when it is out of the frustum.
+    int levelFor(const GpuMesh& gpu, const DrawItem& item, const Frustum& frustum,
+                 const Mat4& viewProjection, float pixelsPerSlope) const {
+        auto [center, radius] = placed(gpu.bounds, item.model);
+        if (!frustum.touches(center, radius)) return -1;
+        float distance = (viewProjection * Vec4(center, 1.0f)).w;
+        if (distance <= radius) return 0;                   // around the eye
+        float pixels = radius / distance * pixelsPerSlope;  // the sphere's radius on screen
+        int chosen = 0;
+        for (int k = 1; k < kLevels; ++k)
+            if (pixels * kLevelShares[k] <= kCellPixels) chosen = k;
+        return chosen;
     }
 
     // Meshes no renderer drew for a few seconds leave the GPU.
     void evictUnused() {
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (frame - it->second.lastUsed > 300) {
-                glDeleteVertexArrays(1, &it->second.vao);
-                glDeleteBuffers(1, &it->second.vbo);
-                glDeleteBuffers(1, &it->second.ebo);
+                it->second.release();
                 it = meshes.erase(it);
             } else {
                 ++it;
@@ -582,30 +695,69 @@ struct GlesRenderer::State {
         fog(mesh, f);
         const std::vector<DrawItem>& items = f.opaque;
         if (items.empty()) return;
-        // Renderers that share a mesh (the figures of a kind, their limbs) go in one call.
-        drawOrder.resize(items.size());
-        for (uint32_t i = 0; i < drawOrder.size(); ++i) drawOrder[i] = i;
-        std::sort(drawOrder.begin(), drawOrder.end(),
-                  [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
-        instanceData.resize(items.size());
-        for (size_t k = 0; k < drawOrder.size(); ++k) {
-            const DrawItem& item = items[drawOrder[k]];
-            instanceData[k] = {item.model, glm::transpose(glm::inverse(glm::mat3(item.model))),
-                               item.color, item.unlit ? 1.0f : 0.0f};
+        pickLevels(f, viewProjection);
+        // Renderers that share a mesh and a level (the figures of a kind, their limbs) go in
+        // one call.
+        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
+            return std::tie(a.mesh, a.level, a.chunk) < std::tie(b.mesh, b.level, b.chunk);
+        });
+        instanceData.resize(picks.size());
+        for (size_t k = 0; k < picks.size(); ++k) {
+            const DrawItem& item = items[picks[k].item];
+            instanceData[k] = {item.model, item.color, item.unlit ? 1.0f : 0.0f};
         }
         instances.fill(instanceData.data(), GLsizeiptr(instanceData.size() * sizeof(Instance)));
-        for (size_t first = 0; first < drawOrder.size();) {
-            const DrawItem& item = items[drawOrder[first]];
-            size_t end = first + 1;
-            while (end < drawOrder.size() && items[drawOrder[end]].mesh == item.mesh) ++end;
-            GpuMesh& gpu = upload(item);
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
-            instanceAttributes(first);
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(end - first));
-            counted(gpu.count / 3, long(end - first));
-            first = end;
+        groupPicks();
+        for (const Group& group : groups) drawGroup(group);
+    }
+
+    // The runs of picks drawn in one call.
+    void groupPicks() {
+        groups.clear();
+        for (size_t first = 0; first < picks.size();) {
+            const Pick& pick = picks[first];
+            Group group{first, first + 1};
+            while (group.end < picks.size() && picks[group.end].mesh == pick.mesh &&
+                   picks[group.end].level == pick.level && picks[group.end].chunk == pick.chunk)
+                ++group.end;
+            groups.push_back(group);
+            first = group.end;
+        }
+    }
+
+    void drawGroup(const Group& group) {
+        const Pick& pick = picks[group.first];
+        GpuLevel& gpu = level(*pick.mesh, pick.level);
+        GLsizei count = gpu.count;
+        size_t offset = 0;
+        if (pick.chunk >= 0) {
+            const MeshChunk& chunk = pick.mesh->chunks[size_t(pick.chunk)];
+            count = GLsizei(chunk.indexCount);
+            offset = chunk.firstIndex * sizeof(uint32_t);
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instances.vbo);
+        instanceAttributes(group.first);
+        auto instances = GLsizei(group.end - group.first);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(offset), instances);
+        counted(count / 3, instances);
+    }
+
+    // The opaque items in the view, each with the level of detail its size on screen needs.
+    void pickLevels(const FrameData& f, const Mat4& viewProjection) {
+        Frustum frustum(viewProjection);
+        float pixelsPerSlope = f.projection[1][1] * float(f.viewport.size.y) * 0.5f;
+        picks.clear();
+        for (uint32_t i = 0; i < f.opaque.size(); ++i) {
+            GpuMesh& gpu = cached(f.opaque[i]);
+            for (int c = 0; c < int(gpu.chunks.size()); ++c) {
+                auto [center, radius] = placed(gpu.chunks[size_t(c)].bounds, f.opaque[i].model);
+                if (frustum.touches(center, radius)) picks.push_back({&gpu, 0, c, i});
+            }
+            if (!gpu.chunks.empty()) continue;
+            int chosen = levelFor(gpu, f.opaque[i], frustum, viewProjection, pixelsPerSlope);
+            if (chosen >= 0) picks.push_back({&gpu, chosen, -1, i});
         }
     }
 
@@ -641,8 +793,8 @@ struct GlesRenderer::State {
         for (const ScreenBar& b : v.frame.bars) bar(b);
         for (const ScreenLabel& l : v.frame.labels)
             appendScreenText(font, l.label->text, l.position, l.label->size * l.scale,
-                             l.label->color, l.label->outlineColor,
-                             l.label->outlineWidth * l.scale, uiList);
+                             l.label->color, l.label->outlineColor, l.label->outlineWidth * l.scale,
+                             uiList);
         v.endVertex = uint32_t(uiList.vertices.size());
     }
 
@@ -792,7 +944,8 @@ void GlesRenderer::init() {
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
     for (GLint i = 0; i < extensions && !s.parallelCompile; ++i) {
-        std::string_view name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        std::string_view name =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         s.parallelCompile = name.ends_with("KHR_parallel_shader_compile");
     }
     s.mesh.id = startLinking(kMeshVertex, kMeshFragment);
@@ -862,9 +1015,8 @@ bool GlesRenderer::ready() {
     for (const auto& [program, name] : s.programs())
         if (!linked(program->id, name)) s.usable = false;
     if (s.usable)
-        logInfo("RENDER", s.renderer, ", ",
-                reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples,
-                "x multisampling");
+        logInfo("RENDER", s.renderer, ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                ", ", s.samples, "x multisampling");
     return s.usable;
 }
 
@@ -958,11 +1110,7 @@ DrawCounts GlesRenderer::drawCounts() const {
 
 void GlesRenderer::shutdown() {
     State& s = *state_;
-    for (auto& [mesh, gpu] : s.meshes) {
-        glDeleteVertexArrays(1, &gpu.vao);
-        glDeleteBuffers(1, &gpu.vbo);
-        glDeleteBuffers(1, &gpu.ebo);
-    }
+    for (auto& [mesh, gpu] : s.meshes) gpu.release();
     s.meshes.clear();
     for (Stream* stream : {&s.effects, &s.ui2d}) {
         glDeleteVertexArrays(1, &stream->vao);
