@@ -59,10 +59,20 @@ public:
     engine::Vec3 currentAngle{0.0f};
 
 private:
+    // The launch as it stands now, taken once for the many points of one drawing.
+    struct launch {
+        engine::Vec3 origin{0.0f};
+        engine::Vec3 velocity{0.0f};
+        engine::Vec3 gravity{0.0f};
+        engine::Vec3 at(float t) const { return origin + t * velocity + (0.5f * t * t) * gravity; }
+    };
+    launch launchNow() const;
     float step() const { return arcDuration / float(segmentCount); }
     engine::Vec3 gravity() const;
     void previewKey();
     long pressFrame_ = -1;  // the frame whose space press was taken (fixed steps share frames)
+    std::vector<engine::Vec3> path_;  // the path's points, one more than its segments
+    std::vector<float> pathTimes_;     // path time at each point
 };
 
 }  // namespace game
