@@ -564,29 +564,48 @@ std::optional<RaycastHit> Physics::linecast(Vec3 from, Vec3 to, uint32_t layerMa
     return raycast(from, path / length, length, layerMask, triggers);
 }
 
-// Only the colliders whose boxes meet the box around the whole path can be hit by any of its
-// segments, so they are picked once and each segment is cast among them.
-std::optional<PathHit> Physics::linecastPath(std::span<const Vec3> points, uint32_t layerMask,
-                                             Triggers triggers) {
-    placeUnplaced();
-    if (points.size() < 2) return std::nullopt;
+namespace {
+
+Aabb aroundPoints(std::span<const Vec3> points) {
     Aabb around{Vec3(kInfinity), Vec3(-kInfinity)};
     for (Vec3 p : points)
         if (finite(p)) around = {glm::min(around.min, p), glm::max(around.max, p)};
+    return around;
+}
+
+bool boxesMeet(const Aabb& a, const Aabb& b) {
+    return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
+}
+
+}  // namespace
+
+// Only the colliders whose boxes meet the box around the whole path can be hit by any of its
+// segments, so they are picked once; a long path crosses many, so each run of a few segments
+// picks its own few from those before its segments are cast.
+std::optional<PathHit> Physics::linecastPath(std::span<const Vec3> points, uint32_t layerMask,
+                                             Triggers triggers) {
+    constexpr size_t kRun = 8;  // segments that share one pick
+    placeUnplaced();
+    if (points.size() < 2) return std::nullopt;
+    Aabb around = aroundPoints(points);
     candidates_.clear();
-    for (int slot : order_) {
-        const Aabb& box = proxies_[size_t(slot)].box;
-        bool near = glm::all(glm::lessThanEqual(box.min, around.max)) &&
-                    glm::all(glm::lessThanEqual(around.min, box.max));
-        if (near && castable(slot, layerMask, triggers)) candidates_.push_back(slot);
-    }
-    for (size_t k = 0; k + 1 < points.size(); ++k) {
-        Vec3 from = points[k], path = points[k + 1] - from;
-        float length = glm::length(path);
-        // A segment with a non-finite end hits nothing, as its own linecast would not.
-        if (!(length >= 1e-12f) || !finite(from) || !finite(path)) continue;
-        if (auto hit = castAmong(candidates_, from, path / length, length, layerMask, triggers))
-            return PathHit{*hit, int(k)};
+    for (int slot : order_)
+        if (boxesMeet(proxies_[size_t(slot)].box, around) && castable(slot, layerMask, triggers))
+            candidates_.push_back(slot);
+    for (size_t first = 0; first + 1 < points.size(); first += kRun) {
+        size_t last = std::min(first + kRun, points.size() - 1);  // the run's last point
+        Aabb run = aroundPoints(points.subspan(first, last - first + 1));
+        nearRun_.clear();
+        for (int slot : candidates_)
+            if (boxesMeet(proxies_[size_t(slot)].box, run)) nearRun_.push_back(slot);
+        for (size_t k = first; k < last; ++k) {
+            Vec3 from = points[k], path = points[k + 1] - from;
+            float length = glm::length(path);
+            // A segment with a non-finite end hits nothing, as its own linecast would not.
+            if (!(length >= 1e-12f) || !finite(from) || !finite(path)) continue;
+            if (auto hit = castAmong(nearRun_, from, path / length, length, layerMask, triggers))
+                return PathHit{*hit, int(k)};
+        }
     }
     return std::nullopt;
 }

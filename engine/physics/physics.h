@@ -235,6 +235,7 @@ private:
     std::vector<uint64_t> overlapping_;  // pairs found by this pass
     std::vector<Report> reports_;        // this pass's enters, delivered after detection
     std::vector<int> candidates_;        // a path cast's colliders near its path
+    std::vector<int> nearRun_;           // those near a run of its segments
     // Row a: the layers that layer a touches.
     std::array<uint32_t, 32> layerTouches_ = [] {
         std::array<uint32_t, 32> rows;

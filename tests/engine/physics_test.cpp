@@ -909,7 +909,10 @@ TEST_F(PhysicsTest, APathStopsAtTheFirstSegmentThatHits) {
         Collider* collider;  // nullptr: no hit
         int segment;
     };
+    std::vector<Vec3> longWay;  // 29 segments of a metre toward the far box, many runs of them
+    for (int z = -20; z < 10; ++z) longWay.push_back({4, 0, float(z)});
     const std::vector<Case> cases = {
+        {"a long way, met late", longWay, kAllLayers, &farShape, 23},
         {"round the near box to the far one", {{-2, 0, 0}, {-2, 0, 4}, {6, 0, 4}}, kAllLayers,
          &farShape, 1},
         {"the near box on the second segment", {{3, 0, -2}, {0, 0, -2}, {0, 0, 4}}, kAllLayers,
