@@ -78,19 +78,21 @@ void BM_BattleFromMenuToResult(benchmark::State& state) {
 BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond)->Iterations(12);
 
-// One frame with 40 animals running to the barrier and the battle clock holding no timers.
-void BM_FrameWithFortyAnimals(benchmark::State& state) {
+// One frame with 40 or 200 animals running to the barrier and the battle clock holding no
+// timers: the cost of each animal more.
+void BM_FrameWithAnimals(benchmark::State& state) {
+    const size_t animals = size_t(state.range(0));
     game::sceneData data = *game::embeddedSceneData().data;
     auto& wave = data.levelConfigs[0].subLevelConfigs[0];
-    wave.enemyConfigs.assign(40, {game::ENEMY_TYPE::ELEPHANT, 0.0f, false});
+    wave.enemyConfigs.assign(animals, {game::ENEMY_TYPE::ELEPHANT, 0.0f, false});
     // Far enough that none reaches the barrier while the benchmark runs.
     data.spawnPoints = {{-6.0f, 0.0f, -5000.0f}, {0.0f, 0.0f, -5000.0f}, {6.0f, 0.0f, -5000.0f}};
     benchGame bench(std::move(data));
     bench.session->scene().callWired("startCurrGame");
-    while (bench.manager().currMonsterList.size() < 40) bench.frame();
+    while (bench.manager().currMonsterList.size() < animals) bench.frame();
     for (auto _ : state) bench.frame();
 }
-BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithAnimals)->ArgName("animals")->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The fixed cost of a frame: a level 1-1 battle whose one boar is not due for days, so nothing
 // but the board, the interface and the clocks has anything to do.

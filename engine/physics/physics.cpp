@@ -160,6 +160,7 @@ void Physics::add(Collider& collider) {
     order_.push_back(slot);
     unplaced_.push_back(slot);
     changed_ = true;
+    ++castVersion_;
 }
 
 void Physics::remove(Collider& collider) {
@@ -175,6 +176,7 @@ void Physics::remove(Collider& collider) {
     ++proxy.generation;
     freeSlots_.push_back(slot);
     changed_ = true;
+    ++castVersion_;
 }
 
 void Physics::addBody(Rigidbody& body) {
@@ -218,6 +220,7 @@ void Physics::clear() {
     reports_.clear();
     ++bodyEpoch_;
     changed_ = true;
+    ++castVersion_;
 }
 
 // [SECTION] pass
@@ -240,6 +243,7 @@ void Physics::step(float /*deltaTime*/) {
         reports_.clear();
         return;
     }
+    ++castVersion_;
     gather(chooseAxis());
     group();
     overlapping_.clear();

@@ -177,6 +177,10 @@ public:
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
 
+    // Changes whenever what the casts see may have changed (a pass that found anything moved,
+    // a collider joining or leaving), so a caller may keep a cast's answer while it holds.
+    uint64_t castVersion() const { return castVersion_; }
+
     // Colliders taking part now (enabled, on active objects).
     int colliderCount() const;
     // Pairs that overlapped at the last pass and reported (or would have) their enter.
@@ -247,6 +251,7 @@ private:
     // rules changed: the pass cannot stand on the last one's pairs.
     bool changed_ = true;
     bool sweptLastPass_ = false;  // the last pass swept a collider along its path
+    uint64_t castVersion_ = 1;
     int axis_ = 2;            // sweep axis (0 x, 1 y, 2 z)
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -61,9 +62,32 @@ engine::Vec3 parabola::GetTimePosition(float t) const { return launchNow().at(t)
 float parabola::GetHitTime(std::optional<engine::RaycastHit>& hit) {
     hit.reset();
     float s = step();
+    const launch from = launchNow();
+    engine::Physics& physics = scene().system<engine::Physics>();
+    // The same path through the same colliders meets the same thing: a leader standing still
+    // draws the same arc step after step.
+    const castKey key{from, s, segmentCount, HitLayer, physics.castVersion()};
+    if (std::memcmp(&key, &lastCast_, sizeof key) == 0) {
+        hit = lastHit_;
+        showBullseye(hit);
+        return lastHitTime_;
+    }
+    lastCast_ = key;
+    lastHitTime_ = pathHitTime(from, s, hit);
+    lastHit_ = hit;
+    showBullseye(hit);
+    return lastHitTime_;
+}
+
+void parabola::showBullseye(const std::optional<engine::RaycastHit>& hit) {
+    if (!hit || !Bullseye) return;
+    Bullseye->transform().setPosition(hit->point + engine::Vec3(0.0f, 0.1f, 0.0f));
+    Bullseye->setActive(true);
+}
+
+float parabola::pathHitTime(const launch& from, float s, std::optional<engine::RaycastHit>& hit) {
     path_.resize(size_t(std::max(segmentCount, 0)) + 1);
     pathTimes_.resize(path_.size());
-    const launch from = launchNow();
     float t = 0.0f;
     for (size_t k = 0; k < path_.size(); ++k) {
         path_[k] = from.at(t);
@@ -73,10 +97,6 @@ float parabola::GetHitTime(std::optional<engine::RaycastHit>& hit) {
     auto met = scene().system<engine::Physics>().linecastPath(path_, HitLayer);
     if (!met) return kLargest;
     hit = met->hit;
-    if (Bullseye) {
-        Bullseye->transform().setPosition(hit->point + engine::Vec3(0.0f, 0.1f, 0.0f));
-        Bullseye->setActive(true);
-    }
     size_t k = size_t(met->segment);
     float length = glm::distance(path_[k], path_[k + 1]);
     return pathTimes_[k] + s * (length > 0.0f ? hit->distance / length : 0.0f);
