@@ -75,6 +75,8 @@ private:
         uint32_t layers = 0;
         uint64_t collidersVersion = 0;  // 0: no cast made yet
     };
+    static_assert(sizeof(castKey) == sizeof(launch) + 3 * sizeof(float) + sizeof(uint64_t),
+                  "castKey is compared with memcmp: it must have no padding");
     float pathHitTime(const launch& from, float s, std::optional<engine::RaycastHit>& hit);
     void showBullseye(const std::optional<engine::RaycastHit>& hit);
     float step() const { return arcDuration / float(segmentCount); }
