@@ -6,10 +6,12 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/actors/aimPointController.h"
 #include "game/actors/heroController.h"
 #include "game/actors/idleHuntMonsterController.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
@@ -49,14 +51,22 @@ struct benchGame {
 void BM_BattleFromMenuToResult(benchmark::State& state) {
     benchGame bench(*game::embeddedSceneData().data);
     engine::Scene& scene = bench.session->scene();
-    double gameSeconds = 0.0;
-    for (auto _ : state) {
+    // An interstitial would stop the clock until a player closed it, and the loop would wait
+    // for ever; the battles are what is measured.
+    game::AdsManager::Instance(scene).SetTime(1e30f);  // the last ad "shown" far ahead
+    auto battle = [&] {
         scene.callWired("backToMenuLevel");
         scene.callWired("startCurrGame");
         float began = scene.time().time();
         while (!bench.manager().uiController->resultMenu->activeSelf()) bench.frame();
-        gameSeconds += scene.time().time() - began;
-    }
+        return scene.time().time() - began;
+    };
+    battle();  // the first fills the pools and the interface's texts
+    long before = support::allocationCount();
+    double gameSeconds = 0.0;
+    for (auto _ : state) gameSeconds += battle();
+    state.counters["allocationsPerBattle"] =
+        double(support::allocationCount() - before) / double(state.iterations());
     state.counters["gameSecondsPerBattle"] = gameSeconds / double(state.iterations());
     // Flat over any number of battles: the pool reuses its animals.
     state.counters["sceneObjects"] = double(scene.objectCount());
@@ -68,19 +78,21 @@ void BM_BattleFromMenuToResult(benchmark::State& state) {
 BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond)->Iterations(12);
 
-// One frame with 40 animals running to the barrier and the battle clock holding no timers.
-void BM_FrameWithFortyAnimals(benchmark::State& state) {
+// One frame with 40 or 200 animals running to the barrier and the battle clock holding no
+// timers: the cost of each animal more.
+void BM_FrameWithAnimals(benchmark::State& state) {
+    const size_t animals = size_t(state.range(0));
     game::sceneData data = *game::embeddedSceneData().data;
     auto& wave = data.levelConfigs[0].subLevelConfigs[0];
-    wave.enemyConfigs.assign(40, {game::ENEMY_TYPE::ELEPHANT, 0.0f, false});
+    wave.enemyConfigs.assign(animals, {game::ENEMY_TYPE::ELEPHANT, 0.0f, false});
     // Far enough that none reaches the barrier while the benchmark runs.
     data.spawnPoints = {{-6.0f, 0.0f, -5000.0f}, {0.0f, 0.0f, -5000.0f}, {6.0f, 0.0f, -5000.0f}};
     benchGame bench(std::move(data));
     bench.session->scene().callWired("startCurrGame");
-    while (bench.manager().currMonsterList.size() < 40) bench.frame();
+    while (bench.manager().currMonsterList.size() < animals) bench.frame();
     for (auto _ : state) bench.frame();
 }
-BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithAnimals)->ArgName("animals")->Arg(40)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The fixed cost of a frame: a level 1-1 battle whose one boar is not due for days, so nothing
 // but the board, the interface and the clocks has anything to do.
@@ -121,6 +133,12 @@ void BM_FullLoadFrame(benchmark::State& state) {
     elephant.startHealth = 1e12f;
     elephant.speed = 0.0f;
     data.spawnPoints = {{-6.0f, 0.0f, -40.0f}, {0.0f, 0.0f, -40.0f}, {6.0f, 0.0f, -40.0f}};
+    // Three wolves hunt the leader the whole time: they run in, bite, flee when hit and come
+    // again, but neither side can end the battle.
+    wave.chaseEnemyConfigs.assign(3, {game::ENEMY_TYPE::WOLF, 0.5f, false});
+    auto& wolf = *data.chaseAnimals[size_t(game::ENEMY_TYPE::WOLF)];
+    wolf.attrib.MaxLife = 1e12f;
+    wolf.attrib.atk = 0.0f;
     benchGame bench(data);
     {
         game::gameSaveStatus& saved = bench.manager().gameStutasData->gameData;
@@ -142,7 +160,7 @@ void BM_FullLoadFrame(benchmark::State& state) {
         }
         bench.frame();
     };
-    while (m.currMonsterList.size() < 40) bench.frame();
+    while (m.currMonsterList.size() < 40 || m.currChaseMonsterList.size() < 3) bench.frame();
     auto& aim = *m.uiController->aimIcon->getComponent<game::aimPointController>();
     if (leaderAiming) {
         m.furyDurationTime = 1e9f;  // it never runs out while the benchmark runs
@@ -166,6 +184,8 @@ void BM_FullLoadFrame(benchmark::State& state) {
     double frames = double(state.iterations());
     state.counters["hunters"] = double(m.currHeroList.size());
     state.counters["animals"] = double(m.currMonsterList.size());
+    state.counters["chasers"] = double(m.currChaseMonsterList.size());
+    state.counters["colliders"] = double(scene.system<engine::Physics>().colliderCount());
     state.counters["projectiles"] = double(projectiles) / frames;
     state.counters["allocationsPerFrame"] = double(made) / frames;
     if (leaderAiming) state.counters["markerOnAnimal"] = m.currHero->hitPart ? 1.0 : 0.0;

@@ -160,6 +160,7 @@ void Physics::add(Collider& collider) {
     order_.push_back(slot);
     unplaced_.push_back(slot);
     changed_ = true;
+    ++castVersion_;
 }
 
 void Physics::remove(Collider& collider) {
@@ -175,6 +176,7 @@ void Physics::remove(Collider& collider) {
     ++proxy.generation;
     freeSlots_.push_back(slot);
     changed_ = true;
+    ++castVersion_;
 }
 
 void Physics::addBody(Rigidbody& body) {
@@ -218,6 +220,7 @@ void Physics::clear() {
     reports_.clear();
     ++bodyEpoch_;
     changed_ = true;
+    ++castVersion_;
 }
 
 // [SECTION] pass
@@ -240,6 +243,7 @@ void Physics::step(float /*deltaTime*/) {
         reports_.clear();
         return;
     }
+    ++castVersion_;
     gather(chooseAxis());
     group();
     overlapping_.clear();
@@ -519,21 +523,24 @@ void Physics::tell(const Report& report, Collider& self, GameObject* body, Hook 
 
 // [SECTION] casts
 
-std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                           uint32_t layerMask, Triggers triggers) {
-    placeUnplaced();
-    float length = glm::length(direction);
-    if (!finite(origin) || !finite(direction) || length < 1e-12f || !(maxDistance >= 0.0f))
-        return std::nullopt;
-    Vec3 unit = direction / length;
+bool Physics::castable(int slot, uint32_t layerMask, Triggers triggers) const {
+    const Proxy& proxy = proxies_[size_t(slot)];
+    if (proxy.lost || (triggers == Triggers::Ignore && proxy.trigger)) return false;
+    return proxy.layer <= 31 && ((layerMask >> proxy.layer) & 1u);
+}
+
+// Nearest hit among the given colliders of a ray already checked to be finite and of unit
+// length; the first of equally near ones.
+std::optional<RaycastHit> Physics::castAmong(std::span<const int> slots, Vec3 origin, Vec3 unit,
+                                             float maxDistance, uint32_t layerMask,
+                                             Triggers triggers) {
     Vec3 inverse(0.0f);
     for (int k = 0; k < 3; ++k) inverse[k] = unit[k] == 0.0f ? kInfinity : 1.0f / unit[k];
     RaycastHit best;
     best.distance = maxDistance;
-    for (int slot : order_) {
+    for (int slot : slots) {
+        if (!castable(slot, layerMask, triggers)) continue;
         const Proxy& proxy = proxies_[size_t(slot)];
-        if (proxy.lost || (triggers == Triggers::Ignore && proxy.trigger)) continue;
-        if (proxy.layer > 31 || !((layerMask >> proxy.layer) & 1u)) continue;
         if (!rayMeetsBox(origin, inverse, proxy.box, best.distance)) continue;
         Vec3 normal;
         float t = physics_detail::raycast(proxy.shape, origin, unit, best.distance, &normal);
@@ -544,12 +551,67 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
     return best;
 }
 
+std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                           uint32_t layerMask, Triggers triggers) {
+    placeUnplaced();
+    float length = glm::length(direction);
+    if (!finite(origin) || !finite(direction) || length < 1e-12f || !(maxDistance >= 0.0f))
+        return std::nullopt;
+    return castAmong(order_, origin, direction / length, maxDistance, layerMask, triggers);
+}
+
 std::optional<RaycastHit> Physics::linecast(Vec3 from, Vec3 to, uint32_t layerMask,
                                             Triggers triggers) {
     Vec3 path = to - from;
     float length = glm::length(path);
     if (!(length >= 1e-12f)) return std::nullopt;
     return raycast(from, path / length, length, layerMask, triggers);
+}
+
+namespace {
+
+Aabb aroundPoints(std::span<const Vec3> points) {
+    Aabb around{Vec3(kInfinity), Vec3(-kInfinity)};
+    for (Vec3 p : points)
+        if (finite(p)) around = {glm::min(around.min, p), glm::max(around.max, p)};
+    return around;
+}
+
+bool boxesMeet(const Aabb& a, const Aabb& b) {
+    return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
+}
+
+}  // namespace
+
+// Only the colliders whose boxes meet the box around the whole path can be hit by any of its
+// segments, so they are picked once; a long path crosses many, so each run of a few segments
+// picks its own few from those before its segments are cast.
+std::optional<PathHit> Physics::linecastPath(std::span<const Vec3> points, uint32_t layerMask,
+                                             Triggers triggers) {
+    constexpr size_t kRun = 8;  // segments that share one pick
+    placeUnplaced();
+    if (points.size() < 2) return std::nullopt;
+    Aabb around = aroundPoints(points);
+    candidates_.clear();
+    for (int slot : order_)
+        if (boxesMeet(proxies_[size_t(slot)].box, around) && castable(slot, layerMask, triggers))
+            candidates_.push_back(slot);
+    for (size_t first = 0; first + 1 < points.size(); first += kRun) {
+        size_t last = std::min(first + kRun, points.size() - 1);  // the run's last point
+        Aabb run = aroundPoints(points.subspan(first, last - first + 1));
+        nearRun_.clear();
+        for (int slot : candidates_)
+            if (boxesMeet(proxies_[size_t(slot)].box, run)) nearRun_.push_back(slot);
+        for (size_t k = first; k < last; ++k) {
+            Vec3 from = points[k], path = points[k + 1] - from;
+            float length = glm::length(path);
+            // A segment with a non-finite end hits nothing, as its own linecast would not.
+            if (!(length >= 1e-12f) || !finite(from) || !finite(path)) continue;
+            if (auto hit = castAmong(nearRun_, from, path / length, length, layerMask, triggers))
+                return PathHit{*hit, int(k)};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -140,6 +141,12 @@ struct RaycastHit {
     Collider* collider = nullptr;  // the collider hit
 };
 
+// The first hit along a path of segments.
+struct PathHit {
+    RaycastHit hit;    // on that segment, its distance measured from the segment's start
+    int segment = 0;  // index of the segment: from points[segment] to points[segment + 1]
+};
+
 // Whether casts stop at trigger colliders. Aim rays pass through trigger volumes by default.
 enum class Triggers : uint8_t { Ignore, Hit };
 
@@ -159,11 +166,20 @@ public:
     // Nearest hit on the segment from `from` to `to`.
     std::optional<RaycastHit> linecast(Vec3 from, Vec3 to, uint32_t layerMask = kAllLayers,
                                        Triggers triggers = Triggers::Ignore);
+    // The segments through `points` cast in turn, stopping at the first that hits: what a
+    // linecast on each would give, for the price of one look at every collider.
+    std::optional<PathHit> linecastPath(std::span<const Vec3> points,
+                                        uint32_t layerMask = kAllLayers,
+                                        Triggers triggers = Triggers::Ignore);
 
     // Whether colliders on layers a and b (0..31) may touch; every pair may until told. Casts
     // go by their own layer masks. The setting outlives clear, as gravity does.
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
+
+    // Changes whenever what the casts see may have changed (a pass that found anything moved,
+    // a collider joining or leaving), so a caller may keep a cast's answer while it holds.
+    uint64_t castVersion() const { return castVersion_; }
 
     // Colliders taking part now (enabled, on active objects).
     int colliderCount() const;
@@ -205,6 +221,9 @@ private:
     template <class Hook>
     void tell(const Report& report, Collider& self, GameObject* body, Hook hook);
     bool alive(int slot, uint32_t generation) const;
+    bool castable(int slot, uint32_t layerMask, Triggers triggers) const;
+    std::optional<RaycastHit> castAmong(std::span<const int> slots, Vec3 origin, Vec3 unit,
+                                        float maxDistance, uint32_t layerMask, Triggers triggers);
 
     std::vector<Proxy> proxies_;  // slots; a free slot has no collider
     std::vector<int> freeSlots_;
@@ -219,6 +238,8 @@ private:
     std::vector<uint64_t> touching_;     // pairs overlapping at the last pass, sorted
     std::vector<uint64_t> overlapping_;  // pairs found by this pass
     std::vector<Report> reports_;        // this pass's enters, delivered after detection
+    std::vector<int> candidates_;        // a path cast's colliders near its path
+    std::vector<int> nearRun_;           // those near a run of its segments
     // Row a: the layers that layer a touches.
     std::array<uint32_t, 32> layerTouches_ = [] {
         std::array<uint32_t, 32> rows;
@@ -230,6 +251,7 @@ private:
     // rules changed: the pass cannot stand on the last one's pairs.
     bool changed_ = true;
     bool sweptLastPass_ = false;  // the last pass swept a collider along its path
+    uint64_t castVersion_ = 1;
     int axis_ = 2;            // sweep axis (0 x, 1 y, 2 z)
 };
 

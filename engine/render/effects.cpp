@@ -48,6 +48,8 @@ void ParticleSystem::rendererEnabled() {
 }
 
 void ParticleSystem::emit(int count) {
+    // A rate owes no particle on most frames: the emitter's place is not worth asking for.
+    if (count <= 0 || int(particles_.size()) >= maxParticles) return;
     const Transform& t = transform();
     Vec3 origin = t.position();
     Quat turn = t.rotation();

@@ -1,6 +1,8 @@
 #include "game/actors/parabola.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -49,34 +51,55 @@ engine::Vec3 parabola::gravity() const {
     return scene().system<engine::Physics>().gravity;
 }
 
-engine::Vec3 parabola::GetTimePosition(float t) const {
+parabola::launch parabola::launchNow() const {
     engine::Vec3 g = IsUseGravity ? gravity() : engine::Vec3(0.0f);
     engine::Vec3 origin = player ? player->position() : transform().position();
-    return origin + t * arcSpeed + (0.5f * t * t) * g;
+    return {origin, arcSpeed, g};
 }
+
+engine::Vec3 parabola::GetTimePosition(float t) const { return launchNow().at(t); }
 
 float parabola::GetHitTime(std::optional<engine::RaycastHit>& hit) {
     hit.reset();
     float s = step();
-    engine::Vec3 p0 = GetTimePosition(0.0f);
-    float t0 = 0.0f;
+    const launch from = launchNow();
     engine::Physics& physics = scene().system<engine::Physics>();
-    for (int k = 0; k < segmentCount; ++k) {
-        float t1 = s + t0;
-        engine::Vec3 p1 = GetTimePosition(t1);
-        hit = physics.linecast(p0, p1, HitLayer);
-        if (hit) {
-            if (Bullseye) {
-                Bullseye->transform().setPosition(hit->point + engine::Vec3(0.0f, 0.1f, 0.0f));
-                Bullseye->setActive(true);
-            }
-            float length = glm::distance(p0, p1);
-            return t0 + s * (length > 0.0f ? hit->distance / length : 0.0f);
-        }
-        p0 = p1;
-        t0 = t1;
+    // The same path through the same colliders meets the same thing: a leader standing still
+    // draws the same arc step after step.
+    const castKey key{from, s, segmentCount, HitLayer, physics.castVersion()};
+    if (std::memcmp(&key, &lastCast_, sizeof key) == 0) {
+        hit = lastHit_;
+        showBullseye(hit);
+        return lastHitTime_;
     }
-    return kLargest;
+    lastCast_ = key;
+    lastHitTime_ = pathHitTime(from, s, hit);
+    lastHit_ = hit;
+    showBullseye(hit);
+    return lastHitTime_;
+}
+
+void parabola::showBullseye(const std::optional<engine::RaycastHit>& hit) {
+    if (!hit || !Bullseye) return;
+    Bullseye->transform().setPosition(hit->point + engine::Vec3(0.0f, 0.1f, 0.0f));
+    Bullseye->setActive(true);
+}
+
+float parabola::pathHitTime(const launch& from, float s, std::optional<engine::RaycastHit>& hit) {
+    path_.resize(size_t(std::max(segmentCount, 0)) + 1);
+    pathTimes_.resize(path_.size());
+    float t = 0.0f;
+    for (size_t k = 0; k < path_.size(); ++k) {
+        path_[k] = from.at(t);
+        pathTimes_[k] = t;
+        t = s + t;
+    }
+    auto met = scene().system<engine::Physics>().linecastPath(path_, HitLayer);
+    if (!met) return kLargest;
+    hit = met->hit;
+    size_t k = size_t(met->segment);
+    float length = glm::distance(path_[k], path_[k + 1]);
+    return pathTimes_[k] + s * (length > 0.0f ? hit->distance / length : 0.0f);
 }
 
 void parabola::SetPostion(int index, engine::Vec3 start, engine::Vec3 end) {
@@ -100,10 +123,11 @@ void parabola::DrawArc() {
         arcTimeOffset = now;
     }
     hitTime = GetHitTime(hitInfo);
+    const launch from = launchNow();
     float t = currentTimeOffset;
     int i = 0;
     while (i < segmentCount && i < int(LineRendererList.size())) {
-        SetPostion(i, GetTimePosition(t), GetTimePosition(t + s));
+        SetPostion(i, from.at(t), from.at(t + s));
         t = t + s + segmentBreak;
         if (t > hitTime) break;
         ++i;

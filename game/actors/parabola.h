@@ -59,10 +59,35 @@ public:
     engine::Vec3 currentAngle{0.0f};
 
 private:
+    // The launch as it stands now, taken once for the many points of one drawing.
+    struct launch {
+        engine::Vec3 origin{0.0f};
+        engine::Vec3 velocity{0.0f};
+        engine::Vec3 gravity{0.0f};
+        engine::Vec3 at(float t) const { return origin + t * velocity + (0.5f * t * t) * gravity; }
+    };
+    launch launchNow() const;
+    // What a path cast's answer depends on, compared bit for bit.
+    struct castKey {
+        launch from;
+        float step = 0.0f;
+        int segments = 0;
+        uint32_t layers = 0;
+        uint64_t collidersVersion = 0;  // 0: no cast made yet
+    };
+    static_assert(sizeof(castKey) == sizeof(launch) + 3 * sizeof(float) + sizeof(uint64_t),
+                  "castKey is compared with memcmp: it must have no padding");
+    float pathHitTime(const launch& from, float s, std::optional<engine::RaycastHit>& hit);
+    void showBullseye(const std::optional<engine::RaycastHit>& hit);
     float step() const { return arcDuration / float(segmentCount); }
     engine::Vec3 gravity() const;
     void previewKey();
     long pressFrame_ = -1;  // the frame whose space press was taken (fixed steps share frames)
+    std::vector<engine::Vec3> path_;  // the path's points, one more than its segments
+    std::vector<float> pathTimes_;     // path time at each point
+    castKey lastCast_{};
+    std::optional<engine::RaycastHit> lastHit_;
+    float lastHitTime_ = 0.0f;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <climits>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -499,8 +500,9 @@ engine::Transform* idleHeroGameManager::nextSpawnPoint() {
     int point = pRandom;
     while (point == pRandom) point = scene().random().range(1, 4);
     pRandom = point;
-    engine::Transform* spawnPoint =
-        monsterSpawenGrp->transform().find(engine::cat("spawnPosGrp/pos", point));
+    char path[32];  // on the stack: every animal of a wave asks
+    std::snprintf(path, sizeof path, "spawnPosGrp/pos%d", point);
+    engine::Transform* spawnPoint = monsterSpawenGrp->transform().find(path);
     if (!spawnPoint) engine::logWarning(kLevelTag, "no spawn point ", point);
     return spawnPoint;
 }

@@ -7,6 +7,7 @@
 //   [prices and buying]   prices, empty areas, buying areas and hunters, the draw, addNewHero
 //   [the board's touches] the touched area, area looks, lift, drag, drop, move, merge
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
@@ -37,7 +38,9 @@ enum areaLook { normalArea = 0, underFinger = 1, mergePartner = 2 };
 
 engine::Transform* idleHeroGameManager::areaTransform(int area) const {
     if (!sceneGrp || area < 0 || area >= maxMergeAreaNum) return nullptr;
-    return sceneGrp->transform().find(engine::cat("BaseTribeGrp/mergeArea/area", area));
+    char path[48];  // on the stack: a battle's start asks for every area
+    std::snprintf(path, sizeof path, "BaseTribeGrp/mergeArea/area%d", area);
+    return sceneGrp->transform().find(path);
 }
 
 engine::Transform* idleHeroGameManager::areaHeroGrp(int area) const {

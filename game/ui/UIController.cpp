@@ -1,6 +1,7 @@
 #include "game/ui/UIController.h"
 
 #include <cassert>
+#include <cstdio>
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
@@ -127,7 +128,10 @@ void UIController::refreshGameStatusUI() {
     setText(gamestateGrp, "diamondTxtGrp/diamondNum", std::to_string(data->gameDiamond));
     if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m);
     if (mainMunGrp && mainMunGrp->activeInHierarchy()) {
-        if (LvelNum) LvelNum->text = engine::cat("Level ", data->gameLevel, "-", data->gameSubLevel);
+        // Short enough to stay in the string's own buffer: the menu's refresh allocates nothing.
+        if (LvelNum)
+            LvelNum->text = "Level " + std::to_string(data->gameLevel) + "-" +
+                            std::to_string(data->gameSubLevel);
         setText(mainMunGrp, "getHeroBtnBG/getHeroButton/moneyNum",
                 std::to_string(m->currLevelUpMoney(0)));
         setText(mainMunGrp, "getAreaBtnBG/getAreaButton/moneyNum",
@@ -142,16 +146,32 @@ void UIController::refreshGameStatusUI() {
         setText(shopMenuGrp, "moneyNum", std::to_string(data->gameMoney));
 }
 
+namespace {
+
+// A buy button's paths are put together in a buffer on the stack: the menu refreshes them after
+// every battle, and strings this long would each take an allocation.
+struct buttonPath {
+    char text[112] = {};
+    buttonPath(const char* button, const char* below) {
+        std::snprintf(text, sizeof text, "%sBtnBG%s%s", button, *below ? "/" : "", below);
+    }
+    buttonPath(const char* button, const char* inside, const char* below) {
+        std::snprintf(text, sizeof text, "%sBtnBG/%sButton%s%s", button, inside, *below ? "/" : "",
+                      below);
+    }
+    operator const char*() const { return text; }
+};
+
+}  // namespace
+
 // A buy button's look: its background's colour, its notice, its price's colour.
 void UIController::setBuyButton(const char* path, bool usable, bool whitePrice) {
-    std::string base = engine::cat(path, "BtnBG");
-    std::string button = engine::cat(base, "/", path, "Button");
-    if (auto* image = componentBelow<engine::Image>(mainMunGrp, base.c_str()))
+    if (auto* image = componentBelow<engine::Image>(mainMunGrp, buttonPath(path, "")))
         image->color = usable ? normalUpdateColor : disableUpdateColor;
-    if (auto* control = componentBelow<engine::Button>(mainMunGrp, button.c_str()))
+    if (auto* control = componentBelow<engine::Button>(mainMunGrp, buttonPath(path, path, "")))
         control->interactable = usable;
-    show(below(mainMunGrp, (button + "/iconUpdateNotice").c_str()), usable);
-    if (auto* price = componentBelow<engine::Label>(mainMunGrp, (button + "/moneyNum").c_str()))
+    show(below(mainMunGrp, buttonPath(path, path, "iconUpdateNotice")), usable);
+    if (auto* price = componentBelow<engine::Label>(mainMunGrp, buttonPath(path, path, "moneyNum")))
         price->color = whitePrice ? engine::Color{1.0f, 1.0f, 1.0f, 1.0f}
                                   : engine::Color{1.0f, 0.25f, 0.2f, 1.0f};
 }
@@ -171,11 +191,11 @@ void UIController::refreshBuyButtons() {
 }
 
 void UIController::showBlocked(const char* path, bool blocked, const char* words) {
-    std::string button = engine::cat(path, "BtnBG/", path, "Button");
-    show(below(mainMunGrp, (button + "/price").c_str()), !blocked);
-    show(below(mainMunGrp, (button + "/moneyNum").c_str()), !blocked);
-    show(below(mainMunGrp, (button + "/blocked").c_str()), blocked);
-    setText(mainMunGrp, (button + "/blocked").c_str(), words);
+    show(below(mainMunGrp, buttonPath(path, path, "price")), !blocked);
+    show(below(mainMunGrp, buttonPath(path, path, "moneyNum")), !blocked);
+    show(below(mainMunGrp, buttonPath(path, path, "blocked")), blocked);
+    if (auto* label = componentBelow<engine::Label>(mainMunGrp, buttonPath(path, path, "blocked")))
+        label->text = words;
 }
 
 void UIController::clickUpdateBtn(int index) {

@@ -5,8 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/schedule/behaviour.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/ui.h"
 #include "game/core/gameTypes.h"
 
 namespace engine {
@@ -173,12 +176,24 @@ private:
     void placePreview();
     void showMergeLesson();
     engine::Vec3 canvasPointOf(engine::Vec3 world);
+    // What the fury gauge redraws every frame, found once below furyBtn and gamestateGrp (and
+    // again if either is given anew), so a frame walks no paths.
+    struct furyParts {
+        engine::GameObject* button = nullptr;
+        engine::GameObject* state = nullptr;
+        engine::Handle<engine::Image> bar;
+        engine::ObjectHandle effect, hand;
+        engine::Handle<engine::TweenAnimation> pulse;  // on the bar
+        engine::Handle<engine::Label> money, diamonds;
+    };
+    const furyParts& furyUI();
 
     engine::GameObject* dailyRewardPanel = nullptr;
     engine::GameObject* ratePanel = nullptr;
     heroArmyAttrib newHeroAttribUI;  // the hunter drawn for the new-hunter menu
     std::vector<std::pair<engine::GameObject*, int>> previewLayers_;  // the preview's own layers
     float previewTurn_ = 0.0f;  // degrees the preview hunter has turned
+    furyParts fury_;
 
     bool resultPaid_ = true;       // the shown reward has been paid (or there is none)
     float powerAdd = 0.0f;         // leader throw speed added per charge step

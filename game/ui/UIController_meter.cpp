@@ -35,10 +35,6 @@ int zoneOf(float x, float h, float O) {
     return 2;
 }
 
-void setTint(engine::GameObject* group, const char* path, engine::Color color) {
-    if (auto* label = componentBelow<engine::Label>(group, path)) label->color = color;
-}
-
 }  // namespace
 
 void UIController::getPowerMultiNum() {
@@ -107,11 +103,25 @@ void UIController::stopRaisePower() {
     isRaisingPower = false;
 }
 
+const UIController::furyParts& UIController::furyUI() {
+    if (fury_.button == furyBtn && fury_.state == gamestateGrp) return fury_;
+    fury_.button = furyBtn;
+    fury_.state = gamestateGrp;
+    fury_.bar = componentBelow<engine::Image>(furyBtn, "furyBar");
+    fury_.effect = below(furyBtn, "furyEffect");
+    fury_.hand = below(furyBtn, "hand");
+    fury_.pulse = componentBelow<engine::TweenAnimation>(furyBtn, "furyBar");
+    fury_.money = componentBelow<engine::Label>(gamestateGrp, "coinTxtGrp/moneyNum");
+    fury_.diamonds = componentBelow<engine::Label>(gamestateGrp, "diamondTxtGrp/diamondNum");
+    return fury_;
+}
+
 void UIController::refreshFuryUI() {
     idleHeroGameManager& m = *idleHeroGameManager::Instance;
-    if (auto* bar = componentBelow<engine::Image>(furyBtn, "furyBar"))
+    const furyParts& parts = furyUI();
+    if (engine::Image* bar = parts.bar.get())
         bar->fillAmount = m.baseFuryMaxValue > 0.0f ? m.currentFuryValue / m.baseFuryMaxValue : 0.0f;
-    engine::GameObject* effect = below(furyBtn, "furyEffect");
+    engine::GameObject* effect = parts.effect.get();
     if (m.isFuryStart) {
         if (m.currentFuryValue <= 0.0f) {
             m.isFuryStart = false;
@@ -119,13 +129,13 @@ void UIController::refreshFuryUI() {
             m.allHuntsFuryStop();
         }
     } else if (m.currentFuryValue >= m.baseFuryMaxValue && !isShown(effect)) {
-        auto* pulse = componentBelow<engine::TweenAnimation>(furyBtn, "furyBar");
+        engine::TweenAnimation* pulse = parts.pulse.get();
         if (pulse && !pulse->isPlaying()) pulse->play();
-        show(below(furyBtn, "hand"), true);
+        show(parts.hand.get(), true);
     }
     engine::Color tint = m.isFuryStart ? kFuryGold : kWhite;
-    setTint(gamestateGrp, "coinTxtGrp/moneyNum", tint);
-    setTint(gamestateGrp, "diamondTxtGrp/diamondNum", tint);
+    for (engine::Label* label : {parts.money.get(), parts.diamonds.get()})
+        if (label) label->color = tint;
 }
 
 void UIController::clickFuryBtn() {

@@ -64,8 +64,9 @@ void leaderControls::mouse() {
     if (input.mouseButtonHeld()) pointer(kMouseFinger, at, moved, engine::TouchPhase::Moved);
     if (input.mouseButtonUp()) pointer(kMouseFinger, at, moved, engine::TouchPhase::Ended);
     // A mouse over the field aims where it points; over the interface it leaves the marker.
-    bool overInterface = idleHeroGameManager::Instance->uiController->isOverInterface(at);
-    if (aim && (moved.x != 0.0f || moved.y != 0.0f) && !overInterface && !input.mouseButtonHeld())
+    // The interface is asked last: walking it is dear, and a still mouse needs no answer.
+    if (aim && (moved.x != 0.0f || moved.y != 0.0f) && !input.mouseButtonHeld() &&
+        !idleHeroGameManager::Instance->uiController->isOverInterface(at))
         aim->moveMarkerTo(at);
 }
 

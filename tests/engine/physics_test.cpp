@@ -892,6 +892,53 @@ TEST_F(PhysicsTest, LinecastsStopAtTheirEnd) {
     EXPECT_FALSE(physics().linecast({0, 0, 0}, {0, 0, 10}, ~1u).has_value()) << "layer 0 masked";
 }
 
+// A path cast must give what a linecast on each segment in turn gives: the first segment
+// that hits wins even when a later one passes nearer the start, and each segment keeps the
+// linecast's own rules (masks, its start inside a collider, non-finite ends).
+TEST_F(PhysicsTest, APathStopsAtTheFirstSegmentThatHits) {
+    GameObject& near = thing("near", {0, 0, 1}, false);
+    BoxCollider& nearShape = box(near, {1, 1, 0.2f});
+    GameObject& far = thing("far", {4, 0, 4}, false);
+    BoxCollider& farShape = box(far, {1, 1, 1});
+    far.setLayer(3);
+    const Vec3 nan(std::nanf(""));
+    struct Case {
+        const char* name;
+        std::vector<Vec3> points;
+        uint32_t mask;
+        Collider* collider;  // nullptr: no hit
+        int segment;
+    };
+    std::vector<Vec3> longWay;  // 29 segments of a metre toward the far box, many runs of them
+    for (int z = -20; z < 10; ++z) longWay.push_back({4, 0, float(z)});
+    const std::vector<Case> cases = {
+        {"a long way, met late", longWay, kAllLayers, &farShape, 23},
+        {"round the near box to the far one", {{-2, 0, 0}, {-2, 0, 4}, {6, 0, 4}}, kAllLayers,
+         &farShape, 1},
+        {"the near box on the second segment", {{3, 0, -2}, {0, 0, -2}, {0, 0, 4}}, kAllLayers,
+         &nearShape, 1},
+        {"the far box's layer masked", {{-2, 0, 0}, {-2, 0, 4}, {6, 0, 4}}, ~(1u << 3), nullptr,
+         0},
+        {"starting inside the near box", {{0, 0, 1}, {0, 0, 3}}, kAllLayers, nullptr, 0},
+        {"a non-finite point skips its segments", {{0, 0, -1}, nan, {4, 0, 2}, {4, 0, 6}},
+         kAllLayers, &farShape, 2},
+        {"a single point", {{0, 0, 0}}, kAllLayers, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto met = physics().linecastPath(c.points, c.mask);
+        ASSERT_EQ(met.has_value(), c.collider != nullptr);
+        if (!met) continue;
+        EXPECT_EQ(met->hit.collider, c.collider);
+        EXPECT_EQ(met->segment, c.segment);
+        auto alone = physics().linecast(c.points[size_t(c.segment)],
+                                        c.points[size_t(c.segment) + 1], c.mask);
+        ASSERT_TRUE(alone.has_value());
+        EXPECT_EQ(alone->collider, met->hit.collider);
+        EXPECT_FLOAT_EQ(alone->distance, met->hit.distance);
+    }
+}
+
 TEST_F(PhysicsTest, CastsSeeCollidersWhereTheyStoodAtTheLastPass) {
     GameObject& crate = thing("crate", {0, 0, 5}, false);
     box(crate);

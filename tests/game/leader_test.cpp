@@ -462,6 +462,30 @@ TEST_F(arc, TheHitTimeInterpolatesAlongTheStepAndLaterDashesHide) {
     EXPECT_EQ(shown(), 0);
 }
 
+// A still leader keeps the last answer, which must still follow the colliders: one that moves
+// into the path, one that comes, one that goes.
+TEST_F(arc, AStillArcStillSeesCollidersMoveComeAndGo) {
+    engine::Physics& physics = scene().system<engine::Physics>();
+    wallAt(5.0f);
+    path->DrawArc();
+    EXPECT_NEAR(path->hitTime, 0.5f, 1e-4f);
+    path->DrawArc();
+    EXPECT_NEAR(path->hitTime, 0.5f, 1e-4f) << "the same answer twice";
+    wall->transform().setPosition({0.0f, 50.0f, 10.5f});
+    physics.step(0.0f);
+    path->DrawArc();
+    EXPECT_NEAR(path->hitTime, 1.0f, 1e-4f) << "moved";
+    engine::GameObject& nearer = scene().create("nearerWall");
+    nearer.setLayer(30);
+    nearer.transform().setPosition({0.0f, 50.0f, 2.5f});
+    nearer.addComponent<engine::BoxCollider>().size = {4.0f, 4.0f, 1.0f};
+    path->DrawArc();
+    EXPECT_NEAR(path->hitTime, 0.2f, 1e-4f) << "came, seen before any pass";
+    nearer.setActive(false);
+    path->DrawArc();
+    EXPECT_NEAR(path->hitTime, 1.0f, 1e-4f) << "went";
+}
+
 TEST_F(arc, TheCrawlMovesAFifthOfGameTimeAndRestartsAfterOnePeriod) {
     path->segmentBreak = 0.5f;
     path->arcTimeOffset = now();

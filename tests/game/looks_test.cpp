@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/core/sceneData.h"
 #include "game/scene/looks/looks.h"
@@ -460,6 +461,7 @@ TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
         poseKind kind;
         game::limb moved;
         int posings;  // of 12 frames
+        bool headStruck = false;  // a collider on the head, as spears strike it in a battle
     };
     const rateCase cases[] = {
         {10.0f, poseKind::Run, game::limb::ArmL, 12},
@@ -467,11 +469,17 @@ TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
         {90.0f, poseKind::Run, game::limb::ArmL, 4},
         {10.0f, poseKind::Idle, game::limb::Head, 6},
         {90.0f, poseKind::Idle, game::limb::Head, 4},
+        // Where a spear strikes must not depend on the distance.
+        {90.0f, poseKind::Run, game::limb::Head, 12, true},
+        {90.0f, poseKind::Idle, game::limb::Head, 12, true},
+        {90.0f, poseKind::Run, game::limb::ArmL, 4, true},
     };
     for (const rateCase& c : cases) {
         GameObject& a = object("animal");
         a.transform().setPosition({0.0f, 0.0f, c.distance});
         game::figurePoser& poser = *game::dressAnimal(a, ENEMY_TYPE::WOLF).poser;
+        if (c.headStruck)
+            poser.limbTransform(game::limb::Head)->gameObject().addComponent<engine::SphereCollider>();
         engine::Transform& part = *poser.limbTransform(c.moved);
         poser.setPose(c.kind == poseKind::Run ? poseKind::Idle : poseKind::Run, 0.0f, 0.0f);
         poser.setPose(c.kind, 0.0f, 0.0f);
@@ -482,7 +490,8 @@ TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
             poser.setPose(c.kind, 0.5f + float(frame) / 60.0f, 0.0f);
             posings += part.localRotation() != before;
         }
-        EXPECT_EQ(posings, c.posings) << "at " << c.distance << " m, pose " << int(c.kind);
+        EXPECT_EQ(posings, c.posings) << "at " << c.distance << " m, pose " << int(c.kind)
+                                      << (c.headStruck ? ", head struck" : "");
     }
 }
 

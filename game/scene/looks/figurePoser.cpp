@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/scene/looks/figure_poses.h"
 
@@ -69,7 +70,24 @@ void figurePoser::setPose(poseKind kind, float seconds, float normalized) {
     if (changed) begin(kind, seconds);
     seconds_ = seconds;
     normalized_ = normalized;
-    if (changed || dueNow()) apply();
+    if (changed || dueNow()) {
+        apply(kAllLimbs);
+        return;
+    }
+    // Spears strike the limbs that carry colliders: those keep every frame's pose, so a far
+    // figure is hit just where a near one would be.
+    if (uint16_t struck = struckLimbs()) apply(struck);
+}
+
+uint16_t figurePoser::struckLimbs() {
+    if (struckKnown_) return struck_;
+    struckKnown_ = true;
+    for (int i = 0; i < kLimbCount; ++i) {
+        const engine::Transform* t = limbs_[i].transform;
+        if (t && t->gameObject().getComponentInChildren<engine::Collider>())
+            struck_ = uint16_t(struck_ | 1u << i);
+    }
+    return struck_;
 }
 
 bool figurePoser::dueNow() {
@@ -98,7 +116,7 @@ void figurePoser::play(poseKind kind) {
     begin(kind, 0.0f);
     seconds_ = 0.0f;
     normalized_ = 0.0f;
-    apply();
+    apply(kAllLimbs);
 }
 
 void figurePoser::onEnable() {
@@ -107,7 +125,7 @@ void figurePoser::onEnable() {
     seconds_ = 0.0f;
     normalized_ = 0.0f;
     blendFrom_ = -1.0f;
-    apply();
+    apply(kAllLimbs);
 }
 
 void figurePoser::update() {
@@ -115,7 +133,7 @@ void figurePoser::update() {
         seconds_ += scene().time().deltaTime();
         float length = poseLength(style, kind_);
         normalized_ = isOneShot(kind_) ? std::min(seconds_ / length, 1.0f) : seconds_ / length;
-        apply();
+        apply(kAllLimbs);
     }
     mirrorTint();
 }
@@ -130,7 +148,7 @@ void figurePoser::begin(poseKind kind, float seconds) {
     intervalFrame_ = -1000;  // a new pose may be posed at another rate
 }
 
-void figurePoser::apply() {
+void figurePoser::apply(uint16_t which) {
     looks::limbPose poses[kLimbCount];
     looks::evaluatePose(style, kind_, seconds_, normalized_, poses);
     float w = 1.0f;
@@ -143,7 +161,7 @@ void figurePoser::apply() {
     }
     for (int i = 0; i < kLimbCount; ++i) {
         bound& b = limbs_[i];
-        if (!b.transform) continue;
+        if (!b.transform || !(which >> i & 1u)) continue;
         const looks::limbPose& pose = poses[i];
         engine::Transform& t = *b.transform;
         // Most poses leave some limbs still; their trigonometry and writes would change nothing.

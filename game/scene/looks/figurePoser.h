@@ -2,7 +2,9 @@
 // Moves a figure's limbs from a pose kind and the time in it. Poses are made of a few curves per
 // limb, so each frame costs a few transform writes a limb and allocates nothing. A figure far
 // from the main camera is posed on every second or third frame only, each on its own beat, and
-// so is an idle one; a new pose starts at once whatever the distance. The figure's
+// so is an idle one; a new pose starts at once whatever the distance. The limbs that carry
+// colliders (and those above them) are posed on every frame all the same, so where a spear
+// strikes never depends on the distance. The figure's
 // animation state machine sets the pose from outside every frame (setPose); a figure that
 // nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
 #include <cstdint>
@@ -116,7 +118,12 @@ private:
         engine::Quat heldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void begin(poseKind kind, float seconds);
-    void apply();
+    static constexpr uint16_t kAllLimbs = (1u << kLimbCount) - 1;
+    // Poses the limbs whose bits are set in `which` (bit n: limb n).
+    void apply(uint16_t which);
+    // The limbs with a collider on them or below them, found at the first posing (the
+    // colliders come after the figure is dressed).
+    uint16_t struckLimbs();
     void mirrorTint();
     // Whether this frame is one the figure is posed on.
     bool dueNow();
@@ -132,6 +139,8 @@ private:
     float normalized_ = 0.0f;
     float blendFrom_ = -1.0f;  // seconds of the pose when its blend began; -1: no blend
     bool driven_ = false;      // set from outside: the own clock stands still
+    uint16_t struck_ = 0;
+    bool struckKnown_ = false;
     static inline uint8_t nextBeat_ = 0;
     uint8_t beat_ = nextBeat_++;  // spreads the far figures' posings over the frames
     uint8_t interval_ = 1;        // frames from one posing to the next
