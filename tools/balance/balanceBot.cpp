@@ -1,0 +1,285 @@
+#include "tools/balance/balanceBot.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "game/actors/idleHuntHeroController.h"
+#include "game/core/gameSaveData.h"
+#include "game/core/idleHeroGameManager.h"
+#include "game/scene/scenePaths.h"
+
+namespace balance {
+namespace {
+
+using M = game::idleHeroGameManager;
+
+constexpr float kLongestBattle = 600.0f;  // seconds: past this the bot gives the battle up
+constexpr float kLeadTime = 0.15f;        // seconds a person needs to see the marker coming
+constexpr float kLongestRandomPause = 1.2f;  // seconds a random tapper waits at most
+constexpr float kMenuPause = 0.25f;       // seconds between two menu actions
+const engine::Vec2 kFieldPoint{540.0f, 1150.0f};  // a battle tap: over the field, no control
+
+M& manager() { return *M::Instance; }
+game::gameSaveStatus& saved() { return manager().gameStutasData->gameData; }
+
+float markerX() {
+    engine::GameObject* arrow = game::findByPath("gamestateGrp/powerGrp/arrow");
+    return arrow ? arrow->transform().localPosition().x : 0.0f;
+}
+
+// The zone of the last accepted tap: 0 Perfect, 1 Good, 2 Miss.
+int lastZone() {
+    const M& m = manager();
+    for (size_t i = 0; i < m.PowerMultiNum.size(); ++i)
+        if (m.currPowerMultiNum == m.PowerMultiNum[i]) return int(i);
+    return 2;
+}
+
+}  // namespace
+
+const std::vector<playStyle>& playStyles() {
+    static const std::vector<playStyle> styles = {
+        {"aim", tapStyle::aim, true},
+        {"aim, no fury", tapStyle::aim, false},
+        {"instant", tapStyle::instant, true},
+        {"random", tapStyle::random, true},
+    };
+    return styles;
+}
+
+balanceBot::balanceBot(game::gameSession& session, uint32_t seed, botSettings settings)
+    : hands_(session), random_(seed), settings_(settings) {}
+
+// ---- menu ---------------------------------------------------------------------------------
+
+void balanceBot::closePopups() {
+    static const char* const kPopups[][2] = {
+        {"canvasGrp/ratePanel", "canvasGrp/ratePanel/panel/closeBtn"},
+        {"canvasGrp/dailyRewardPanel", "canvasGrp/dailyRewardPanel/panel/closeBtn"},
+    };
+    for (const auto& popup : kPopups)
+        if (hands_.shown(popup[0])) {
+            hands_.press(popup[1]);
+            hands_.wait(kMenuPause);
+        }
+}
+
+bool balanceBot::mergeOnce() {
+    const auto& list = saved().heroAreaList;
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t j = i + 1; j < list.size(); ++j) {
+            const game::heroAreaAttribute& a = list[i];
+            const game::heroAreaAttribute& b = list[j];
+            if (a.heroType != b.heroType || a.heroAreaLevel != b.heroAreaLevel ||
+                a.heroAreaLevel >= 5)
+                continue;
+            engine::Vec2 from, to;
+            int source = std::max(a.areaID, b.areaID), target = std::min(a.areaID, b.areaID);
+            if (!hands_.areaPoint(source, from) || !hands_.areaPoint(target, to)) continue;
+            size_t before = list.size();
+            hands_.drag(from, to, 0.3f);
+            hands_.wait(kMenuPause);
+            return saved().heroAreaList.size() < before;
+        }
+    return false;
+}
+
+void balanceBot::mergeAll() {
+    while (mergeOnce()) {
+    }
+}
+
+bool balanceBot::buyHunter() {
+    M& m = manager();
+    if (!m.isHasEmptyArea() || saved().gameMoney < m.currLevelUpMoney(0)) return false;
+    size_t before = saved().heroAreaList.size();
+    if (!hands_.press("mainMunGrp/getHeroBtnBG/getHeroButton")) return false;
+    hands_.wait(kMenuPause);
+    hands_.press("canvasGrp/newArmyMenu/panel_bg/questionMark1/openButton");
+    for (int i = 0; i < 300 && !hands_.shown("canvasGrp/newArmyMenu/claimButton"); ++i)
+        hands_.frame();
+    hands_.wait(kMenuPause);
+    hands_.press("canvasGrp/newArmyMenu/claimButton");
+    hands_.wait(1.0f);  // the group lands
+    return saved().heroAreaList.size() > before;
+}
+
+bool balanceBot::buyArea() {
+    M& m = manager();
+    if (m.isHasEmptyArea() || saved().unlockedAreaNum >= m.maxMergeAreaNum ||
+        saved().gameMoney < m.currLevelUpMoney(1))
+        return false;
+    int before = saved().unlockedAreaNum;
+    if (!hands_.press("mainMunGrp/getAreaBtnBG/getAreaButton")) return false;
+    hands_.wait(kMenuPause);
+    return saved().unlockedAreaNum > before;
+}
+
+int balanceBot::spend() {
+    int before = saved().gameMoney;
+    for (;;) {
+        closePopups();
+        mergeAll();
+        if (!buyHunter() && !buyArea()) break;
+    }
+    mergeAll();
+    return before - saved().gameMoney;
+}
+
+float balanceBot::boardAtk() const {
+    const M& m = manager();
+    float total = 0.0f;
+    for (const game::heroAreaAttribute& e : saved().heroAreaList) {
+        if (size_t(e.heroType) >= m.heroArmyConfigs.size()) continue;
+        const auto& rows = m.heroArmyConfigs[size_t(e.heroType)].armyAttribs;
+        if (e.heroAreaLevel >= 1 && size_t(e.heroAreaLevel) <= rows.size())
+            total += rows[size_t(e.heroAreaLevel - 1)].Atk;
+    }
+    return total;
+}
+
+int balanceBot::topHunterLevel() const {
+    int top = 0;
+    for (const game::heroAreaAttribute& e : saved().heroAreaList) top = std::max(top, e.heroAreaLevel);
+    return top;
+}
+
+// ---- battle -------------------------------------------------------------------------------
+
+void balanceBot::tapMeter(battleOutcome& out) {
+    hands_.tap(kFieldPoint);
+    if (!manager().isReloading) return;  // the tap met no ready meter
+    ++out.taps;
+    int zone = lastZone();
+    (zone == 0 ? out.perfect : zone == 1 ? out.good : out.miss)++;
+}
+
+void balanceBot::playBattle(const playStyle& style, battleOutcome& out) {
+    M& m = manager();
+    std::normal_distribution<float> error(0.0f, settings_.timingError);
+    std::uniform_real_distribution<float> pause(0.0f, kLongestRandomPause);
+    double began = -1.0, plannedTap = -1.0;
+    float lastX = NAN;
+    double start = hands_.time();
+    while (!hands_.shown("resultMenu") && hands_.time() - start < kLongestBattle) {
+        hands_.frame();
+        if (!m.isCameraToFightPos || !m.isGameStarted) continue;
+        double now = hands_.time();
+        if (began < 0.0) began = now;
+        if (style.fury && !m.isFuryStart && m.currentFuryValue >= m.baseFuryMaxValue &&
+            !m.currMonsterList.empty()) {
+            if (hands_.press("gamestateGrp/furyBtn")) ++out.furies;
+            continue;
+        }
+        if (m.isReloading || m.isWaitingForResult) {
+            plannedTap = -1.0;
+            lastX = NAN;
+            continue;
+        }
+        float x = markerX();
+        if (plannedTap < 0.0) {
+            switch (style.taps) {
+                case tapStyle::instant:
+                    plannedTap = now;
+                    break;
+                case tapStyle::random:
+                    plannedTap = now + pause(random_);
+                    break;
+                case tapStyle::aim: {
+                    float v = std::isnan(lastX) ? 0.0f : (x - lastX) / engine::Driver::frameDelta;
+                    // Only a marker heading for the centre can be met there.
+                    if (v != 0.0f && x * v < 0.0f && -x / v >= kLeadTime)
+                        plannedTap = now + double(-x / v) + double(error(random_));
+                    break;
+                }
+            }
+        }
+        lastX = x;
+        if (plannedTap >= 0.0 && now >= plannedTap) {
+            tapMeter(out);
+            plannedTap = -1.0;
+            lastX = NAN;
+        }
+    }
+    out.won = hands_.shown("resultMenu") && m.currLevelSucceed;
+    out.seconds = began < 0.0 ? 0.0f : float(hands_.time() - began);
+}
+
+battleOutcome balanceBot::fight(const playStyle& style, bool collect) {
+    battleOutcome out;
+    closePopups();
+    if (!hands_.press("mainMunGrp/startGameBtn")) return out;
+    playBattle(style, out);
+    closePopups();
+    if (out.won && collect) {
+        for (int i = 0; i < 600 && !hands_.shown("resultMenu/winGrp/continueButton"); ++i)
+            hands_.frame();
+        closePopups();
+        hands_.press("resultMenu/winGrp/continueButton");
+    } else if (!out.won && hands_.shown("resultMenu/looseGrp/menuButton")) {
+        hands_.press("resultMenu/looseGrp/menuButton");
+    } else {
+        // A trial's win leaves by the menu, which keeps the victory pose; the next sub-level
+        // would have ended it.
+        hands_.session().scene().callWired("backToMenuLevel");
+        for (game::idleHuntHeroController* hunter : manager().currHeroList) hunter->victoryStop();
+    }
+    hands_.wait(kMenuPause);
+    closePopups();
+    return out;
+}
+
+// ---- campaign -----------------------------------------------------------------------------
+
+campaignLog balanceBot::playCampaign() {
+    campaignLog log;
+    M& m = manager();
+    double trialSeconds = 0.0;  // game time of the style trials, which the player never plays
+    while (saved().gameLevel <= settings_.levels) {
+        if (m.isBeyondLastLevel()) break;
+        subLevelLog s;
+        s.level = saved().gameLevel;
+        s.sub = saved().gameSubLevel;
+        s.coinsSpent = spend();
+        s.boardAtk = boardAtk();
+        s.hunterRowsTop = topHunterLevel();
+        double trialStart = hands_.time();
+        for (const playStyle& style : playStyles())
+            for (int k = 0; k < settings_.trials; ++k) {
+                float fury = m.currentFuryValue;
+                battleOutcome trial = fight(style, false);
+                if (!m.isFuryStart) m.currentFuryValue = fury;
+                auto& tally = s.trials[style.name];
+                tally.first += trial.won ? 1 : 0;
+                tally.second += 1;
+            }
+        trialSeconds += hands_.time() - trialStart;
+        while (!s.won && s.tries < settings_.maxTries) {
+            int coins = saved().gameMoney;
+            battleOutcome outcome = fight(playStyles().front(), true);
+            ++s.tries;
+            if (outcome.won) {
+                s.won = true;
+                s.battleSeconds = outcome.seconds;
+                s.coinsEarned = saved().gameMoney - coins;
+                s.perfectShare = outcome.taps ? float(outcome.perfect) / float(outcome.taps) : 0.0f;
+            } else {
+                s.coinsSpent += spend();
+            }
+        }
+        s.coinsAfter = saved().gameMoney;
+        s.gameSeconds = hands_.time() - trialSeconds;
+        log.subLevels.push_back(s);
+        if (!s.won) {
+            log.stoppedAt = engine::cat(s.level, "-", s.sub, " lost ", s.tries, " times");
+            break;
+        }
+    }
+    log.finished = log.stoppedAt.empty();
+    log.gameSeconds = hands_.time() - trialSeconds;
+    return log;
+}
+
+}  // namespace balance
