@@ -7,6 +7,9 @@
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "game/actors/aimPointController.h"
+#include "game/actors/heroController.h"
+#include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
@@ -82,8 +85,12 @@ BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
 // made too tough to die and run on the spot, so the load holds: after five minutes of battle
 // every pool has grown to what this load needs, and the frames measured after that are the
 // steady ones (animals that crept on would change the mix of hits, and so the pools, for
-// as long as they walked).
+// as long as they walked). With the argument 1 the leader takes part as well: its marker
+// stays on an elephant's head with fury held on, so the marker throws whenever the last throw
+// is done, and the arc is drawn every step; with 0 the marker is put away and the leader
+// stands idle, as the battle was before it had a leader to steer.
 void BM_FullLoadFrame(benchmark::State& state) {
+    const bool leaderAiming = state.range(0) == 1;
     game::sceneData data = *game::embeddedSceneData().data;
     auto& wave = data.levelConfigs[0].subLevelConfigs[0];
     wave.enemyConfigs.assign(40, {game::ENEMY_TYPE::ELEPHANT, 0.0f, false});
@@ -107,9 +114,22 @@ void BM_FullLoadFrame(benchmark::State& state) {
     scene.callWired("startCurrGame");
     auto tapWhenReady = [&] {
         if (m.isCameraToFightPos && !m.isReloading) m.getPowerMultiNumShot();
+        if (leaderAiming) {
+            m.isFuryStart = true;
+            m.currentFuryValue = m.baseFuryMaxValue;
+        }
         bench.frame();
     };
     while (m.currMonsterList.size() < 40) bench.frame();
+    auto& aim = *m.uiController->aimIcon->getComponent<game::aimPointController>();
+    if (leaderAiming) {
+        engine::Vec3 head =
+            m.currMonsterList.front()->transform().position() + engine::Vec3(0.0f, 2.2f, 1.5f);
+        engine::Vec3 p = engine::Camera::main(scene)->worldToScreenPoint(head);
+        aim.moveMarkerTo({p.x, p.y});
+    } else {
+        aim.gameObject().setActive(false);
+    }
     for (int i = 0; i < 60 * 60 * 5; ++i) tapWhenReady();  // the volleys reach their steady state
     long before = support::allocationCount();
     size_t projectiles = 0;
@@ -123,9 +143,10 @@ void BM_FullLoadFrame(benchmark::State& state) {
     state.counters["animals"] = double(m.currMonsterList.size());
     state.counters["projectiles"] = double(projectiles) / frames;
     state.counters["allocationsPerFrame"] = double(made) / frames;
+    if (leaderAiming) state.counters["markerOnAnimal"] = m.currHero->hitPart ? 1.0 : 0.0;
 }
 // A fixed count of frames, so every build measures the same stretch of the same battle.
-BENCHMARK(BM_FullLoadFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_FullLoadFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The game's start: the scene built from its data, the save read, the board and the first
 // frame (the templates are registered; their instances are made when first spawned).

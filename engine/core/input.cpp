@@ -75,6 +75,26 @@ void Input::newFrame() {
         mouseHeld_ = pendingButton_;
     }
     pendingPress_ = false;
+    for (KeyState& k : keys_) k.newFrame();
+}
+
+void Input::KeyState::report(bool pressed) {
+    if (pressed && !pendingDown) pendingPress = true;
+    if (!pressed && pendingDown) pendingRelease = true;
+    pendingDown = pressed;
+}
+
+void Input::KeyState::newFrame() {
+    down = pendingPress;
+    if (pendingPress && pendingRelease) {
+        up = false;
+        held = true;
+    } else {
+        up = pendingRelease;
+        pendingRelease = false;
+        held = pendingDown;
+    }
+    pendingPress = false;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -6,6 +7,10 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys a game may read, on builds with a keyboard.
+enum class Key : uint8_t { Left, Right, Up, Down, A, D, Space };
+inline constexpr int kKeyCount = 7;
 
 struct Touch {
     int fingerId = 0;
@@ -26,6 +31,7 @@ public:
     void touchCancel(int fingerId, Vec2 position);
     void mouseButton(bool down);
     void mouseMove(Vec2 position) { pendingMouse_ = position; }
+    void key(Key which, bool down) { keys_[int(which)].report(down); }
 
     // Applies the events reported since the last frame.
     void newFrame();
@@ -38,6 +44,10 @@ public:
     bool mouseButtonHeld() const { return mouseHeld_; }
     bool mouseButtonUp() const { return mouseUp_; }
     Vec2 mousePosition() const { return mouse_; }
+    // A key: pressed this frame, held, released this frame.
+    bool keyDown(Key which) const { return keys_[int(which)].down; }
+    bool keyHeld(Key which) const { return keys_[int(which)].held; }
+    bool keyUp(Key which) const { return keys_[int(which)].up; }
     void clear() { *this = Input{}; }
 
 private:
@@ -47,6 +57,15 @@ private:
         Vec2 position{0.0f};
     };
     Touch* findTouch(int fingerId);
+    // A key's frame state from its raw reports; a press and release between two frames shows
+    // the release in the next frame, so no press goes unseen.
+    struct KeyState {
+        bool down = false, held = false, up = false;
+        bool pendingDown = false, pendingPress = false, pendingRelease = false;
+        void report(bool pressed);
+        void newFrame();
+    };
+    KeyState keys_[kKeyCount];
 
     std::vector<Touch> touches_;
     std::vector<Event> pending_;

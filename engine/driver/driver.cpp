@@ -195,6 +195,8 @@ const std::vector<DriverCommand>& Driver::commands() {
           gameSeconds("SECONDS")},
          4,
          &Driver::dragCommand},
+        {"point", {coordinate("X"), coordinate("Y")}, 2, &Driver::pointCommand},
+        {"key", {word(ArgKind::Text, "KEY"), word(ArgKind::Text, "down|up")}, 2, &Driver::keyCommand},
         {"press", {word(ArgKind::Path, "PATH")}, 1, &Driver::pressCommand},
         {"call", {word(ArgKind::Text, "OPERATION")}, 1, &Driver::callCommand},
         {"set",
@@ -421,6 +423,29 @@ void Driver::dragCommand(const Arguments& args) {
     }
     scene_.input().touchUp(0, to);
     advance(1);
+}
+
+void Driver::pointCommand(const Arguments& args) {
+    scene_.input().mouseMove({float(args[0].number), float(args[1].number)});
+    advance(1);
+}
+
+void Driver::keyCommand(const Arguments& args) {
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
+        {"a", Key::A},       {"d", Key::D},         {"space", Key::Space}};
+    const std::string& state = args[1].text;
+    if (state != "down" && state != "up") {
+        error(cat("key: the state is down or up, got '", state, "'"));
+        return;
+    }
+    for (const auto& [name, key] : kKeys) {
+        if (args[0].text != name) continue;
+        scene_.input().key(key, state == "down");
+        advance(1);
+        return;
+    }
+    error(cat("key: no key '", args[0].text, "' (left, right, up, down, a, d, space)"));
 }
 
 void Driver::pressCommand(const Arguments& args) {

@@ -100,6 +100,8 @@ private:
     void framesCommand(const Arguments& args);
     void tapCommand(const Arguments& args);
     void dragCommand(const Arguments& args);
+    void pointCommand(const Arguments& args);
+    void keyCommand(const Arguments& args);
     void pressCommand(const Arguments& args);
     void callCommand(const Arguments& args);
     void setCommand(const Arguments& args);

@@ -97,18 +97,13 @@ UiPlacement childPlacement(const UiPlacement& parent, const GameObject& object) 
     return p;
 }
 
+// Up to the canvas and back down, on the stack: the aim marker asks every frame.
 UiPlacement placeUi(const GameObject& object, Vec2 screen) {
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (const auto* canvas = o.getComponent<Canvas>()) {
-            UiPlacement p = canvasPlacement(*canvas, screen);
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = childPlacement(p, **it);
-            return p;
-        }
-        chain.push_back(&o);
-    }
-    return {};
+    if (const auto* canvas = object.getComponent<Canvas>()) return canvasPlacement(*canvas, screen);
+    const Transform* parent = object.transform().parent();
+    if (!parent) return {};
+    UiPlacement p = placeUi(parent->gameObject(), screen);
+    return p.onCanvas ? childPlacement(p, object) : p;
 }
 
 }  // namespace engine

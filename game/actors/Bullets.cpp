@@ -98,11 +98,13 @@ void Bullets::hit(engine::GameObject& touched) {
     cancelInvoke("autoDisappear");
     invoke("autoDisappear", kRemovalAfterHit);
     if (auto* animal = touched.getComponentInParent<idleHuntMonsterController>()) {
-        // The number a player sees for each hit; a head hit shows it bigger, for the same damage.
+        // The number a player sees for each hit; a head hit shows it bigger.
         bool alive = animal->IsAlive();
+        bool head = touched.compareTag("animalsHead");
+        float damage = attrib.currAttack * (head ? headMultiplier : 1.0f);
         playSound(scene(), sound::hit);
-        animal->Damage(attrib.currAttack);
-        if (alive) animal->spawnTxtEffect(attrib.currAttack, touched.compareTag("animalsHead") ? 2.0f : 1.0f);
+        animal->Damage(damage);
+        if (alive) animal->spawnTxtEffect(damage, head ? 2.0f : 1.0f);
     }
     transform().setParent(nullptr, true);
     transform().setParent(&touched.transform(), true);

@@ -42,6 +42,7 @@ public:
     float angleSpeed = 0.0f;            // degrees per second of the nose's pitch change
     float angle = 0.0f;                 // degrees of launch pitch, nose up
     float time = 0.0f;                  // seconds since launch
+    float headMultiplier = 1.0f;        // a head hit deals the attack times this
 
 private:
     // The first counted contact: damage, stick, schedule the removal.

@@ -40,6 +40,8 @@ inline constexpr int projectile = 9;  // spears and arrows
 inline constexpr int wall = 11;       // the barrier's bricks
 inline constexpr int part = 12;       // the parts of an animal that projectiles strike
 inline constexpr int board = 13;      // the board's area tiles
+inline constexpr int leader = 14;     // the leader's volume and its track's end markers
+inline constexpr int ground = 15;     // the ground the aim and the arc meet
 inline constexpr int preview = 20;    // what the new-hunter menu shows, which the world camera does not
 }  // namespace gameLayer
 

@@ -298,6 +298,8 @@ void idleHeroGameManager::startCurrGame() {
     sendBattleStartEvent();
     cancelInvoke("showResultMenu");
     if (!canStartBattle()) return;
+    // Every battle finds the leader whole at the tribe's edge, with the upgrades bought since.
+    if (currHero) currHero->prepareForBattle();
     isGameStarted = true;
     playCameraFlight();
     uiController->mainMunGrp->setActive(false);
@@ -367,6 +369,7 @@ void idleHeroGameManager::restartLevel() {
     }
     resetHeroPos();
     creatLevel(gameStutasData->gameData.gameLevel);
+    if (currHero) currHero->prepareForBattle();
     isGameStarted = true;
     isCameraToFightPos = true;
     uiController->resetUI();

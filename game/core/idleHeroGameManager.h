@@ -121,6 +121,14 @@ public:
     // Every hunter's own attack tree on, weapon in hand.
     void allFollowHuntsAttack();
     void updateInkLevel();
+    // The battle controls' relays to the leader; its throw only outside fury (the aim marker
+    // throws then).
+    void heroShowSpear();
+    void heroRunbackStart();
+    void heroRunbackStop();
+    void heroRunforwardStart();
+    void heroRunforwardStop();
+    void heroShotSpear();
 
     // Board.
     void creatAreaHeros(bool isInit);

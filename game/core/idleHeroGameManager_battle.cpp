@@ -1,5 +1,5 @@
 // The manager's battle control: the input pump, the battle tap, the target search, the fury
-// mode and the defence ink.
+// mode, the defence ink and the relays of the leader's controls.
 //
 // Sections, in order:
 //   [input and tap]     update (the input pump), drawDenfenseWall, HandleTouch,
@@ -7,6 +7,7 @@
 //   [target search]     the distance nodes, getNearestMonster
 //   [army and fury]     armyFormation, fury start and stop, allFollowHuntsAttack, countFury
 //   [defence ink]       updateInkLevel
+//   [leader relays]     heroShowSpear, the run starts and stops, heroShotSpear
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -19,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/render.h"
+#include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
@@ -50,8 +52,9 @@ void idleHeroGameManager::HandleTouch(int /*touchFingerId*/, engine::Vec3 touch,
     switch (phase) {
         case engine::TouchPhase::Began:
             if (isGameStarted && isCameraToFightPos && !isReloading) {
-                // A press on a battle control (the fury button) is the control's, not a shot.
-                if (!uiController->getMobileTouched()) getPowerMultiNumShot();
+                // A press on a battle control (the fury button, the leader's controls) is the
+                // control's, not a shot: the finger's own point decides, mouse or touch.
+                if (!uiController->isOverInterface({touch.x, touch.y})) getPowerMultiNumShot();
             } else {
                 liftGroup(touch);
             }
@@ -206,6 +209,30 @@ void idleHeroGameManager::updateInkLevel() {
     }
     currInkWallNum = currMaxInkNum =
         baseInkWallNum * (float(data.wallLevel) * 40.0f + 1000.0f) / 1000.0f;
+}
+
+void idleHeroGameManager::heroShowSpear() {
+    if (currHero) currHero->showSpear();
+}
+
+void idleHeroGameManager::heroRunbackStart() {
+    if (currHero) currHero->backwardStart();
+}
+
+void idleHeroGameManager::heroRunbackStop() {
+    if (currHero) currHero->backwardStop();
+}
+
+void idleHeroGameManager::heroRunforwardStart() {
+    if (currHero) currHero->forwardStart();
+}
+
+void idleHeroGameManager::heroRunforwardStop() {
+    if (currHero) currHero->forwardStop();
+}
+
+void idleHeroGameManager::heroShotSpear() {
+    if (currHero && !isFuryStart) currHero->shotSpear();
 }
 
 }  // namespace game

@@ -279,6 +279,21 @@ void readLinks(node links, sceneData& out) {
     out.links.appId = links["appId"].text();
 }
 
+void readLeader(node leader, sceneData& out) {
+    out.leader.spearAttack = leader["spearAttack"].number(0.0f);
+    out.leader.headShotMultiplier = leader["headShotMultiplier"].number(1.0f);
+}
+
+void readUpgrades(node upgrades, sceneData& out) {
+    for (int kind = 0; kind < kUpgradeKinds; ++kind) {
+        node offer = upgrades[kUpgradeNames[kind]];
+        upgradeOffer& into = out.upgrades[size_t(kind)];
+        into.basePrice = offer["basePrice"].whole(1);
+        into.priceGrowth = offer["priceGrowth"].number(1.0f);
+        into.maxLevel = offer["maxLevel"].whole(1);
+    }
+}
+
 sceneData readAll(node root) {
     if (!root.value.is_object()) root.fail("must be an object");
     sceneData out;
@@ -291,6 +306,8 @@ sceneData readAll(node root) {
     readAnimals(root["animals"], out);
     readHunters(root["hunters"], out);
     readLinks(root["links"], out);
+    readLeader(root["leader"], out);
+    readUpgrades(root["upgrades"], out);
     if (out.landscapes.size() != out.levelConfigs.size())
         engine::logWarning("DATA", out.levelConfigs.size(), " levels but ", out.landscapes.size(),
                            " landscapes; levels without both are played as beyond the last");

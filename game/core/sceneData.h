@@ -2,6 +2,7 @@
 // Scene data: the tuning numbers and tables that come with the scene (data/game.json), built
 // into the binary and replaceable with --data FILE. A file that lacks a table or has a value
 // of the wrong type is refused with a message that names the field.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,26 @@ struct cameraSetup {
     float flightTime = 1.0f;        // seconds
 };
 
+// The leader's throw.
+struct leaderSetup {
+    float spearAttack = 0.0f;         // damage of a throw at baseMaxPower; a charge scales it
+    float headShotMultiplier = 1.0f;  // a head hit deals this many times as much
+};
+
+// One upgrade the shop sells: the price of its first step, the factor each step multiplies
+// it by, and the highest level.
+struct upgradeOffer {
+    int basePrice = 0;
+    float priceGrowth = 1.0f;
+    int maxLevel = 1;
+};
+
+// The four upgrades, in the shop's order.
+enum class upgradeKind : uint8_t { blood, spearNum, spearPower, runSpeed };
+inline constexpr int kUpgradeKinds = 4;
+inline constexpr const char* kUpgradeNames[kUpgradeKinds] = {"bloodLevel", "spearNumLevel",
+                                                            "spearPowerLevel", "runSpeedLevel"};
+
 struct sceneData {
     nlohmann::json managerTuning = nlohmann::json::object();  // manager fields by name
     std::vector<idleHeroGameManager::levelConfig> levelConfigs;
@@ -59,6 +80,8 @@ struct sceneData {
     std::vector<animalKind> animals;         // index ENEMY_TYPE
     std::vector<hunterKind> hunters;         // index HERO_TYPE
     linkSettings links;
+    leaderSetup leader;
+    std::array<upgradeOffer, kUpgradeKinds> upgrades;  // index upgradeKind
 };
 
 // The data, or the reason it was refused.

@@ -11,17 +11,18 @@
 #include "engine/pool/pool.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
-#include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
 #include "game/scene/battleTemplates.h"
+#include "game/scene/leaderScene.h"
 #include "game/scene/looks/looks.h"
 #include "game/scene/panelWiring.h"
 #include "game/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
+#include "game/ui/upgradeShop.h"
 
 // One function per group of objects, so each group's models have one obvious place to go.
 //   interface     canvasGrp and the screen groups of UIController
@@ -30,7 +31,7 @@
 //   spawn points  monsterSpawenGrp/spawnPosGrp/pos1..3, and mapCenter on the barrier line
 //   landscapes    gameScenes/landscape1.., one per level, with wallBuilding/updateEffect
 //   camera        heroMainCamera with its flight to the fight position
-//   army, leader  heroGrp and the leader hero at the tribe's edge
+//   army, leader  heroGrp; the leader hero at the tribe's edge (leaderScene)
 //   templates     the animal kinds the waves spawn
 //   sound         the music (bgmController) and the effects' source; buttons click
 //   wiring        the operations the scene's controls reach by name
@@ -46,7 +47,6 @@ using engine::Vec3;
 constexpr int kBoardColumns = 3;
 constexpr float kAreaSpacing = 3.0f;           // metres between area centres
 constexpr float kFirstRowZ = 38.5f;            // just behind the barrier line
-const Vec3 kLeaderStart{-3.68f, 0.0f, 33.8f};  // the tribe's edge, where a battle starts
 
 GameObject& child(Scene& scene, GameObject& parent, const std::string& name, bool active = true) {
     GameObject& made = scene.create(name, &parent.transform());
@@ -204,13 +204,6 @@ GameObject& buildArmy(Scene& scene) {
     return army;
 }
 
-heroController& buildLeader(Scene& scene) {
-    GameObject& leader = scene.create("leaderHero");
-    leader.transform().setPosition(kLeaderStart);
-    dressLeader(leader);
-    return leader.addComponent<heroController>();
-}
-
 void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("startCurrGame", [&m] { m.startCurrGame(); });
     scene.wire("finishedCameraFight", [&m] { m.finishedCameraFight(); });
@@ -252,6 +245,15 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
         m.nextLevel();
     });
     scene.wire("refreshFuryUI", [&ui] { ui.refreshFuryUI(); });
+    // The leader's relays and its charge, which its thumb controls and keys reach.
+    scene.wire("heroShowSpear", [&m] { m.heroShowSpear(); });
+    scene.wire("heroRunbackStart", [&m] { m.heroRunbackStart(); });
+    scene.wire("heroRunbackStop", [&m] { m.heroRunbackStop(); });
+    scene.wire("heroRunforwardStart", [&m] { m.heroRunforwardStart(); });
+    scene.wire("heroRunforwardStop", [&m] { m.heroRunforwardStop(); });
+    scene.wire("heroShotSpear", [&m] { m.heroShotSpear(); });
+    scene.wire("startRaisePower", [&ui] { ui.startRaisePower(); });
+    scene.wire("stopRaisePower", [&ui] { ui.stopRaisePower(); });
 }
 
 // Every button of the interface and the wired operation its click calls, resolved once here
@@ -293,6 +295,22 @@ void wireButtons(Scene& scene, UIController& ui) {
     }
 }
 
+// The shop's upgrade cards: their offers from the data, each buy button to its upgrade.
+void buildUpgradeShop(UIController& ui, const sceneData& data) {
+    auto& shop = ui.shopMenuGrp->addComponent<upgradeShop>();
+    shop.offers = data.upgrades;
+    for (int kind = 0; kind < kUpgradeKinds; ++kind) {
+        std::string path = upgradeShop::cardPath(upgradeKind(kind)) + "/buyButton";
+        engine::Transform* found = ui.shopMenuGrp->transform().find(path);
+        auto* button = found ? found->gameObject().getComponent<engine::Button>() : nullptr;
+        if (!button) {
+            engine::logError("SCENE", "shop card ", path, " is missing; that upgrade cannot be bought");
+            continue;
+        }
+        button->onClick = [&shop, kind] { shop.buy(upgradeKind(kind)); };
+    }
+}
+
 }  // namespace
 
 void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer& store) {
@@ -316,12 +334,13 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.heroMainCamera = &buildCamera(scene, data, manager);
     manager.heroGrp = &buildArmy(scene);
     // After the manager: the leader's start reads the save record the manager's start loads.
-    manager.currHero = &buildLeader(scene);
+    manager.currHero = &buildLeader(scene, data, ui);
     manager.monsterPrefabs = registerAnimalTemplates(scene, data);
     manager.bgmController = &buildSoundObjects(scene);
     wireOperations(scene, manager);
     wireButtons(scene, ui);
     wirePanels(scene, ui);
+    buildUpgradeShop(ui, data);
     addButtonSounds(*ui.canvasGrp);
 }
 

@@ -1,7 +1,10 @@
 #include "game/scene/gameSession.h"
 
+
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/actors/heroController.h"
 #include "game/core/fieldJson.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
@@ -93,6 +96,23 @@ json shownGroups(const UIController& ui) {
     return shown;
 }
 
+// The leader's stats and where it stands and aims, as a script checks them.
+json leaderState(const heroController& leader) {
+    engine::Vec3 at = leader.transform().position();
+    engine::Vec3 aim = leader.hitPointPos;
+    return {{"MaxLife", leader.attrib.MaxLife},
+            {"currLife", leader.attrib.currLife},
+            {"MaxSpearNum", leader.attrib.MaxSpearNum},
+            {"currSpearNum", leader.attrib.currSpearNum},
+            {"runSpeed", leader.attrib.runSpeed},
+            {"currShotSpeed", leader.currShotSpeed},
+            {"isReachEnd", leader.isReachEnd},
+            {"position", {at.x, at.y, at.z}},
+            {"hitPointPos", {aim.x, aim.y, aim.z}},
+            {"aimedPart", leader.hitPart ? leader.hitPart->tag() : std::string()},
+            {"animation", leader.heroAnimatior ? leader.heroAnimatior->stateName() : ""}};
+}
+
 }  // namespace
 
 gameSession::gameSession(sceneData data, const std::filesystem::path& saveFolder, uint32_t seed,
@@ -126,6 +146,7 @@ json gameState() {
                        {"spearList", m->spearList.size()},
                        {"timers", stg3DTime::time ? stg3DTime::time->getTimersCount() : 0}};
     state["shown"] = m->uiController ? shownGroups(*m->uiController) : json::array();
+    if (const heroController* leader = m->currHero) state["leader"] = leaderState(*leader);
     return state;
 }
 

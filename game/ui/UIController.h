@@ -86,6 +86,8 @@ public:
     void clickFuryBtn();
     // Whether a touch that has just begun lies over an interface element.
     bool getMobileTouched() const;
+    // Whether a screen point lies over a touchable interface element.
+    bool isOverInterface(engine::Vec2 point) const;
     void showAimIcon() {}
     // During a battle the fury gauge is redrawn every frame, so fury ends the moment it drains.
     void update() override;

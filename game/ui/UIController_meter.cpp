@@ -139,6 +139,11 @@ bool UIController::getMobileTouched() const {
     return events && events->isBegunTouchOverElement();
 }
 
+bool UIController::isOverInterface(engine::Vec2 point) const {
+    auto* events = canvasGrp ? canvasGrp->getComponent<engine::UiEvents>() : nullptr;
+    return events && events->isOverElement(point);
+}
+
 void UIController::update() {
     if (gamestateGrp && gamestateGrp->activeInHierarchy()) refreshFuryUI();
     if (newHeroCameraUI && newHeroCameraUI->activeInHierarchy()) placePreview();

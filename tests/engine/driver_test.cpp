@@ -54,7 +54,7 @@ struct BadLine {
 // hooks the scene does not have.
 const BadLine badLines[] = {
     {"jump 3",
-     "unknown command 'jump' (commands: wait, frames, tap, drag, press, call, set, pause, "
+     "unknown command 'jump' (commands: wait, frames, tap, drag, point, key, press, call, set, pause, "
      "resume, quit, state, query, shot)"},
     // Counts.
     {"wait", "wait: expects 'wait SECONDS', got 0 arguments"},
@@ -119,6 +119,10 @@ const BadLine badLines[] = {
     {"drag 0 0 1 1 86401",
      "drag: SECONDS must be from 0 to 86400 (a day of game time), got '86401'"},
     {"drag 0 0 1 1 -0.5", "drag: SECONDS must be from 0 to 86400 (a day of game time), got '-0.5'"},
+    {"point 5", "point: expects 'point X Y', got 1 argument"},
+    {"key space", "key: expects 'key KEY down|up', got 1 argument"},
+    {"key space held", "key: the state is down or up, got 'held'"},
+    {"key enter down", "key: no key 'enter' (left, right, up, down, a, d, space)"},
     // Paths and field names.
     {"press a//b", "press: PATH must be names joined by '/', got 'a//b'"},
     {"query /a", "query: PATH must be names joined by '/', got '/a'"},

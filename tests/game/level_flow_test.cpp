@@ -65,14 +65,14 @@ TEST_F(levelFlow, EachTransitionOfTheStateTable) {
          true,
          true,
          false,
-         {"gamestateGrp"}},
+         {"gamestateGrp", "aimIcon"}},
         {"battle -> pending",
          at::battle,
          [](levelFlow& t) { t.manager().showLevelResult(true); },
          true,
          true,
          true,
-         {"gamestateGrp"}},
+         {"gamestateGrp", "aimIcon"}},
         {"pending -> result after 1 s",
          at::pending,
          [](levelFlow& t) { t.seconds(1.1f); },
@@ -100,7 +100,7 @@ TEST_F(levelFlow, EachTransitionOfTheStateTable) {
          true,
          true,
          false,
-         {"gamestateGrp"}},
+         {"gamestateGrp", "aimIcon"}},
         {"result -> battle by reviveHero",
          at::result,
          [](levelFlow& t) { t.call("reviveHero"); },
@@ -237,7 +237,7 @@ TEST_F(levelFlow, APendingResultDiesWithTheBattleItBelongsTo) {
     };
     const way table[] = {
         {"backToMenuLevel", {"mainMunGrp"}},
-        {"restartLevel", {"gamestateGrp"}},
+        {"restartLevel", {"gamestateGrp", "aimIcon"}},
         {"reviveHero", {}},
     };
     for (const way& w : table) {

@@ -98,6 +98,18 @@ TEST(scenario, HuntersBoughtClaimedAndMergedByDrag) {
     playScripts({"merge_by_drag.script"});
 }
 
+TEST(scenario, ABoughtUpgradeRaisesTheLeadersLifeAtTheNextBattleAndSurvivesARestart) {
+    playScripts({"upgrade_first_run.script", "upgrade_second_run.script"});
+}
+
+TEST(scenario, TheLeaderKillsABoarWithAnAimedChargedThrow) {
+    playScripts({"leader_kill.script"});
+}
+
+TEST(scenario, InFuryTheMarkerOnAHeadThrowsOnItsOwn) {
+    playScripts({"leader_fury.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
 }

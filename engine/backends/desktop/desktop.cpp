@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "engine/backends/gles/gles.h"
@@ -113,6 +114,22 @@ void onMouseButton(GLFWwindow* window, int button, int action, int) {
     desktop.scene->input().mouseButton(action == GLFW_PRESS);
 }
 
+void onKey(GLFWwindow*, int key, int, int action, int) {
+    if (!desktop.scene || action == GLFW_REPEAT) return;
+    std::optional<Key> which;
+    switch (key) {
+        case GLFW_KEY_LEFT: which = Key::Left; break;
+        case GLFW_KEY_RIGHT: which = Key::Right; break;
+        case GLFW_KEY_UP: which = Key::Up; break;
+        case GLFW_KEY_DOWN: which = Key::Down; break;
+        case GLFW_KEY_A: which = Key::A; break;
+        case GLFW_KEY_D: which = Key::D; break;
+        case GLFW_KEY_SPACE: which = Key::Space; break;
+        default: return;
+    }
+    desktop.scene->input().key(*which, action == GLFW_PRESS);
+}
+
 void onIconify(GLFWwindow*, int iconified) {
     desktop.iconified = iconified == GLFW_TRUE;
     tellPause();
@@ -167,6 +184,7 @@ bool initPlatform(const WindowOptions& options) {
     glfwMakeContextCurrent(desktop.window);
     glfwSetCursorPosCallback(desktop.window, onCursor);
     glfwSetMouseButtonCallback(desktop.window, onMouseButton);
+    glfwSetKeyCallback(desktop.window, onKey);
     glfwSetWindowIconifyCallback(desktop.window, onIconify);
     glfwSetWindowFocusCallback(desktop.window, onFocus);
     desktop.focused = true;  // a window manager may report focus late; start as playing

@@ -1,12 +1,16 @@
 // The browser platform: a WebGL 2 context on the page's canvas, the page's own mouse, touch,
-// visibility and unload events for input and application events. The page (web/index.html)
-// keeps the canvas's drawing buffer at its size on screen, in device pixels up to a cap.
+// keyboard, visibility and unload events for input and application events. The page
+// (web/index.html) keeps the canvas's drawing buffer at its size on screen, in device pixels
+// up to a cap.
 //
 // The page delivers its events between animation frames. Pointer events only queue in the
 // scene's input, which applies them at the next frame, as on the desktop. Pause and quit are
 // told at once: a hidden page gets no more frames, and an unloading one none at all.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+
+#include <cstring>
+#include <utility>
 
 #include "engine/backends/gles/gles.h"
 #include "engine/backends/platform.h"
@@ -128,6 +132,24 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     return EM_TRUE;
 }
 
+// The game's keys are taken, so the space bar does not scroll the page; others pass on.
+EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
+    if (!web.scene) return EM_FALSE;
+    static const std::pair<const char*, Key> kKeys[] = {{"ArrowLeft", Key::Left},
+                                                        {"ArrowRight", Key::Right},
+                                                        {"ArrowUp", Key::Up},
+                                                        {"ArrowDown", Key::Down},
+                                                        {"KeyA", Key::A},
+                                                        {"KeyD", Key::D},
+                                                        {"Space", Key::Space}};
+    for (const auto& [code, key] : kKeys) {
+        if (std::strcmp(event->code, code) != 0) continue;
+        if (!event->repeat) web.scene->input().key(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
 void notePause(bool paused) {
     if (paused == web.paused || !web.scene) return;
     web.paused = paused;
@@ -169,6 +191,8 @@ void listen() {
     emscripten_set_touchmove_callback(canvasTarget, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchend_callback(canvasTarget, nullptr, EM_TRUE, onTouch);
     emscripten_set_touchcancel_callback(canvasTarget, nullptr, EM_TRUE, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     emscripten_set_beforeunload_callback(nullptr, onBeforeUnload);
     // Phones close pages without beforeunload; pagehide comes in every case.

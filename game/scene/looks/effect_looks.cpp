@@ -179,3 +179,61 @@ engine::WorldBar& dressHealthBar(GameObject& bar) {
 }
 
 }  // namespace game
+
+namespace game {
+
+effectParts dressThrowFlash(GameObject& effect) {
+    auto& puff = effect.addComponent<ParticleSystem>();
+    puff.bursts = {{0.0f, 14}};
+    puff.look = ParticleLook::Star;
+    puff.shape = engine::EmitShape::Cone;
+    puff.coneAngle = 55.0f;
+    puff.shapeRadius = 0.1f;
+    puff.lifetime = {0.2f, 0.35f};
+    puff.speed = {2.5f, 4.5f};
+    puff.drag = 4.0f;
+    puff.size = {0.16f, 0.28f};
+    puff.endSizeFactor = 0.1f;
+    puff.startColor = hex(0xFFF3C4);
+    puff.endColor = hex(0xFFB648, 0.0f);
+    puff.maxParticles = 14;
+    return {&puff, 0.4f};
+}
+
+void dressBullseye(GameObject& bullseye) {
+    static engine::MeshRef rings = [] {
+        engine::Mesh m;
+        const Color colors[] = {hex(0xFFFFFF), hex(0xE8322A), hex(0xFFFFFF), hex(0xE8322A)};
+        const float radii[] = {1.1f, 0.85f, 0.6f, 0.32f};
+        for (int i = 0; i < 4; ++i)
+            engine::appendMesh(m, engine::makeCylinder(radii[i], 0.02f, 20),
+                               looks::place({0, 0.012f * float(i), 0}), colors[i]);
+        return engine::share(std::move(m));
+    }();
+    piece(bullseye, "rings", {0, 0, 0}, rings, true);
+}
+
+engine::GameObject& dressChargeGlow(GameObject& hand) {
+    static engine::MeshRef ball = engine::share(engine::makeSphere(0.22f, 12, 8));
+    GameObject& glow = piece(hand, "chargeGlow", {0, 0, 0}, ball, true);
+    glow.getComponent<engine::MeshRenderer>()->material = engine::makeMaterial(hex(0xFFE37A, 0.65f), true);
+    auto& sparks = glow.addComponent<ParticleSystem>();
+    sparks.rate = 18.0f;
+    sparks.look = ParticleLook::Star;
+    sparks.shapeRadius = 0.25f;
+    sparks.lifetime = {0.25f, 0.45f};
+    sparks.speed = {0.4f, 1.0f};
+    sparks.size = {0.08f, 0.14f};
+    sparks.startColor = hex(0xFFF6C0);
+    sparks.endColor = hex(0xFF9A2A, 0.0f);
+    sparks.maxParticles = 16;
+    glow.setActive(false);
+    return glow;
+}
+
+engine::MaterialRef arcMaterial() {
+    static engine::MaterialRef material = engine::makeMaterial(hex(0xFFFFFF, 0.9f), true);
+    return material;
+}
+
+}  // namespace game

@@ -15,7 +15,17 @@ namespace {
 constexpr float kBlendSeconds = 0.12f;  // a change of pose eases over this long
 
 bool isOneShot(poseKind kind) {
-    return kind == poseKind::Throw || kind == poseKind::Hurt || kind == poseKind::Dying;
+    switch (kind) {
+        case poseKind::Throw:
+        case poseKind::Hurt:
+        case poseKind::Dying:
+        case poseKind::DyingForward:
+        case poseKind::DyingKnees:
+        case poseKind::Revive:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Bit for bit: a value written again only if it differs in any bit, signed zeros included.

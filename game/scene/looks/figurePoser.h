@@ -15,11 +15,28 @@ class Transform;
 
 namespace game {
 
-// Loops: Idle, Run, Walk, Strike (an animal at the wall), Cheer, Stunned; they read the seconds.
-// One-shots: Throw (wind-up, release at 40 %, follow-through) and Hurt (a flinch) read the
-// normalized time from 0 to 1; Dying reads the seconds, falls over and stays down.
-enum class poseKind : uint8_t { Idle, Run, Walk, Strike, Throw, Cheer, Hurt, Stunned, Dying };
-inline constexpr int kPoseKinds = 9;
+// Loops: Idle, Run, Walk, Strike (an animal at the wall), Cheer, Stunned, RunBack (a backpedal)
+// and Charge (the spear drawn back, trembling with the effort); they read the seconds.
+// One-shots: Throw (wind-up, release at 40 %, follow-through), Hurt (a flinch) and Revive
+// (up from the ground) read the normalized time from 0 to 1; Dying, DyingForward and
+// DyingKnees read the seconds, fall (on the back, on the face, to the knees and over) and stay.
+enum class poseKind : uint8_t {
+    Idle,
+    Run,
+    Walk,
+    Strike,
+    Throw,
+    Cheer,
+    Hurt,
+    Stunned,
+    Dying,
+    RunBack,
+    Charge,
+    DyingForward,
+    DyingKnees,
+    Revive
+};
+inline constexpr int kPoseKinds = 14;
 
 // The limbs a poser moves. A four-legged figure's front legs are its arms; Weapon is what the
 // hand holds.

@@ -201,6 +201,52 @@ void bipedDying(const poseStyle& s, float t, float duration, limbPose (&o)[kLimb
     at(o, limb::Head).turn = {-15.0f * f, 25.0f * f, 0.0f};
 }
 
+// Face down: knees give, the body pitches forward onto the ground.
+void bipedDyingForward(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+    float f = fall(t, duration);
+    at(o, limb::Root).turn.x = 85.0f * f;
+    at(o, limb::Root).shift = {0.0f, -(s.rootHeight - s.lyingHeight) * f, 0.4f * f};
+    at(o, limb::ArmL).turn = {-150.0f * f, 0.0f, -20.0f * f};
+    at(o, limb::ArmR).turn = {-140.0f * f, 0.0f, 25.0f * f};
+    at(o, limb::LegL).turn.x = -10.0f * f;
+    at(o, limb::Head).turn = {-30.0f * f, -20.0f * f, 0.0f};
+}
+
+// To the knees first, then over on the side.
+void bipedDyingKnees(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+    float kneel = fall(t, duration * 0.5f);
+    float over = fall(t - duration * 0.6f, duration * 0.6f) * (t > duration * 0.6f ? 1.0f : 0.0f);
+    at(o, limb::LegL).turn.x = -80.0f * kneel;
+    at(o, limb::LegR).turn.x = -80.0f * kneel;
+    at(o, limb::Root).shift.y = -(s.rootHeight * 0.45f) * kneel - (s.rootHeight * 0.3f) * over;
+    at(o, limb::Root).turn.z = 80.0f * over;
+    at(o, limb::Body).turn.x = 25.0f * kneel;
+    at(o, limb::Head).turn.x = 25.0f * kneel;
+    at(o, limb::ArmL).turn = {-25.0f * kneel, 0.0f, -10.0f};
+    at(o, limb::ArmR).turn = {-25.0f * kneel, 0.0f, 10.0f + 50.0f * over};
+}
+
+// Up from lying on the back, the arms pushing, then a stretch of the spear arm.
+void bipedRevive(const poseStyle& s, float u, limbPose (&o)[kLimbCount]) {
+    float down = keys(u, {{0, 1}, {0.55f, 0}});
+    float raise = keys(u, {{0.5f, 0}, {0.75f, 1}, {1, 0}});
+    at(o, limb::Root).turn.x = -88.0f * down;
+    at(o, limb::Root).shift = {0.0f, -(s.rootHeight - s.lyingHeight) * down, -0.35f * down};
+    at(o, limb::ArmL).turn = {-30.0f * down, 0.0f, -70.0f * down - 60.0f * raise};
+    at(o, limb::ArmR).turn = {-20.0f * down - 150.0f * raise, 0.0f, 75.0f * down};
+    at(o, limb::Head).turn.x = -15.0f * down - 15.0f * raise;
+}
+
+// The throwing arm held back at the top of the wind-up, with a tremble that grows as the
+// charge holds; the legs braced.
+void bipedCharge(float t, limbPose (&o)[kLimbCount]) {
+    float shake = std::min(t, 2.0f) * 1.5f * std::sin(kTau * t * 9.0f);
+    throwOverarm(0.3f, o);
+    at(o, limb::ArmR).turn.x += shake;
+    at(o, limb::Body).turn.z = 0.4f * shake;
+    at(o, limb::Root).shift.y = -0.07f;
+}
+
 // [SECTION] four legs -------------------------------------------------------------------------
 
 void quadIdle(float t, limbPose (&o)[kLimbCount]) {
@@ -331,7 +377,15 @@ float poseLength(const poseStyle& style, poseKind kind) {
         case poseKind::Stunned:
             return style.fourLegged ? 1.6f : 1.4f;
         case poseKind::Dying:
+        case poseKind::DyingForward:
+        case poseKind::DyingKnees:
             return 0.7f;
+        case poseKind::RunBack:
+            return style.stride * 1.2f;
+        case poseKind::Charge:
+            return 0.5f;
+        case poseKind::Revive:
+            return 1.0f;
     }
     return 1.0f;
 }
@@ -350,11 +404,15 @@ void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float no
     float length = poseLength(style, kind);
     if (style.fourLegged) {
         switch (kind) {
+            // Only a leader charges, backpedals or is revived; an animal shown so stands.
             case poseKind::Idle:
             case poseKind::Cheer:
+            case poseKind::Charge:
+            case poseKind::Revive:
                 quadIdle(t, out);
                 break;
             case poseKind::Run:
+            case poseKind::RunBack:
                 quadRun(style, t, out);
                 break;
             case poseKind::Walk:
@@ -373,6 +431,8 @@ void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float no
                 quadStunned(t, length, out);
                 break;
             case poseKind::Dying:
+            case poseKind::DyingForward:
+            case poseKind::DyingKnees:
                 quadDying(style, t, length, out);
                 break;
         }
@@ -405,6 +465,22 @@ void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float no
             break;
         case poseKind::Dying:
             bipedDying(style, t, length, out);
+            break;
+        case poseKind::RunBack:
+            // A backpedal: the stride run backward, leaning back.
+            bipedStride(style, -t, length, style.swing * 0.7f, -6.0f, style.bob * 0.6f, out);
+            break;
+        case poseKind::Charge:
+            bipedCharge(t, out);
+            break;
+        case poseKind::DyingForward:
+            bipedDyingForward(style, t, length, out);
+            break;
+        case poseKind::DyingKnees:
+            bipedDyingKnees(style, t, length, out);
+            break;
+        case poseKind::Revive:
+            bipedRevive(style, u, out);
             break;
     }
 }

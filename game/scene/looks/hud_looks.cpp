@@ -2,6 +2,7 @@
 // with a red centre between two orange zones and a sweeping marker), its result labels, its
 // instruction and reload cover; the fury button with its round gauge; the battle counters and
 // the leader's charge icon.
+#include <algorithm>
 #include <string>
 
 #include "engine/tween/tween_animation.h"
@@ -20,6 +21,10 @@ constexpr float kRedWidth = 150.0f;
 constexpr float kOrangeWidth = 150.0f;
 constexpr float kSweepSeconds = 0.85f;  // one pass from end to end
 constexpr float kLabelSeconds = 0.8f;   // a tap's result label stays this long
+// The bottom of the screen is the thumbs': the leader's controls stand there, the meter and
+// the fury button above them.
+constexpr float kMeterY = 500.0f;
+constexpr Vec2 kThrowAt{-190.0f, 250.0f};  // from the bottom-right corner
 
 engine::TweenAnimation& loopForever(GameObject& o, engine::TweenAnimation::Kind kind, Vec3 end,
                                     float seconds, bool autoPlay) {
@@ -50,7 +55,7 @@ void resultLabel(ui& u, GameObject& meter, const char* name, const char* words, 
 
 void timingMeter(ui& u, GameObject& battle) {
     GameObject& meter =
-        u.element(battle, "powerGrp", {0.5f, 0.0f}, {kTrackWidth + 60, 150}, {-110, 230}, {0.5f, 0.0f});
+        u.element(battle, "powerGrp", {0.5f, 0.0f}, {kTrackWidth + 60, 150}, {-110, kMeterY}, {0.5f, 0.0f});
     GameObject& track = u.element(meter, "track", Vec2(0.5f), {kTrackWidth, 76});
     u.panel(track, hex(0x3A4E8C), 38.0f, hex(0xFFFFFF), 7.0f, hex(0x000000, 0.35f), {0, -10});
     meterZone(u, track, "orange1", -(kRedWidth + kOrangeWidth) * 0.5f, kOrangeWidth, hex(0xFF9E2C));
@@ -82,7 +87,7 @@ void timingMeter(ui& u, GameObject& battle) {
 }
 
 void furyButton(ui& u, GameObject& battle) {
-    GameObject& button = u.element(battle, "furyBtn", {1.0f, 0.0f}, {210, 210}, {-135, 330});
+    GameObject& button = u.element(battle, "furyBtn", {1.0f, 0.0f}, {210, 210}, {-135, 640});
     u.panel(button, hex(0x2B2340, 0.85f), 105.0f, hex(0xFFFFFF), 7.0f);
     GameObject& glow = u.element(button, "furyEffect", Vec2(0.5f), {270, 270});
     u.panel(glow, hex(0xFF5A1F, 0.45f), 135.0f, hex(0xFFD23F, 0.9f), 10.0f, {0, 0, 0, 0})
@@ -147,7 +152,84 @@ void scratch(ui& u, GameObject& overlay) {
     overlay.addComponent<stgEffectCommonTimer>().moveTime = kScratchSeconds;
 }
 
+// A round pad under a thumb, with its symbol and, below, what it does.
+GameObject& thumbButton(ui& u, GameObject& parent, const char* name, Vec2 anchor, Vec2 size,
+                        Vec2 at, Color color) {
+    GameObject& button = u.element(parent, name, anchor, size, at);
+    u.panel(button, color, std::min(size.x, size.y) * 0.5f, hex(0xFFFFFF, 0.9f), 7.0f,
+            hex(0x000000, 0.35f), {0, -10});
+    return button;
+}
+
+// A spear drawn from panels: a turned shaft with a tip.
+void spearIcon(ui& u, GameObject& button) {
+    GameObject& icon = u.element(button, "icon", Vec2(0.5f), {150, 150}, {0, 6});
+    icon.transform().setLocalEulerAngles({0, 0, -45});
+    GameObject& shaft = u.element(icon, "shaft", Vec2(0.5f), {18, 130}, {0, -10});
+    u.panel(shaft, hex(0xF3D9A4), 9.0f, kInk, 4.0f, {0, 0, 0, 0}).raycastTarget = false;
+    GameObject& tip = u.element(icon, "tip", Vec2(0.5f), {70, 70}, {0, 58});
+    u.text(tip, "txt", "\u25B2", 66.0f, hex(0xFFFFFF));
+}
+
+// A ring with four ticks round a dot; none of it takes touches.
+void crosshair(ui& u, GameObject& dot, Color color) {
+    u.panel(dot, color, 22.0f, kInk, 6.0f, {0, 0, 0, 0}).raycastTarget = false;
+    GameObject& ring = u.element(dot, "ring", Vec2(0.5f), {150, 150});
+    u.panel(ring, hex(0xFFFFFF, 0.0f), 75.0f, color, 8.0f, {0, 0, 0, 0}).raycastTarget = false;
+    const Vec2 ticks[] = {{0, 92}, {0, -92}, {92, 0}, {-92, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 size = i < 2 ? Vec2(12, 40) : Vec2(40, 12);
+        GameObject& tick = u.element(dot, "tick" + std::to_string(i), Vec2(0.5f), size, ticks[i]);
+        u.panel(tick, color, 6.0f, kInk, 3.0f, {0, 0, 0, 0}).raycastTarget = false;
+    }
+}
+
+// The glyph over a run button: its own object (the battle start hides both together), which
+// no touch stops at.
+void runGlyph(ui& u, GameObject& parent, const char* name, const char* glyph, Vec2 at) {
+    GameObject& o = u.element(parent, name, {0.0f, 0.0f}, {150, 120}, at);
+    u.text(o, "txt", glyph, 96.0f, hex(0xFFFFFF));
+}
+
 }  // namespace
+
+leaderControlParts dressLeaderControls(UIController& controller) {
+    GameObject& controls = *controller.fightStateGrp;
+    ui u{controls.scene()};
+    leaderControlParts parts;
+    const Color run = hex(0x3A6E4A, 0.88f);
+    parts.runForward = &thumbButton(u, controls, "runForwardButton", {0.0f, 0.0f}, {200, 170},
+                                    {150, 385}, run);
+    runGlyph(u, controls, "runForwardButton2", "\u25B2", {150, 395});
+    parts.runBack = &thumbButton(u, controls, "runBackButton", {0.0f, 0.0f}, {200, 170},
+                                 {150, 175}, run);
+    runGlyph(u, controls, "runBackButton2", "\u25BC", {150, 165});
+    GameObject& caption = u.element(controls, "runCaption", {0.0f, 0.0f}, {240, 50}, {150, 40});
+    u.text(caption, "txt", "RUN", 40.0f, hex(0xFFFFFF));
+    parts.throwButton = &thumbButton(u, controls, "shotSpearButton", {1.0f, 0.0f}, {220, 220},
+                                     kThrowAt, hex(0xB8432E, 0.92f));
+    spearIcon(u, *parts.throwButton);
+    GameObject& label = u.element(*parts.throwButton, "caption", {0.5f, 0.0f}, {260, 56}, {0, -58});
+    u.text(label, "txt", "HOLD & THROW", 38.0f, hex(0xFFFFFF));
+    // The aim pad: a wide, quiet area between the thumbs that a slide drags the marker over.
+    GameObject& pad = u.element(controls, "joystick", {0.5f, 0.0f}, {420, 330}, {-30, 215});
+    u.panel(pad, hex(0x1E1A33, 0.35f), 60.0f, hex(0xFFFFFF, 0.45f), 5.0f, {0, 0, 0, 0});
+    crosshair(u, u.element(pad, "cross", Vec2(0.5f), {44, 44}, {0, 20}), hex(0xFFFFFF, 0.7f));
+    GameObject& hint = u.element(pad, "caption", {0.5f, 0.0f}, {420, 50}, {0, 34});
+    u.text(hint, "txt", "SLIDE TO AIM", 36.0f, hex(0xFFFFFF, 0.85f));
+    parts.aimPad = &pad;
+    controller.joystick = &pad;
+    return parts;
+}
+
+// The marker: a dot that the aim colours (white, green on a body, red on a head) inside a
+// ring with four ticks. None of it takes touches, so a tap on the marker still shoots.
+void dressAimMarker(GameObject& marker) {
+    ui u{marker.scene()};
+    u.element(marker.transform().parent()->gameObject(), marker.name(), Vec2(0.5f), {30, 30},
+              {0, 150});
+    crosshair(u, marker, hex(0xFFFFFF));
+}
 
 void dressBattleInstruments(UIController& controller) {
     GameObject& battle = *controller.gamestateGrp;
@@ -160,10 +242,11 @@ void dressBattleInstruments(UIController& controller) {
     }
     counter(u, battle, "coinTxtGrp", "moneyNum", {0.0f, 1.0f}, {36, -250}, true);
     counter(u, battle, "diamondTxtGrp", "diamondNum", {1.0f, 1.0f}, {-36, -250}, false);
+    // The charge fills a ring round the throw button.
     if (controller.powerIcon) {
-        GameObject& icon = u.element(battle, controller.powerIcon->name(), {0.0f, 0.0f},
-                                     {150, 150}, {150, 720});
-        engine::Image& fill = u.panel(icon, hex(0xFF0000), 75.0f, {}, 0.0f, {0, 0, 0, 0});
+        GameObject& icon = u.element(battle, controller.powerIcon->name(), {1.0f, 0.0f},
+                                     {290, 290}, kThrowAt);
+        engine::Image& fill = u.panel(icon, hex(0xFF0000), 145.0f, {}, 0.0f, {0, 0, 0, 0});
         fill.fillMethod = engine::FillMethod::Radial;
         fill.fillAmount = 0.0f;
         fill.raycastTarget = false;

@@ -100,6 +100,14 @@ struct effectParts {
     float lifetime = 1.0f;  // seconds
 };
 
+// The leader's controls under the battle display's fightStateGrp, for thumbs.
+struct leaderControlParts {
+    engine::GameObject* runForward = nullptr;  // "runForwardButton"; its arrow "runForwardButton2"
+    engine::GameObject* runBack = nullptr;     // "runBackButton"; its arrow "runBackButton2"
+    engine::GameObject* throwButton = nullptr;  // held to charge, let go to throw
+    engine::GameObject* aimPad = nullptr;       // "joystick": slid on to aim
+};
+
 // The main camera's lens, framed for a portrait screen.
 void dressCamera(engine::GameObject& camera);
 // The new-hunter menu's camera: over the interface, seeing only the preview layer; the menu
@@ -150,7 +158,20 @@ void dressMenus(UIController& ui, engine::GameObject& dailyReward);
 // The settings panel's switches and links, and the rating panel's stars.
 void dressSettings(UIController& ui, engine::GameObject& rating);
 // The battle display's instruments: the timing meter, the fury button, the battle counters
-// and the leader's charge icon.
+// and the leader's charge icon (a ring round the throw button).
 void dressBattleInstruments(UIController& ui);
+// The run buttons at the bottom-left, the throw button at the bottom-right and the aim pad
+// between them (the controller's joystick).
+leaderControlParts dressLeaderControls(UIController& ui);
+// The aim marker (a child of the canvas): a dot that the aim colours, in a ring of ticks.
+void dressAimMarker(engine::GameObject& marker);
+// The flash of a throw at the leader's hand.
+effectParts dressThrowFlash(engine::GameObject& effect);
+// The bullseye where the arc meets something: red and white rings, flat.
+void dressBullseye(engine::GameObject& bullseye);
+// A glow in the leader's hand (a child of `hand`, hidden) that a charge grows.
+engine::GameObject& dressChargeGlow(engine::GameObject& hand);
+// The arc's dashes.
+std::shared_ptr<engine::Material> arcMaterial();
 
 }  // namespace game

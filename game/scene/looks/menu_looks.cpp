@@ -190,18 +190,35 @@ void shop(ui& u, GameObject& shopMenu) {
         u.element(shopMenu, "moneyNum", {0.5f, 0.5f}, {300, 90}, {60, 365}).addComponent<engine::Label>();
     coins.fontSize = 62.0f;
     coins.color = kBrown;
-    const char* offers[3][2] = {{"A pouch of coins", "Soon"}, {"A chest of coins", "Soon"},
-                                {"Golden spears", "Soon"}};
-    for (int i = 0; i < 3; ++i) {
-        GameObject& offer = u.element(panel, "offer" + std::to_string(i), {0.5f, 0.5f},
-                                      {760, 200}, {0, 150.0f - float(i) * 240.0f});
-        u.panel(offer, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
-        u.plainText(offer, "what", offers[i][0], 52.0f, kBrown, engine::TextAlign::Left)
-            .transform()
-            .setLocalPosition({40, 0, 0});
-        u.plainText(offer, "price", offers[i][1], 48.0f, hex(0xB0A28C), engine::TextAlign::Right)
-            .transform()
-            .setLocalPosition({-40, 0, 0});
+    // The leader's four upgrades; the shop fills in levels, effects and prices.
+    struct offerLook {
+        const char* icon;
+        const char* name;
+        Color tint;
+    };
+    const offerLook offers[4] = {{"\u2665", "Chief's life", hex(0xE8404A)},
+                                 {"\u2694", "Spear stock", hex(0x8A6A45)},
+                                 {"\u26A1", "Throw power", hex(0xF2A81D)},
+                                 {"\u2192", "Run speed", hex(0x3C9A58)}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& card = u.element(panel, "upgrade" + std::to_string(i), {0.5f, 0.5f},
+                                     {800, 200}, {0, 215.0f - float(i) * 225.0f});
+        u.panel(card, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
+        GameObject& badge = u.element(card, "icon", {0.0f, 0.5f}, {140, 140}, {95, 0});
+        u.panel(badge, offers[i].tint, 70.0f, hex(0xFFFFFF), 6.0f, {0, 0, 0, 0}).raycastTarget = false;
+        u.text(badge, "txt", offers[i].icon, 84.0f, hex(0xFFFFFF));
+        GameObject& name = u.element(card, "name", {0.0f, 1.0f}, {340, 70}, {180, -24}, {0.0f, 1.0f});
+        u.plainText(name, "txt", offers[i].name, 46.0f, kBrown, engine::TextAlign::Left);
+        GameObject& level = u.element(card, "level", {0.0f, 0.5f}, {110, 46}, {95, -66});
+        u.panel(level, hex(0x2B2340), 23.0f, hex(0xFFFFFF), 4.0f, {0, 0, 0, 0}).raycastTarget = false;
+        u.plainText(level, "txt", "Lv 1", 32.0f, hex(0xFFFFFF));
+        GameObject& effect = u.element(card, "effect", {0.0f, 0.0f}, {340, 70}, {180, 30}, {0.0f, 0.0f});
+        u.plainText(effect, "txt", "", 38.0f, hex(0x5A7A3A), engine::TextAlign::Left);
+        GameObject& buy = u.button(card, "buyButton", {1.0f, 0.5f}, {220, 120}, {-130, 0},
+                                   hex(0x5BD15B), "");
+        u.coin(buy, {0.0f, 0.5f}, 60.0f, {44, 4});
+        GameObject& price = u.element(buy, "price", {1.0f, 0.5f}, {140, 80}, {-78, 4});
+        u.count(price, 46.0f, engine::TextAlign::Right, 4.0f);
     }
     u.closeButton(panel);
     shopMenu.setActive(false);

@@ -1,0 +1,33 @@
+#pragma once
+// Ties the leader's look to the aim and the charge every frame: the arc is shown while the
+// aim marker is, and pointed so that it draws the very flight a throw at this moment's speed
+// would take to the aim point (a spear flies at its speed along the line to the point and
+// rises as much as it must to come down there); the leader draws its spear back while the
+// charge builds, and a glow in its hand grows with the charge.
+#include "engine/core/component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class heroController;
+class parabola;
+class UIController;
+
+class leaderAim : public engine::Component {
+public:
+    void update() override;
+
+    heroController* leader = nullptr;
+    parabola* arc = nullptr;               // on its own object, which this shows and hides
+    engine::GameObject* glow = nullptr;    // scaled from nothing to full with the charge
+    UIController* ui = nullptr;
+
+private:
+    void pointArc();
+    void showCharge();
+};
+
+}  // namespace game
