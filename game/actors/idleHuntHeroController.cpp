@@ -107,7 +107,8 @@ void idleHuntHeroController::startShotSpear() {
             hitPointPos = part->position();
         }
     }
-    float attack = m.currPowerMultiNum * row->Atk / float(heroLevel);
+    float attack = m.currPowerMultiNum * row->Atk / float(heroLevel) *
+                   (m.isFuryStart ? m.furyArmyPowerMulti : 1.0f);
     flight->startSpearFly(hitPointPos, attack, part);
     playSound(scene(), sound::spearThrow);
     setShown(handSpear, false);

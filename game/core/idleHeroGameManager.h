@@ -107,6 +107,8 @@ public:
     // that has both a configuration and a landscape, that last one.
     int playableLevel() const;
     bool isBeyondLastLevel() const;
+    // How many times its kind's health an animal of the current level has.
+    float levelHealthScale() const;
 
     // Battle control.
     // The input pump: every touch (or, with none, mouse button 0) to HandleTouch.
@@ -209,6 +211,8 @@ public:
     int furySpearBonusMaxNum = 0;
     bool isFuryStart = false;
     float furyDurationTime = 0.0f;  // seconds
+    // The army's throws in fury deal this many times as much: a fury used well pays.
+    float furyArmyPowerMulti = 1.0f;
 
     // Defence ink.
     float baseInkWallNum = 14.0f;

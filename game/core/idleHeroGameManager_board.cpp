@@ -148,9 +148,12 @@ heroArmyAttrib idleHeroGameManager::getNewHero() {
     float total = 0.0f;
     size_t rows = size_t(std::clamp(data.gameLevel, 1, 3));
     for (const heroArmyConfig& kind : heroArmyConfigs)
-        for (size_t r = 0; r < rows && r < kind.armyAttribs.size(); ++r) {
-            heroBuyRandomList.push_back(kind.armyAttribs[r]);
-            total += kind.armyAttribs[r].showRate;
+        for (size_t r = 0; r < kind.armyAttribs.size(); ++r) {
+            const heroArmyAttrib& row = kind.armyAttribs[r];
+            bool later = row.drawFromLevel > 0 && data.gameLevel >= row.drawFromLevel;
+            if (r >= rows && !later) continue;
+            heroBuyRandomList.push_back(row);
+            total += row.showRate;
         }
     if (heroBuyRandomList.empty()) return {};
     const heroArmyAttrib* chosen = nullptr;

@@ -82,6 +82,7 @@ struct sceneData {
     linkSettings links;
     leaderSetup leader;
     std::array<upgradeOffer, kUpgradeKinds> upgrades;  // index upgradeKind
+    float furyArmyPowerMulti = 1.0f;  // the army's throws in fury deal this many times as much
 };
 
 // The data, or the reason it was refused.

@@ -282,7 +282,7 @@ void buildAnimal(GameObject& o, const animalKind& kind) {
     if (parts.poser) animate(o, animalMachine(parts.poser->style), *parts.poser, kAnimalPoses);
     auto& animal = o.addComponent<idleHuntMonsterController>();
     animal.enemyType = kind.enemyType;
-    animal.startHealth = kind.startHealth;
+    animal.startHealth = animal.kindHealth = kind.startHealth;
     animal.baseDizzyTime = kind.baseDizzyTime;
     animal.boosCrown = parts.boosCrown;
     animal.dizzyEffect = parts.dizzyEffect;

@@ -289,7 +289,15 @@ TEST_F(board, TheFirstHunterBoughtIsAlwaysTheFirstRow) {
 TEST_F(board, TheDrawOffersTheFirstRowsByGameLevelInTheirWeights) {
     start();
     saved().heroLevel = 5;
-    for (auto [gameLevel, rows] : {std::pair{1, 1}, {2, 2}, {3, 3}, {9, 3}}) {
+    // Rows past the third join at their own game level: 4 at 12, 5 at 20 (no sword rows).
+    struct drawCase {
+        int gameLevel, rows;
+        size_t offered;
+    };
+    const size_t kinds = manager().heroArmyConfigs.size();
+    for (auto [gameLevel, rows, offered] :
+         {drawCase{1, 1, kinds}, {2, 2, 2 * kinds}, {3, 3, 3 * kinds}, {9, 3, 3 * kinds},
+          {12, 4, 3 * kinds + 3}, {20, 5, 3 * kinds + 6}}) {
         saved().gameLevel = gameLevel;
         std::map<std::pair<int, int>, int> drawn;  // (kind, level) -> times
         const int draws = 20000;
@@ -297,7 +305,7 @@ TEST_F(board, TheDrawOffersTheFirstRowsByGameLevelInTheirWeights) {
             game::heroArmyAttrib h = manager().getNewHero();
             ++drawn[{h.heroType, h.level}];
         }
-        EXPECT_EQ(manager().heroBuyRandomList.size(), size_t(rows) * manager().heroArmyConfigs.size());
+        EXPECT_EQ(manager().heroBuyRandomList.size(), offered) << gameLevel;
         float total = 0.0f;
         for (const game::heroArmyAttrib& row : manager().heroBuyRandomList) total += row.showRate;
         for (const game::heroArmyAttrib& row : manager().heroBuyRandomList) {

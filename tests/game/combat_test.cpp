@@ -150,17 +150,25 @@ TEST_F(combat, AHunterThrowsOncePerAssignmentAndAimsAtTheNewestTarget) {
 }
 
 TEST_F(combat, ALevelThreeSpearmanCarriesAThirdOfItsRowTimesTheMultiplier) {
-    saved().heroAreaList = {{0, 0, 3}};
-    scene().applicationPause(true);
-    start();
-    flyToBattle();
-    manager().heroArmyConfigs[0].armyAttribs[2].Atk = 90.0f;
-    manager().currPowerMultiNum = 2.0f;
-    idleHuntMonsterController& target = animal();
-    idleHuntHeroController& hunter = firstHunter();
-    hunter.currHeroAtkMonster = &target.gameObject();
-    ASSERT_TRUE(runUntil([&] { return !manager().spearList.empty(); }, 3.0f));
-    EXPECT_FLOAT_EQ(manager().spearList.front()->getComponent<Bullets>()->attrib.currAttack, 60.0f);
+    // In fury the army's throws carry the fury multiplier on top.
+    for (bool fury : {false, true}) {
+        SCOPED_TRACE(fury ? "in fury" : "out of fury");
+        saved().heroAreaList = {{0, 0, 3}};
+        scene().applicationPause(true);
+        start();
+        flyToBattle();
+        manager().heroArmyConfigs[0].armyAttribs[2].Atk = 90.0f;
+        manager().currPowerMultiNum = 2.0f;
+        manager().furyArmyPowerMulti = 1.5f;
+        manager().isFuryStart = fury;
+        manager().currentFuryValue = manager().baseFuryMaxValue;  // a fury that has not drained
+        idleHuntMonsterController& target = animal();
+        idleHuntHeroController& hunter = firstHunter();
+        hunter.currHeroAtkMonster = &target.gameObject();
+        ASSERT_TRUE(runUntil([&] { return !manager().spearList.empty(); }, 3.0f));
+        EXPECT_FLOAT_EQ(manager().spearList.front()->getComponent<Bullets>()->attrib.currAttack,
+                        fury ? 90.0f : 60.0f);
+    }
 }
 
 TEST_F(combat, TheFlightRisesAHumpAndArrivesWhenTheLineIsCovered) {

@@ -5,7 +5,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/render.h"
+#include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
+#include "game/actors/idleHuntMonsterController.h"
+#include "game/ui/upgradeShop.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/scene/scenePaths.h"
@@ -20,6 +24,8 @@ constexpr float kLeadTime = 0.15f;        // seconds a person needs to see the m
 constexpr float kLongestRandomPause = 1.2f;  // seconds a random tapper waits at most
 constexpr float kMenuPause = 0.25f;       // seconds between two menu actions
 const engine::Vec2 kFieldPoint{540.0f, 1150.0f};  // a battle tap: over the field, no control
+constexpr float kLeaderAimError = 18.0f;  // pixels, standard deviation of the leader's aim
+constexpr float kLeaderRecovery = 0.7f;   // seconds from a throw to the next charge
 
 M& manager() { return *M::Instance; }
 game::gameSaveStatus& saved() { return manager().gameStutasData->gameData; }
@@ -40,11 +46,12 @@ int lastZone() {
 }  // namespace
 
 const std::vector<playStyle>& playStyles() {
+    // Only the aiming player steers the leader; the others leave it standing.
     static const std::vector<playStyle> styles = {
-        {"aim", tapStyle::aim, true},
-        {"aim, no fury", tapStyle::aim, false},
-        {"instant", tapStyle::instant, true},
-        {"random", tapStyle::random, true},
+        {"aim", tapStyle::aim, true, true},
+        {"aim, no fury", tapStyle::aim, false, true},
+        {"instant", tapStyle::instant, true, false},
+        {"random", tapStyle::random, true, false},
     };
     return styles;
 }
@@ -117,12 +124,37 @@ bool balanceBot::buyArea() {
     return saved().unlockedAreaNum > before;
 }
 
+// The cheapest upgrade the coins cover, bought in the shop.
+bool balanceBot::buyUpgrade() {
+    engine::GameObject* shopGroup = game::findByPath("shopMenuGrp");
+    auto* shop = shopGroup ? shopGroup->getComponent<game::upgradeShop>() : nullptr;
+    if (!shop) return false;
+    const game::gameSaveStatus& data = saved();
+    const int levels[game::kUpgradeKinds] = {data.bloodLevel, data.spearNumLevel,
+                                            data.spearPowerLevel, data.runSpeedLevel};
+    int best = -1, bestPrice = 0;
+    for (int k = 0; k < game::kUpgradeKinds; ++k) {
+        auto kind = game::upgradeKind(k);
+        if (shop->isCapped(kind, levels[k])) continue;
+        int price = shop->priceOf(kind, levels[k]);
+        if (price <= data.gameMoney && (best < 0 || price < bestPrice)) best = k, bestPrice = price;
+    }
+    if (best < 0 || !hands_.press("mainMunGrp/shopBtn")) return false;
+    hands_.wait(kMenuPause);
+    int before = saved().gameMoney;
+    hands_.press(engine::cat("shopMenuGrp/panel/upgrade", best, "/buyButton"));
+    hands_.wait(kMenuPause);
+    hands_.press("shopMenuGrp/panel/closeBtn");
+    hands_.wait(kMenuPause);
+    return saved().gameMoney < before;
+}
+
 int balanceBot::spend() {
     int before = saved().gameMoney;
     for (;;) {
         closePopups();
         mergeAll();
-        if (!buyHunter() && !buyArea()) break;
+        if (!buyHunter() && !buyArea() && !buyUpgrade()) break;
     }
     mergeAll();
     return before - saved().gameMoney;
@@ -156,6 +188,57 @@ void balanceBot::tapMeter(battleOutcome& out) {
     (zone == 0 ? out.perfect : zone == 1 ? out.good : out.miss)++;
 }
 
+namespace {
+
+// The animal nearest the barrier, or none.
+game::idleHuntMonsterController* frontAnimal() {
+    game::idleHuntMonsterController* front = nullptr;
+    for (game::idleHuntMonsterController* animal : manager().currMonsterList)
+        if (animal->currentHealth > 0.0f &&
+            (!front || animal->transform().position().z > front->transform().position().z))
+            front = animal;
+    return front;
+}
+
+// Where its head shows on the screen (its middle when it has no head part).
+bool headPoint(game::idleHuntMonsterController& animal, engine::Vec2& point) {
+    engine::Vec3 at = animal.transform().position();
+    for (engine::Transform* part : animal.bodyHitPosList)
+        if (part && part->gameObject().compareTag("animalsHead")) at = part->position();
+    engine::Camera* camera = engine::Camera::main(animal.scene());
+    if (!camera) return false;
+    engine::Vec3 p = camera->worldToScreenPoint(at);
+    if (p.z <= 0.0f) return false;
+    point = {p.x, p.y};
+    return true;
+}
+
+}  // namespace
+
+void balanceBot::steerLeader(leaderHand& hand, battleOutcome& out) {
+    M& m = manager();
+    game::heroController* leader = m.currHero;
+    engine::Input& input = hands_.session().scene().input();
+    game::idleHuntMonsterController* target = frontAnimal();
+    engine::Vec2 aim;
+    if (!leader || !target || !headPoint(*target, aim)) return;
+    input.mouseMove(aim + hand.error);
+    double now = hands_.time();
+    bool hasSpear = leader->attrib.currSpearNum > 0 || m.isFuryStart;
+    if (!hand.charging && hasSpear && !m.isFuryStart && now >= hand.nextThrow) {
+        std::normal_distribution<float> off(0.0f, kLeaderAimError);
+        hand.error = {off(random_), off(random_)};
+        input.key(engine::Key::Space, true);
+        hand.charging = true;
+        hand.chargeStart = now;
+    } else if (hand.charging && now - hand.chargeStart >= m.currFullPowrTime + 0.05f) {
+        input.key(engine::Key::Space, false);
+        hand.charging = false;
+        hand.nextThrow = now + kLeaderRecovery;
+        ++out.leaderThrows;
+    }
+}
+
 void balanceBot::playBattle(const playStyle& style, battleOutcome& out) {
     M& m = manager();
     std::normal_distribution<float> error(0.0f, settings_.timingError);
@@ -163,11 +246,13 @@ void balanceBot::playBattle(const playStyle& style, battleOutcome& out) {
     double began = -1.0, plannedTap = -1.0;
     float lastX = NAN;
     double start = hands_.time();
+    leaderHand hand;
     while (!hands_.shown("resultMenu") && hands_.time() - start < kLongestBattle) {
         hands_.frame();
         if (!m.isCameraToFightPos || !m.isGameStarted) continue;
         double now = hands_.time();
         if (began < 0.0) began = now;
+        if (style.leader) steerLeader(hand, out);
         if (style.fury && !m.isFuryStart && m.currentFuryValue >= m.baseFuryMaxValue &&
             !m.currMonsterList.empty()) {
             if (hands_.press("gamestateGrp/furyBtn")) ++out.furies;
@@ -203,6 +288,7 @@ void balanceBot::playBattle(const playStyle& style, battleOutcome& out) {
             lastX = NAN;
         }
     }
+    if (hand.charging) hands_.session().scene().input().key(engine::Key::Space, false);
     out.won = hands_.shown("resultMenu") && m.currLevelSucceed;
     out.seconds = began < 0.0 ? 0.0f : float(hands_.time() - began);
 }
@@ -244,6 +330,8 @@ campaignLog balanceBot::playCampaign() {
         s.sub = saved().gameSubLevel;
         s.coinsSpent = spend();
         s.boardAtk = boardAtk();
+        s.leaderLevels = saved().bloodLevel + saved().spearNumLevel + saved().spearPowerLevel +
+                         saved().runSpeedLevel;
         s.hunterRowsTop = topHunterLevel();
         double trialStart = hands_.time();
         for (const playStyle& style : playStyles())

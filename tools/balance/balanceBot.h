@@ -21,7 +21,8 @@ enum class tapStyle {
 struct playStyle {
     std::string name;
     tapStyle taps = tapStyle::aim;
-    bool fury = true;  // presses FURY when the gauge is full
+    bool fury = true;    // presses FURY when the gauge is full
+    bool leader = true;  // throws the leader's spears, aimed at heads and fully charged
 };
 
 // The styles the report compares; the first is the one that plays the game through.
@@ -32,6 +33,7 @@ struct battleOutcome {
     float seconds = 0.0f;  // from the fight's start to the result screen
     int taps = 0, perfect = 0, good = 0, miss = 0;
     int furies = 0;
+    int leaderThrows = 0;
 };
 
 // One sub-level as the campaign met it.
@@ -44,6 +46,7 @@ struct subLevelLog {
     int coinsSpent = 0;          // in the menu before this sub-level's battles
     int coinsAfter = 0;          // coins left when the sub-level was won
     float boardAtk = 0.0f;       // the board's attack per volley at the first fight
+    int leaderLevels = 0;        // upgrade levels the leader has
     int hunterRowsTop = 0;       // highest hunter level on the board
     double gameSeconds = 0.0;    // game time played when it was won
     float perfectShare = 0.0f;   // of the won battle's taps
@@ -81,9 +84,17 @@ private:
     void mergeAll();
     bool buyHunter();
     bool buyArea();
+    bool buyUpgrade();
     bool mergeOnce();
     void closePopups();
     void tapMeter(battleOutcome& out);
+    // The leader's throw cycle: aim at the animal nearest the barrier, charge fully, let go.
+    struct leaderHand {
+        bool charging = false;
+        double chargeStart = 0.0, nextThrow = 0.0;
+        engine::Vec2 error{0.0f};  // pixels this throw's aim is off
+    };
+    void steerLeader(leaderHand& hand, battleOutcome& out);
     void playBattle(const playStyle& style, battleOutcome& out);
     float boardAtk() const;
     int topHunterLevel() const;

@@ -59,9 +59,11 @@ float balanceReport::waveHealth(int level, int sub) const {
     if (sub < 1 || size_t(sub) > subs.size()) return 0.0f;
     float total = 0.0f;
     const auto& wave = subs[size_t(sub - 1)];
+    float scale = data_.levelConfigs[size_t(level - 1)].healthScale;
     for (const auto* list : {&wave.enemyConfigs, &wave.bossEnemyConfigs})
         for (const auto& e : *list)
-            total += data_.animals[size_t(e.enemyType)].startHealth * (e.isBoss ? kBossHealth : 1.0f);
+            total += data_.animals[size_t(e.enemyType)].startHealth * scale *
+                     (e.isBoss ? kBossHealth : 1.0f);
     return total;
 }
 

@@ -13,7 +13,7 @@ json toJson(const campaignLog& log) {
                         {"tries", s.tries},           {"won", s.won},
                         {"battleSeconds", s.battleSeconds}, {"coinsEarned", s.coinsEarned},
                         {"coinsSpent", s.coinsSpent}, {"coinsAfter", s.coinsAfter},
-                        {"boardAtk", s.boardAtk},     {"hunterRowsTop", s.hunterRowsTop},
+                        {"boardAtk", s.boardAtk}, {"leaderLevels", s.leaderLevels},     {"hunterRowsTop", s.hunterRowsTop},
                         {"gameSeconds", s.gameSeconds}, {"perfectShare", s.perfectShare},
                         {"trials", trials}});
     }
@@ -39,6 +39,7 @@ campaignLog campaignFromJson(const json& in) {
         s.coinsSpent = j.at("coinsSpent");
         s.coinsAfter = j.at("coinsAfter");
         s.boardAtk = j.at("boardAtk");
+        s.leaderLevels = j.at("leaderLevels");
         s.hunterRowsTop = j.at("hunterRowsTop");
         s.gameSeconds = j.at("gameSeconds");
         s.perfectShare = j.at("perfectShare");
