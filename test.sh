@@ -13,8 +13,12 @@ for preset in headless desktop web; do
   cmake --build --preset "$preset"
 done
 
-echo "== test headless"
+echo "== test headless (with the attack suite: kills during saves, the random player, the soak)"
 ctest --preset headless
+echo "== sanitizers: the headless tests, scripts, attacks and fuzzers under ASan and UBSan"
+cmake --preset asan >/dev/null
+cmake --build --preset asan
+ctest --preset asan -j "$(nproc)"
 echo "== test desktop (under Xvfb)"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset desktop
 echo "== web download (fails over the budget)"

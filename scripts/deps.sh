@@ -9,6 +9,7 @@ spearwood_packages=(
   libglfw3-dev libx11-dev libegl-dev libgles-dev libgl1-mesa-dri libopenal-dev
   fonts-dejavu-core
   xvfb xauth
+  clang libclang-rt-14-dev
   emscripten nodejs
   chromium
 )

@@ -37,7 +37,8 @@ public:
     // How many times the component has left the active part of the hierarchy; work that must
     // not outlive an activation (routines) remembers it.
     uint32_t deactivations() const { return deactivations_; }
-    // The component's object was destroyed (its memory stays until the scene is cleared).
+    // The component's object was destroyed; its memory goes at the end of that frame, so
+    // keep a Handle, not a pointer, to ask this later.
     bool destroyed() const { return destroyed_; }
 
     virtual void awake() {}

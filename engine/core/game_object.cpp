@@ -9,6 +9,8 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+ObjectId GameObject::id() const { return {slot_, scene_.generationOf(slot_)}; }
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->gameObject().activeSelf_) return false;

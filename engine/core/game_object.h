@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@
 namespace engine {
 
 class Scene;
+
+// Where an object sits in its scene's table and which life of that place it is. Handles
+// (handle.h) keep one to know whether their object is still the one they were made for.
+struct ObjectId {
+    uint32_t slot = 0;
+    uint32_t generation = 0;  // lives start at 1: an id of 0 names nothing
+    bool operator==(const ObjectId&) const = default;
+};
 
 // A named thing in the scene with a transform and components. Owned by its Scene: create
 // objects with Scene::create and never delete them yourself.
@@ -35,6 +44,8 @@ public:
 
     // Destroyed, or to be destroyed at the end of this frame.
     bool destroyed() const { return pendingDestroy_; }
+    // The object in its present life; retiring it (destroying, despawning) ends that life.
+    ObjectId id() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -94,6 +105,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    uint32_t slot_ = 0;  // its place in the scene's table
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -11,7 +11,8 @@ Scene::Scene(Builder builder, uint32_t seed) : builder_(std::move(builder)), ran
 Scene::~Scene() {
     // Components may still touch the scene and its systems in their destructors; drop them
     // while both are there.
-    for (auto& object : objects_) object->components_.clear();
+    for (Slot& slot : slots_)
+        if (slot.object) slot.object->components_.clear();
 }
 
 System* Scene::findSystem(const void* key) const {
@@ -38,6 +39,19 @@ void Scene::retire(GameObject& object) {
 
 void Scene::retireOne(GameObject& object) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->forget(object);
+    endLife(object.slot_);
+}
+
+void Scene::endLife(uint32_t slot) {
+    uint32_t& generation = slots_[slot].generation;
+    if (++generation == 0) generation = 1;  // 0 stays the id of nothing
+}
+
+void Scene::freeObject(GameObject& object) {
+    uint32_t slot = object.slot_;
+    endLife(slot);  // a handle taken while it was being destroyed ends here too
+    slots_[slot].object.reset();
+    freeSlots_.push_back(slot);
 }
 
 void Scene::build() {
@@ -52,8 +66,16 @@ void Scene::build() {
 }
 
 GameObject& Scene::create(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject& object = *objects_.back();
+    uint32_t slot = uint32_t(slots_.size());
+    if (freeSlots_.empty()) {
+        slots_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    slots_[slot].object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *slots_[slot].object;
+    object.slot_ = slot;
     if (parent) {
         object.transform_.parent_ = parent;
         parent->children_.push_back(&object.transform_);
@@ -185,8 +207,12 @@ void Scene::destroyPending() {
         std::erase_if(components_, gone);
         std::erase_if(updaters_, gone);
         std::erase_if(fixedUpdaters_, gone);
+        std::erase_if(pendingStarts_, gone);
         componentsRemoved_ = false;
     }
+    // Freed only now: until destruction was calm, a later onDestroy could still reach them.
+    for (GameObject* object : destroyed_) freeObject(*object);
+    destroyed_.clear();
 }
 
 void Scene::destroyNow(GameObject& object) {
@@ -207,8 +233,7 @@ void Scene::destroyNow(GameObject& object) {
     } else {
         std::erase(roots_, &object);
     }
-    // The object's memory stays until the scene is cleared, so stale pointers held by game
-    // code crash nowhere; pooled objects are never destroyed anyway.
+    destroyed_.push_back(&object);
 }
 
 void Scene::clear() {
@@ -226,8 +251,17 @@ void Scene::clear() {
     pendingDestroy_.clear();
     roots_.clear();
     wired_.clear();
-    for (auto& object : objects_) object->components_.clear();
-    objects_.clear();
+    destroyed_.clear();
+    for (Slot& slot : slots_)
+        if (slot.object) slot.object->components_.clear();
+    // Every slot free, lowest taken first, each in a new life: handles from before the
+    // clear resolve to nothing, not to what the rebuild puts in their slot.
+    freeSlots_.clear();
+    for (uint32_t slot = uint32_t(slots_.size()); slot-- > 0;) {
+        slots_[slot].object.reset();
+        endLife(slot);
+        freeSlots_.push_back(slot);
+    }
     // Game time and the random sequence run on across a reload, as players expect of a clock.
 }
 

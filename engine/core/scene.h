@@ -31,6 +31,11 @@ struct Screen {
 //   4. the systems of the later phases: delayed calls, tweens, animation, navigation,
 //      behaviour trees, late
 //   5. deferred destruction, then a pending reload
+//
+// Objects live in a table of slots. Each retire (destroy, despawn, clear) starts a new
+// generation of the object's slot, which is how handles (handle.h) tell a dead or reused
+// object from the one they were made for; a destroyed object's memory goes at the end of the
+// frame it was destroyed in.
 class Scene {
 public:
     using Builder = std::function<void(Scene&)>;
@@ -100,7 +105,11 @@ public:
     // Every live component, in order of creation (tests and tools walk it).
     const std::vector<Component*>& components() const { return components_; }
     // Number of objects owned by the scene.
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const { return slots_.size() - freeSlots_.size(); }
+    // Whether `id` names an object in the life it has now.
+    bool isLive(ObjectId id) const {
+        return id.slot < slots_.size() && slots_[id.slot].generation == id.generation;
+    }
 
 private:
     friend class GameObject;
@@ -117,6 +126,9 @@ private:
     System& addSystem(const void* key, std::unique_ptr<System> system);
     void stepPhase(Phase phase, float deltaTime);
     void retireOne(GameObject& object);
+    uint32_t generationOf(uint32_t slot) const { return slots_[slot].generation; }
+    void endLife(uint32_t slot);
+    void freeObject(GameObject& object);
 
     void registerComponent(Component& component, FrameHooks hooks);
     // A component enabled for the first time starts before its first update.
@@ -133,6 +145,10 @@ private:
         const void* key = nullptr;
         std::unique_ptr<System> system;
     };
+    struct Slot {
+        std::unique_ptr<GameObject> object;  // null while the slot is free
+        uint32_t generation = 1;
+    };
 
     Builder builder_;
     Time time_;
@@ -142,7 +158,9 @@ private:
     Device recordingDevice_;
     Device* device_ = &recordingDevice_;
     std::vector<SystemEntry> systems_;  // in order of making; a system never goes
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;      // taken from the back
+    std::vector<GameObject*> destroyed_;   // this frame's, freed once destruction is calm
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
     std::vector<Component*> updaters_;       // of components_, those with their own update

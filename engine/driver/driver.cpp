@@ -326,8 +326,14 @@ Driver::Driver(Scene& scene, std::function<void()> tickFrame, DriverHooks hooks,
     : scene_(scene), tickFrame_(std::move(tickFrame)), hooks_(std::move(hooks)), out_(out) {}
 
 void Driver::run(std::istream& script) {
-    for (std::string line; std::getline(script, line);)
-        if (!runLine(line)) return;
+    // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no command.
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    bool first = true;
+    for (std::string line; std::getline(script, line); first = false) {
+        std::string_view text = line;
+        if (first && text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+        if (!runLine(text)) return;
+    }
 }
 
 // Look the command up, check the line against its shape, then hand it the parsed arguments.
@@ -459,8 +465,16 @@ void Driver::pressCommand(const Arguments& args) {
 }
 
 void Driver::callCommand(const Arguments& args) {
-    if (!scene_.callWired(args[0].text))
-        error("call: no operation named '" + args[0].text + "' is wired in the scene");
+    const std::string& name = args[0].text;
+    if (!scene_.wiredOperation(name)) {
+        error("call: no operation named '" + name + "' is wired in the scene");
+        return;
+    }
+    if (auto refused = hooks_.refuseCall ? hooks_.refuseCall(name) : std::nullopt) {
+        error(*refused);
+        return;
+    }
+    scene_.callWired(name);
 }
 
 void Driver::setCommand(const Arguments& args) {

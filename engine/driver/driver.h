@@ -43,6 +43,8 @@ std::optional<long long> parseWhole(std::string_view text, long long lowest, lon
 struct DriverHooks {
     // Fields merged into the `state` object (gameData, manager, counts, shown...).
     std::function<nlohmann::json()> state;
+    // `call OP`: why the game will not run the operation now, else nothing (it is called).
+    std::function<std::optional<std::string>(const std::string& operation)> refuseCall;
     // `set OBJ.FIELD VALUE`: empty on success, else the error.
     std::function<std::optional<std::string>(const std::string& object, const std::string& field,
                                              const std::string& value)>

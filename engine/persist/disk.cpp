@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kMaxNesting = SaveSerializer::maxNesting;
 constexpr size_t kMaxString = SaveSerializer::maxStringBytes;
-constexpr size_t kMaxFile = SaveSerializer::maxFileBytes;
 
 std::int64_t nanoseconds(const timespec& time) {
     return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
@@ -43,21 +42,21 @@ std::string notRegular() {
     return "is not a regular file (a folder, a pipe or a device)";
 }
 
-std::string tooLarge() {
-    return cat("is larger than ", kMaxFile, " bytes");
+std::string tooLarge(size_t limit) {
+    return cat("is larger than ", limit, " bytes");
 }
 
-// Reads what `fd` holds, stopping once past the file bound (the file grew since its stamp).
-std::string readAll(int fd, std::string& bytes) {
+// Reads what `fd` holds, stopping once past `limit` (the file grew since its stamp).
+std::string readAll(int fd, std::string& bytes, size_t limit) {
     char buffer[16384];
-    while (bytes.size() <= kMaxFile) {
+    while (bytes.size() <= limit) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0) return "";
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return cat("cannot be read: ", std::strerror(errno));
         bytes.append(buffer, size_t(got));
     }
-    return tooLarge();
+    return tooLarge(limit);
 }
 
 bool isTooLong(const json& string) {
@@ -90,7 +89,7 @@ std::int64_t now() {
     return duration_cast<std::chrono::nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-Contents readFile(const fs::path& path, const Stamp& seen) {
+Contents readFile(const fs::path& path, const Stamp& seen, size_t limit) {
     Contents contents;
     if (seen.error != 0) {
         contents.refused = true;
@@ -117,8 +116,8 @@ Contents readFile(const fs::path& path, const Stamp& seen) {
         return contents;
     }
     contents.stamp = stampFrom(info);
-    contents.problem =
-        contents.stamp.size > std::int64_t(kMaxFile) ? tooLarge() : readAll(fd, contents.bytes);
+    contents.problem = contents.stamp.size > std::int64_t(limit) ? tooLarge(limit)
+                                                                 : readAll(fd, contents.bytes, limit);
     ::close(fd);
     if (!contents.problem.empty()) contents.bytes.clear();
     return contents;
@@ -159,6 +158,28 @@ std::string boundsProblem(const json& value) {
     return "";
 }
 
+namespace {
+
+// Absent, or a regular file and not a link: a name a write of ours may take.
+bool isOurs(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+}
+
+}  // namespace
+
+fs::path freeBeside(const fs::path& path) {
+    constexpr int kTries = 100;  // past that many squatters a write may as well fail
+    if (isOurs(path)) return path;
+    fs::path beside = path;
+    for (int n = 2; n <= kTries; ++n) {
+        beside = path.string() + cat(".", n);
+        if (isOurs(beside)) break;
+    }
+    return beside;
+}
+
 std::string writeDurably(const fs::path& path, const std::string& content) {
     const std::string name = path.filename().string();
     // No link is followed and no pipe waited on: the temporary name is ours alone.
@@ -183,13 +204,19 @@ std::string writeDurably(const fs::path& path, const std::string& content) {
 }
 
 std::string keepBackup(const fs::path& folder, const std::string& file) {
-    const fs::path temp = folder / (file + ".bak.tmp");
+    const fs::path backup = folder / (file + ".bak");
+    if (!isOurs(backup)) {
+        logWarning("SAVE", "[", file, ".bak] is not a regular file, left as it is; this save ",
+                   "keeps no backup");
+        return "";
+    }
+    const fs::path temp = freeBeside(folder / (file + ".bak.tmp"));
     std::error_code error;
     fs::remove(temp, error);
     // A hard link costs nothing; storage without links gets a copy.
     fs::create_hard_link(folder / file, temp, error);
     if (error) fs::copy_file(folder / file, temp, fs::copy_options::overwrite_existing, error);
-    if (!error) fs::rename(temp, folder / (file + ".bak"), error);
+    if (!error) fs::rename(temp, backup, error);
     return error ? cat("cannot keep the backup: ", error.message()) : "";
 }
 

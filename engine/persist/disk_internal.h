@@ -1,6 +1,7 @@
 #pragma once
 // The persist module's dealings with the file system: what stands at a path, reads and parses
 // that stay inside the reader's bounds, durable writes. Only the serializer uses these.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -35,18 +36,24 @@ struct Contents {
     Stamp stamp;           // of the file the bytes came from, taken before reading
 };
 // Reads the file at `path`, whose stampOf is `seen`, without ever blocking (something not a
-// regular file is refused before it is opened) and never past the serializer's file bound.
-Contents readFile(const std::filesystem::path& path, const Stamp& seen);
+// regular file is refused before it is opened) and never past `limit` bytes.
+Contents readFile(const std::filesystem::path& path, const Stamp& seen, size_t limit);
 
 // Parses `text` into `out` within the serializer's nesting and string bounds; empty, or why not.
 std::string parseBounded(const std::string& text, nlohmann::json& out);
 // Where `value` goes past those bounds, or empty.
 std::string boundsProblem(const nlohmann::json& value);
 
+// `path` when nothing stands there or a regular file does (a stale one of ours); else the
+// first of "<path>.2", "<path>.3"... that is, so a folder or a pipe squatting on a name of ours
+// is written beside, never over.
+std::filesystem::path freeBeside(const std::filesystem::path& path);
 // Writes `content` to a new file at `path` (never through a link, never into a pipe) and
 // pushes it to the disk; empty, or what failed.
 std::string writeDurably(const std::filesystem::path& path, const std::string& content);
-// Makes "<file>.bak" the current file in one rename, so a crash leaves one whole backup.
+// Makes "<file>.bak" the current file in one rename, so a crash leaves one whole backup. When
+// something not a regular file stands at "<file>.bak" it is left as it is and no backup is
+// kept (with a log line): the save itself must still land.
 std::string keepBackup(const std::filesystem::path& folder, const std::string& file);
 // Pushes the renames in `folder` to the disk.
 void syncFolder(const std::filesystem::path& folder);

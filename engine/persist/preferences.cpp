@@ -20,19 +20,18 @@ bool isInt(const json& value) {
 
 }  // namespace
 
+// Each value is read on its own: one of the wrong type is dropped with a line, and the others
+// (the rating given, say) are kept. Only a file that is no set of values at all goes aside.
 Preferences::Preferences(SaveSerializer& storage) : storage_(storage) {
-    using Fit = SaveSerializer::Fit;
-    auto allInts = [](const json& records, std::string& problem) {
-        for (const auto& [key, value] : records.items()) {
-            if (isInt(value)) continue;
-            problem = cat("'", key, "' is not a whole number");
-            return Fit::Misshapen;
-        }
-        return Fit::Ok;
-    };
-    ReadResult<json> records = storage_.readRecords(file, allInts);
+    ReadResult<json> records = storage_.readRecords(file, nullptr);
     if (!records.ok()) return;
-    for (const auto& [key, value] : records.value.items()) values_[key] = value.get<int>();
+    for (const auto& [key, value] : records.value.items()) {
+        if (isInt(value))
+            values_[key] = value.get<int>();
+        else
+            logWarning("PREFS", "[", file, "] '", key, "' is not a whole number in 32-bit range (",
+                       value.type_name(), "), dropped");
+    }
 }
 
 int Preferences::getInt(const std::string& key, int fallback) const {

@@ -94,7 +94,7 @@ SaveSerializer::Seen SaveSerializer::look(const std::string& name, bool stampAlo
     fresh = true;
     Seen seen;
     seen.readAt = disk::now();
-    disk::Contents contents = disk::readFile(path, stamp);
+    disk::Contents contents = disk::readFile(path, stamp, maxFileBytes);
     seen.stamp = contents.stamp.exists ? contents.stamp : stamp;
     seen.problem = std::move(contents.problem);
     if (seen.problem.empty()) seen.problem = disk::parseBounded(contents.bytes, seen.records);
@@ -246,7 +246,8 @@ std::string SaveSerializer::replaceFile(const std::string& file, const std::stri
     const Seen current = look(file, true, fresh);
     if (current.state == Seen::State::Refused)
         return cat("it ", current.problem, ", left as it is");
-    std::string failure = disk::writeDurably(folder_ / (file + ".tmp"), content);
+    const fs::path temp = disk::freeBeside(folder_ / (file + ".tmp"));
+    std::string failure = disk::writeDurably(temp, content);
     if (failure.empty() && current.state == Seen::State::Parsed)
         failure = disk::keepBackup(folder_, file);
     if (failure.empty() && current.state == Seen::State::Unreadable) {
@@ -258,7 +259,7 @@ std::string SaveSerializer::replaceFile(const std::string& file, const std::stri
     }
     if (failure.empty()) {
         std::error_code error;
-        fs::rename(folder_ / (file + ".tmp"), folder_ / file, error);
+        fs::rename(temp, folder_ / file, error);
         if (error) failure = cat("cannot replace it: ", error.message());
     }
     return failure;

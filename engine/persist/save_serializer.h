@@ -6,7 +6,8 @@
 // wrong shape, is renamed aside to "<file>.broken" (".broken.2", ... if taken) and never
 // overwritten or deleted; the read then falls back to the backup when that one is sound.
 // Something that is not a regular file (a folder, a pipe, a device) is never read, moved or
-// written over. Records that could not be written stay in memory, where reads find them,
+// written over; standing on the temporary name it is written beside, on the backup's it
+// costs the write its backup only. Records that could not be written stay in memory, where reads find them,
 // until a write of that file lands.
 //
 // The serializer remembers what it last read or wrote of each file together with the file's

@@ -57,8 +57,9 @@ void Scheduler::startRoutine(Behaviour& owner, float seconds, std::function<void
 }
 
 void Scheduler::forget(GameObject& object) {
+    // A cancelled entry may outlive its owner until the next step: never look behind it.
     for (Entry& e : entries_)
-        if (&e.owner->gameObject() == &object) e.cancelled = true;
+        if (!e.cancelled && &e.owner->gameObject() == &object) e.cancelled = true;
 }
 
 void Scheduler::clear() {

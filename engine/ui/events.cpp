@@ -89,27 +89,29 @@ void UiEvents::update() {
 
 void UiEvents::press(int finger, Vec2 point) {
     release();
-    held_ = controlAt(point);
-    if (!held_) return;
+    Selectable* control = controlAt(point);
+    if (!control) return;
+    held_ = control;
     finger_ = finger;
-    held_->pressed_ = true;
+    control->pressed_ = true;
 }
 
 // Looks pressed only while the finger is over it (and it can still be clicked).
 void UiEvents::move(Vec2 point) {
-    held_->pressed_ = controlAt(point) == held_;
+    Selectable* held = held_.get();
+    if (held) held->pressed_ = controlAt(point) == held;
 }
 
 void UiEvents::lift(Vec2 point) {
-    Selectable* held = held_;
+    Selectable* held = held_.get();
     release();
     // The click may hide the control or switch screens; nothing of ours is used after it.
     if (held && controlAt(point) == held) held->click();
 }
 
 void UiEvents::release() {
-    if (held_) held_->pressed_ = false;
-    held_ = nullptr;
+    if (Selectable* held = held_.get()) held->pressed_ = false;
+    held_.reset();
     finger_ = kNoFinger;
 }
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/tween/tween.h"
 
@@ -265,7 +266,7 @@ public:
     void update() override;
     void onDisable() override { release(); }
     // The control held down now, or nullptr.
-    Selectable* pressed() const { return held_; }
+    Selectable* pressed() const { return held_.get(); }
     // The finger whose press the interface holds (kMouse for the mouse), or kNoFinger.
     int capturedFinger() const { return held_ ? finger_ : kNoFinger; }
     // Whether a touchable element of this canvas lies under a screen point.
@@ -281,7 +282,7 @@ private:
     Selectable* controlAt(Vec2 point) const;
     Vec2 screenSize() const;
 
-    Selectable* held_ = nullptr;
+    Handle<Selectable> held_;  // a control destroyed while pressed is let go
     int finger_ = kNoFinger;
 };
 

@@ -69,7 +69,9 @@ void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transf
 void Bullets::update() {
     if (isHited || isHitGround || isPitched) return;
     float dt = scene().time().deltaTime();
-    engine::Vec3 aim = targetTransform ? targetTransform->position() : target;
+    // A part whose animal went back to the pool is no longer followed: on to the aimed point.
+    engine::Transform* part = targetTransform.get();
+    engine::Vec3 aim = part ? part->position() : target;
     moveDirection = aim - transform().position();
     time += dt;
     float t = time;
@@ -82,7 +84,7 @@ void Bullets::update() {
     float pitch = glm::radians(angleSpeed * t - angle);
     transform().setRotation(heading_ * glm::angleAxis(pitch, engine::kRight) * roll_);
     // Aimed at a point with no part to strike, the flight ends where it was aimed.
-    if (!targetTransform && time >= flightTime_) autoDisappear();
+    if (!part && time >= flightTime_) autoDisappear();
 }
 
 void Bullets::onTriggerEnter(engine::Collider& other) { hit(other.gameObject()); }

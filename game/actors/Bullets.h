@@ -2,6 +2,7 @@
 // A thrown spear or arrow. It flies a hump-shaped path of its own (no physics moves it) that
 // homes on the body part it was aimed at, deals its attack to the animal on the first contact
 // with an animal part, sticks in that part, and goes back to the pool a few seconds later.
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/schedule/behaviour.h"
 #include "game/core/gameTypes.h"
@@ -32,7 +33,7 @@ public:
 
     engine::Vec3 target{0.0f};  // the aimed point of the current flight
     spearAttrib attrib;         // currAttack: the damage of this flight
-    engine::Transform* targetTransform = nullptr;
+    engine::Handle<engine::Transform> targetTransform;  // none once its animal left play
     bool isHited = false;
     bool isHitGround = false;
     bool isPitched = false;             // stuck in a body

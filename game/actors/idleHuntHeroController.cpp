@@ -48,9 +48,9 @@ bool idleHuntHeroController::CanAttack() const {
 void idleHuntHeroController::update() { TryAttack(); }
 
 bool idleHuntHeroController::TryAttack() {
-    if (!currHeroAtkMonster || !CanAttack() || !manager().isCameraToFightPos || isHeroStartShot)
-        return false;
-    Attack(currHeroAtkMonster->transform().position());
+    engine::GameObject* target = currHeroAtkMonster.get();
+    if (!target || !CanAttack() || !manager().isCameraToFightPos || isHeroStartShot) return false;
+    Attack(target->transform().position());
     return true;
 }
 
@@ -80,7 +80,8 @@ const heroArmyAttrib* idleHuntHeroController::armyRow() const {
 }
 
 void idleHuntHeroController::startShotSpear() {
-    if (!currHeroAtkMonster) return;
+    engine::GameObject* target = currHeroAtkMonster.get();
+    if (!target) return;
     const engine::Template* projectile = attrib.type == HERO_TYPE::SPEAR ? spearPrefab
                                          : attrib.type == HERO_TYPE::BOW ||
                                                  attrib.type == HERO_TYPE::CROSSBOW
@@ -91,16 +92,16 @@ void idleHuntHeroController::startShotSpear() {
     idleHeroGameManager& m = manager();
     engine::GameObject& thrown =
         scene().system<engine::Pool>().spawn(*projectile, shotPos->position(), projectile->rotation);
-    currSpear = &thrown.transform();
+    currSpear = thrown.transform();
     currShotSpeed = m.baseMaxPower;
     if (m.isFuryStart && m.currentFuryValue < 0.0f) m.currentFuryValue = 0.0f;
-    currSpear->setPosition(shotPos->position());
-    currSpear->setRotation(shotPos->rotation());
+    thrown.transform().setPosition(shotPos->position());
+    thrown.transform().setRotation(shotPos->rotation());
     auto* flight = thrown.getComponent<Bullets>();
     if (!flight) return;
     flight->speed = currShotSpeed;
     engine::Transform* part = nullptr;
-    if (auto* animal = currHeroAtkMonster->getComponent<idleHuntMonsterController>()) {
+    if (auto* animal = target->getComponent<idleHuntMonsterController>()) {
         const auto& points = animal->bodyHitPosList;
         if (!points.empty()) {
             part = points[size_t(scene().random().range(0, int(points.size())))];

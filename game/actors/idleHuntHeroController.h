@@ -3,6 +3,7 @@
 // given, once per assignment, with a spear or an arrow by its kind; it can be hurt, die, cheer
 // at a victory and glow red while dragged where it cannot be put.
 #include "engine/behavior/attack_agent.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/render/render.h"
 #include "engine/schedule/behaviour.h"
@@ -65,7 +66,7 @@ public:
     const engine::Template* spearPrefab = nullptr;
     const engine::Template* arrowPrefab = nullptr;
     const engine::Template* rabbitSpearPrefab = nullptr;
-    engine::Transform* currSpear = nullptr;
+    engine::Handle<engine::Transform> currSpear;  // back in the pool, it is none
     engine::Animator* heroAnimatior = nullptr;
     engine::Transform* shotPos = nullptr;
     engine::GameObject* handSpear = nullptr;
@@ -74,7 +75,7 @@ public:
     engine::GameObject* shieldBack = nullptr;
     engine::GameObject* shieldHand = nullptr;
     engine::Vec3 oriLocalPostion{0.0f};  // home place in its area, local coordinates
-    engine::GameObject* currHeroAtkMonster = nullptr;
+    engine::ObjectHandle currHeroAtkMonster;  // an animal back in the pool is none
     int belongedToAreaID = 0;
     bool isHeroStartShot = false;
     engine::MeshRenderer* _renderer = nullptr;  // the body the red tint goes on

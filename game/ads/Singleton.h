@@ -13,31 +13,35 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T& Instance(engine::Scene& scene) {
-        if (slot_ && !slot_->destroyed()) return *slot_;
+        if (slot_ && !slot_->destroyed()) return static_cast<T&>(*slot_);
         slot_ = nullptr;
         for (engine::Component* c : scene.components())
-            if (auto* found = dynamic_cast<T*>(c); found && !found->destroyed()) return *(slot_ = found);
+            if (auto* found = dynamic_cast<T*>(c); found && !found->destroyed()) {
+                slot_ = found;
+                return *found;
+            }
         // Made while a scene is being built, its awake comes later: register it now.
         T& made = scene.create(T::kName).template addComponent<T>();
         if (!slot_) slot_ = &made;
-        return *slot_;
+        return static_cast<T&>(*slot_);
     }
 
     void awake() override {
-        T* self = static_cast<T*>(this);
-        if (slot_ && slot_ != self && !slot_->destroyed()) {
+        if (slot_ && slot_ != this && !slot_->destroyed()) {
             scene().destroy(gameObject());
             return;
         }
-        slot_ = self;
+        slot_ = this;
     }
 
     ~Singleton() override {
-        if (slot_ == static_cast<T*>(this)) slot_ = nullptr;
+        if (slot_ == this) slot_ = nullptr;
     }
 
 private:
-    static inline T* slot_ = nullptr;
+    // Held as the base: by the time this destructor runs the T around it is gone, and a cast
+    // down to it would be undefined.
+    static inline Singleton* slot_ = nullptr;
 };
 
 }  // namespace game

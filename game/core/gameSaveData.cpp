@@ -33,14 +33,32 @@ nlohmann::json wholeNumber(const nlohmann::json& value) {
     return (long long)number;
 }
 
+// Every field that keeps its fresh value says so: an older record lacks it, or a damaged name
+// or value lost it.
 void readField(const nlohmann::json& in, S& status, const fieldRef<S>& f,
                std::vector<std::string>& problems) {
     auto found = in.find(f.name);
-    if (found == in.end()) return;  // an older record: the fresh value stands
+    if (found == in.end()) {
+        problems.push_back(engine::cat("field '", f.name, "' is missing, it keeps its fresh value"));
+        return;
+    }
     const bool whole = std::holds_alternative<int S::*>(f.member);
+    // A number too small to hold (1e-400) reads as 0.0: not to be taken as a whole 0.
+    if (whole && found->is_number_float() && found->get<double>() == 0.0) {
+        problems.push_back(engine::cat("field '", f.name, "' is a fraction that reads as 0 (such ",
+                                       "as 1e-400), it keeps its fresh value"));
+        return;
+    }
     if (auto expected = fieldFromJson(status, f, whole ? wholeNumber(*found) : *found))
         problems.push_back(engine::cat("field '", f.name, "' is not ", *expected, " (",
                                        found->type_name(), "), it keeps its fresh value"));
+}
+
+// A name the record does not know is most likely a damaged one: its value is not used.
+void noteUnknownNames(const nlohmann::json& in, std::vector<std::string>& problems) {
+    for (const auto& [name, value] : in.items())
+        if (name != "heroAreaList" && !findField(S::fields(), name))
+            problems.push_back(engine::cat("'", name, "' is not a field of the record, ignored"));
 }
 
 std::optional<int> entryNumber(const nlohmann::json& entry, const char* name) {
@@ -62,7 +80,10 @@ std::optional<heroAreaAttribute> readEntry(const nlohmann::json& entry) {
 
 void readBoard(const nlohmann::json& in, S& status, std::vector<std::string>& problems) {
     auto list = in.find("heroAreaList");
-    if (list == in.end()) return;
+    if (list == in.end()) {
+        problems.push_back("field 'heroAreaList' is missing, the board starts empty");
+        return;
+    }
     if (!list->is_array()) {
         problems.push_back(engine::cat("field 'heroAreaList' is not a list (", list->type_name(),
                                        "), the board starts empty"));
@@ -167,6 +188,7 @@ const fieldTable<S>& gameSaveStatus::fields() {
         {"dizzyLevel", &S::dizzyLevel, fieldSource::Saved},
         {"unlockedAreaNum", &S::unlockedAreaNum, fieldSource::Saved},
         {"areaLevel", &S::areaLevel, fieldSource::Saved},
+        {"pendingHeroClaims", &S::pendingHeroClaims, fieldSource::Saved},
     };
     return table;
 }
@@ -188,6 +210,8 @@ const std::vector<savedRange>& gameSaveStatus::savedRanges() {
         {"dizzyLevel", &S::dizzyLevel, 0, kMostLevels},
         {"unlockedAreaNum", &S::unlockedAreaNum, kStartAreas, kBoardAreas},
         {"areaLevel", &S::areaLevel, 0, kMostLevels},
+        // A hunter is bought only into a free area, so the board bounds what can wait.
+        {"pendingHeroClaims", &S::pendingHeroClaims, 0, kBoardAreas},
     };
     return table;
 }
@@ -220,6 +244,7 @@ void from_json(const nlohmann::json& in, storedSaveStatus& stored) {
     for (const fieldRef<S>& f : gameSaveStatus::fields())
         readField(in, stored.status, f, stored.problems);
     readBoard(in, stored.status, stored.problems);
+    noteUnknownNames(in, stored.problems);
 }
 
 gameSaveStatus freshSaveStatus() {

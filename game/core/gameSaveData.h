@@ -52,6 +52,9 @@ struct gameSaveStatus {
     int unlockedAreaNum = 0;
     std::vector<heroAreaAttribute> heroAreaList;
     int areaLevel = 0;
+    // Hunters paid for and not yet on the board: the game may close between a buy and its
+    // claim, and the next start places them. Older records lack it and have none.
+    int pendingHeroClaims = 0;
 
     // Every field but heroAreaList, by name.
     static const fieldTable<gameSaveStatus>& fields();
@@ -68,15 +71,16 @@ void to_json(nlohmann::json& out, const heroAreaAttribute& entry);
 // A record read from a save file, field by field.
 struct storedSaveStatus {
     gameSaveStatus status;
-    std::vector<std::string> problems;  // one line per field or board entry that was dropped
+    std::vector<std::string> problems;  // one line per field that fell back, entry dropped or
+                                        // name not known
     std::string notARecord;             // set when the stored value is not an object at all
 
     // Why the stored value cannot be a record (the serializer then tries the backup).
     const std::string& shapeProblem() const { return notARecord; }
 };
-// Reads a stored record: an absent field, or one of the wrong type (named in `problems`),
-// keeps its fresh value; a wrong board entry is dropped alone; a whole number may be written
-// as 4.0. A value that is not an object is named in `notARecord`. Never throws: the web build
+// Reads a stored record: an absent field, or one of the wrong type, keeps its fresh value; a
+// wrong board entry is dropped alone; a whole number may be written as 4.0 (but not as 0.0,
+// which 1e-400 reads as). Each of these, and each unknown name, is named in `problems`. A value that is not an object is named in `notARecord`. Never throws: the web build
 // cannot catch exceptions.
 void from_json(const nlohmann::json& in, storedSaveStatus& stored);
 

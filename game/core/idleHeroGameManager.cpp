@@ -173,20 +173,41 @@ void idleHeroGameManager::loadGame() {
         engine::logWarning(kSaveTag, "[", gameDataFile, "] ", problem);
     repairLoadedRecord();
     creatAreaHeros(false);
+    claimPendingHeroes();
     const gameSaveStatus& data = gameStutasData->gameData;
     uiController->musicOptionClick(!data.isMusicOn);
     uiController->soundEffectOptionClick(!data.isSoundOn);
     uiController->vibrateOptionClick(!data.isVibrateOn);
 }
 
-void idleHeroGameManager::repairLoadedRecord() {
+saveLimits idleHeroGameManager::recordLimits() const {
     saveLimits limits;
     limits.heroKinds = int(heroArmyConfigs.size());
     for (const heroArmyConfig& kind : heroArmyConfigs)
         limits.heroLevels = std::min(limits.heroLevels, int(kind.armyAttribs.size()));
     limits.boardAreas = maxMergeAreaNum;
-    for (const std::string& repair : repairSaveStatus(gameStutasData->gameData, limits))
+    return limits;
+}
+
+void idleHeroGameManager::repairLoadedRecord() {
+    for (const std::string& repair : repairSaveStatus(gameStutasData->gameData, recordLimits()))
         engine::logWarning(kSaveTag, "[", gameDataFile, "] ", repair);
+}
+
+// The coins and the price step of a buy were saved with it, so its hunter is owed: drawn as
+// the reveal would have drawn it, and landed in the first free area.
+void idleHeroGameManager::claimPendingHeroes() {
+    gameSaveStatus& data = gameStutasData->gameData;
+    while (data.pendingHeroClaims > 0 && isHasEmptyArea()) {
+        const int before = data.pendingHeroClaims;
+        addNewHero(getNewHero());
+        if (data.pendingHeroClaims == before) break;  // the data could not make the hunter
+        engine::logInfo(kSaveTag, "a hunter bought before the game closed is placed on area ",
+                        lastNewHeroPutAreaID);
+    }
+    if (data.pendingHeroClaims > 0)
+        engine::logWarning(kSaveTag, "hunters bought before the game closed wait for a free ",
+                           "area: ", data.pendingHeroClaims);
 }
 
 void idleHeroGameManager::creatGameData() {
@@ -382,8 +403,9 @@ void idleHeroGameManager::restartLevel() {
 }
 
 // The battle goes on after a revive, so it must be able to end again: the pending flag goes,
-// and the animals the result screen took off the field run in again from the spawn points.
-// With nothing at all left to fight, the revived battle is won at once.
+// the battle display comes back (without it no tap is judged), and the animals the result
+// screen took off the field run in again from the spawn points. With nothing at all left to
+// fight, the revived battle is won at once.
 void idleHeroGameManager::reviveHero() {
     if (currHero) currHero->heroRecovery();
     isGameStarted = true;
@@ -398,6 +420,7 @@ void idleHeroGameManager::reviveHero() {
     ui.lowBloodEffect->setActive(false);
     ui.refreshGameStatusUI();
     if (!isCameraToFightPos) return;  // not a battle's result: nothing to resume
+    ui.showFightStartMenu();
     std::vector<enemyConfig> returning;
     returning.swap(clearedByResult);
     for (const enemyConfig& animal : returning) addSpawnTimer(animal);

@@ -15,13 +15,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/input.h"
 #include "engine/core/math.h"
 #include "engine/schedule/behaviour.h"
 #include "game/core/fieldTable.h"
+#include "game/core/gameSaveData.h"
 #include "game/core/gameTypes.h"
 #include "game/services/links.h"
 
@@ -43,6 +46,7 @@ class idleHuntHeroController;
 class idleHuntMonsterController;
 class gameSaveData;
 struct heroAreaAttribute;
+struct saveLimits;
 
 class idleHeroGameManager : public engine::Behaviour {
 public:
@@ -144,9 +148,13 @@ public:
     void buyMoreHeros();
     // The bought hunter: a weighted draw of kind and level.
     heroArmyAttrib getNewHero();
-    // Places the claimed hunter in the first free area, landing from above.
+    // Places the claimed hunter in the first free area, landing from above; a hunter the
+    // scene has no template for is refused with a line.
     void addNewHero(heroArmyAttrib heroAttrib);
     void showNewHeroPutEffect();
+
+    // The sizes of the scene's tables that a save record indexes into.
+    saveLimits recordLimits() const;
 
     // Every number, bool and string field by name (the driver's state and set, the data).
     static const fieldTable<idleHeroGameManager>& fields();
@@ -243,14 +251,15 @@ public:
     bool isReloading = false;
     bool isStartShot = false;  // a battle tap was accepted; cleared when the reload ends
     std::map<int, enemyConfig> levelShowMonsterAtrribDic;  // timer id -> animal it spawns
-    std::vector<engine::GameObject*> nearestMonstersArray;
+    std::vector<engine::ObjectHandle> nearestMonstersArray;
     std::vector<float> rabbitRunDistList;
     std::map<float, idleHuntMonsterController*> rabbitRunDistDic;
 
     // Merge board state.
     std::vector<heroArmyAttrib> heroBuyRandomList;
-    heroAreaAttribute* currHeroMoveAtrrib = nullptr;
-    engine::GameObject* currHeroMoveGrp = nullptr;
+    // A copy of the lifted entry, the key it is found again by: the list may grow under it.
+    std::optional<heroAreaAttribute> currHeroMoveAtrrib;
+    engine::ObjectHandle currHeroMoveGrp;
     int currHeroLocateAreaIndex = 0;
     std::vector<idleHuntHeroController*> currHeroControllerArray;
 
@@ -262,6 +271,8 @@ private:
     gameSaveData& recordComponent();
     // Checks a record read from disk and repairs what is out of range, with log lines.
     void repairLoadedRecord();
+    // Hunters paid for before the game last closed, drawn and placed now.
+    void claimPendingHeroes();
     // The current sub-level's waves on the timer service.
     void scheduleWaves(const subLevelConfig& wave);
     void addSpawnTimer(const enemyConfig& entry);
@@ -277,13 +288,27 @@ private:
     int touchedArea(engine::Vec3 touch);
     void setAreaMode(int area, int mode);
     heroAreaAttribute* entryOfArea(int area);
+    // The record's entry of the lifted group, or none when nothing is lifted or the record no
+    // longer holds the entry as it was lifted.
+    heroAreaAttribute* liftedEntry();
     // Areas of the same kind and level as `lifted` look like partners; the others normal.
     void markPartners(const heroAreaAttribute& lifted);
     void setLiftedTint(bool red);
     // The board's three touch phases, and what a drop does.
+    // A touch beginning on the board, by the one-finger rule.
+    void boardTouchBegan(int fingerId, engine::Vec3 touch);
+    // Whether finger `fingerId` still touches the screen (it may be ending this frame).
+    bool fingerDown(int fingerId) const;
     void liftGroup(engine::Vec3 touch);
     void dragGroup(engine::Vec3 touch);
     void dropGroup();
+    // The lifted group back home with nothing moved or merged (a cancelled touch, or one
+    // that ended in battle).
+    void cancelLift();
+    // A drop's first step and its last: the group down and the popup closed; the marks off
+    // and nothing lifted.
+    void lowerLiftedGroup();
+    void endLift();
     void moveGroup(const heroAreaAttribute& lifted, int target);
     void mergeGroup(const heroAreaAttribute& lifted, int target);
     void applyBossTreatment(idleHuntMonsterController& animal);
@@ -307,6 +332,7 @@ private:
     // Animals the last result screen took off the field; a revive sends them in again.
     std::vector<enemyConfig> clearedByResult;
     bool levelUpdateSoonShown_ = false;  // once a session
+    int liftFinger_ = 0;                 // the finger holding the lifted group
     // Nodes of rabbitRunDistDic kept between target searches, so a battle tap allocates nothing.
     std::vector<std::map<float, idleHuntMonsterController*>::node_type> spareDistNodes_;
     // Empties rabbitRunDistDic into spareDistNodes_; inserts into it from there.

@@ -47,8 +47,10 @@ void idleHeroGameManager::drawDenfenseWall() {
     if (input.mouseButtonUp()) HandleTouch(0, at, engine::TouchPhase::Ended);
 }
 
-void idleHeroGameManager::HandleTouch(int /*touchFingerId*/, engine::Vec3 touch,
+// Battle taps take any finger; the board follows only the finger that lifted its group.
+void idleHeroGameManager::HandleTouch(int touchFingerId, engine::Vec3 touch,
                                       engine::TouchPhase phase) {
+    bool liftedByAnother = currHeroMoveAtrrib && touchFingerId != liftFinger_;
     switch (phase) {
         case engine::TouchPhase::Began:
             if (isGameStarted && isCameraToFightPos && !isReloading) {
@@ -56,14 +58,21 @@ void idleHeroGameManager::HandleTouch(int /*touchFingerId*/, engine::Vec3 touch,
                 // control's, not a shot: the finger's own point decides, mouse or touch.
                 if (!uiController->isOverInterface({touch.x, touch.y})) getPowerMultiNumShot();
             } else {
-                liftGroup(touch);
+                boardTouchBegan(touchFingerId, touch);
             }
             break;
         case engine::TouchPhase::Moved:
-            if (!isGameStarted) dragGroup(touch);
+            if (!isGameStarted && !liftedByAnother) dragGroup(touch);
             break;
         case engine::TouchPhase::Ended:
+            if (liftedByAnother) break;
+            // A lift that outlived the start of a battle ends with its finger, at home.
             if (!isGameStarted) dropGroup();
+            else cancelLift();
+            break;
+        case engine::TouchPhase::Canceled:
+            // The system took the touch (a gesture, a call): the group goes home.
+            if (!liftedByAnother) cancelLift();
             break;
         default:
             break;

@@ -137,6 +137,9 @@ void idleHeroGameManager::buyMoreArea() {
 void idleHeroGameManager::buyMoreHeros() {
     gameSaveStatus& data = gameStutasData->gameData;
     data.heroLevel = std::min(data.heroLevel + 1, gameSaveStatus::savedRangeOf("heroLevel")->max);
+    // Owed until claimed, so a save before the claim cannot lose it.
+    data.pendingHeroClaims =
+        std::min(data.pendingHeroClaims + 1, gameSaveStatus::savedRangeOf("pendingHeroClaims")->max);
     uiController->showGetArmyMenu();
 }
 
@@ -171,6 +174,14 @@ heroArmyAttrib idleHeroGameManager::getNewHero() {
 
 void idleHeroGameManager::addNewHero(heroArmyAttrib heroAttrib) {
     gameSaveStatus& data = gameStutasData->gameData;
+    const size_t kind = size_t(heroAttrib.heroType);
+    if (heroAttrib.heroType < 0 || kind >= heroPrefabs.size() || heroAttrib.level < 1 ||
+        size_t(heroAttrib.level) > heroPrefabs[kind].heroPrefab.size()) {
+        // Nothing drawn yet (a claim before the reveal): no group of level 0 on the board.
+        engine::logWarning("BOARD", "no hunter of kind ", heroAttrib.heroType, " level ",
+                           heroAttrib.level, " to claim; nothing is placed");
+        return;
+    }
     int target = -1;
     for (int n = 0; n < maxMergeAreaNum && n < data.unlockedAreaNum; ++n)
         if (!areaHasHunters(n)) {
@@ -184,6 +195,7 @@ void idleHeroGameManager::addNewHero(heroArmyAttrib heroAttrib) {
     lastNewHeroPutAreaID = target;
     placeHeroGroup(heroAttrib.heroType, heroAttrib.level, target);
     data.heroAreaList.push_back({target, heroAttrib.heroType, heroAttrib.level});
+    if (data.pendingHeroClaims > 0) --data.pendingHeroClaims;
     // It lands: from a metre up, after a moment, quickly down.
     engine::Transform& group = *areaHeroGrp(target);
     engine::Tweens& tweens = scene().system<engine::Tweens>();
@@ -233,6 +245,12 @@ heroAreaAttribute* idleHeroGameManager::entryOfArea(int area) {
     return nullptr;
 }
 
+heroAreaAttribute* idleHeroGameManager::liftedEntry() {
+    if (!currHeroMoveAtrrib || !currHeroMoveGrp) return nullptr;
+    heroAreaAttribute* entry = entryOfArea(currHeroMoveAtrrib->areaID);
+    return entry && *entry == *currHeroMoveAtrrib ? entry : nullptr;
+}
+
 void idleHeroGameManager::markPartners(const heroAreaAttribute& lifted) {
     for (const heroAreaAttribute& entry : gameStutasData->gameData.heroAreaList)
         if (&entry != &lifted)
@@ -243,11 +261,30 @@ void idleHeroGameManager::markPartners(const heroAreaAttribute& lifted) {
 }
 
 void idleHeroGameManager::setLiftedTint(bool red) {
-    if (!currHeroMoveGrp) return;
+    engine::GameObject* group = currHeroMoveGrp.get();
+    if (!group) return;
     std::vector<idleHuntHeroController*> hunters;
-    currHeroMoveGrp->getComponentsInChildren(hunters);
+    group->getComponentsInChildren(hunters);
     for (idleHuntHeroController* hunter : hunters)
         red ? hunter->showNoPutEffect() : hunter->finishNoPutEffect();
+}
+
+bool idleHeroGameManager::fingerDown(int fingerId) const {
+    for (const engine::Touch& t : scene().input().touches())
+        if (t.fingerId == fingerId) return true;
+    return false;
+}
+
+// One finger at a time: while a group is lifted, another finger lifts nothing. A lift whose
+// finger is gone without an end (or the mouse pressed again) is put down first, so a lost
+// end never keeps the board from being used.
+void idleHeroGameManager::boardTouchBegan(int fingerId, engine::Vec3 touch) {
+    if (currHeroMoveAtrrib) {
+        if (fingerId != liftFinger_ && fingerDown(liftFinger_)) return;
+        cancelLift();
+    }
+    liftGroup(touch);
+    if (currHeroMoveAtrrib) liftFinger_ = fingerId;
 }
 
 void idleHeroGameManager::liftGroup(engine::Vec3 touch) {
@@ -258,13 +295,13 @@ void idleHeroGameManager::liftGroup(engine::Vec3 touch) {
     heroAreaAttribute* entry = entryOfArea(area);
     if (!entry) return;
     engine::Transform& group = *areaHeroGrp(area);
-    currHeroMoveGrp = &group.gameObject();
+    currHeroMoveGrp = group.gameObject();
     engine::Tweens& tweens = scene().system<engine::Tweens>();
     tweens.kill(group);
     group.setLocalPosition(engine::Vec3(0.0f));
     tweens.localMoveY(group, kLift, 0.2f).setRelative().setEase(engine::Ease::Linear);
     currHeroLocateAreaIndex = area;
-    currHeroMoveAtrrib = entry;
+    currHeroMoveAtrrib = *entry;
     uiController->showHeroLevelInfor(entry->heroAreaLevel, group);
     markPartners(*entry);
     setAreaMode(area, underFinger);
@@ -275,8 +312,9 @@ void idleHeroGameManager::dragGroup(engine::Vec3 touch) {
     int area = touchedArea(touch);
     if (area < 0 || area >= data.unlockedAreaNum) return;
     currHeroLocateAreaIndex = area;
-    if (!currHeroMoveGrp || !currHeroMoveAtrrib) return;
-    const heroAreaAttribute lifted = *currHeroMoveAtrrib;
+    const heroAreaAttribute* entry = liftedEntry();
+    if (!entry) return;
+    const heroAreaAttribute lifted = *entry;
     engine::Transform& group = currHeroMoveGrp->transform();
     scene().system<engine::Tweens>().kill(group);
     bool home = area == lifted.areaID;
@@ -288,7 +326,7 @@ void idleHeroGameManager::dragGroup(engine::Vec3 touch) {
     }
     for (int n = 0; n < data.unlockedAreaNum; ++n) setAreaMode(n, normalArea);
     setAreaMode(area, underFinger);
-    markPartners(*currHeroMoveAtrrib);
+    markPartners(*entry);
     if (!home) setAreaMode(lifted.areaID, normalArea);
     uiController->showHeroLevelInfor(lifted.heroAreaLevel, group);
     // Over a group it cannot join, the popup shakes and the lifted hunters glow red.
@@ -300,25 +338,45 @@ void idleHeroGameManager::dragGroup(engine::Vec3 touch) {
 }
 
 void idleHeroGameManager::dropGroup() {
-    if (!currHeroMoveGrp || !currHeroMoveAtrrib) return;
-    gameSaveStatus& data = gameStutasData->gameData;
-    engine::Transform& group = currHeroMoveGrp->transform();
-    const heroAreaAttribute lifted = *currHeroMoveAtrrib;
+    if (!currHeroMoveAtrrib) return;
+    const heroAreaAttribute* entry = liftedEntry();
+    if (!entry) {
+        cancelLift();  // the record changed under the lift: nothing to move
+        return;
+    }
+    const gameSaveStatus& data = gameStutasData->gameData;
+    const heroAreaAttribute lifted = *entry;  // a copy: moving and merging change the list
     int target = currHeroLocateAreaIndex;
-    scene().system<engine::Tweens>().kill(group);
-    group.setLocalPosition(engine::Vec3(0.0f));
-    uiController->closeHeroLevelInfor();
-    uiController->heroLevelInforShockEffect(true);
-    setLiftedTint(false);
+    lowerLiftedGroup();
     if (!areaHasHunters(target) && target >= 0 && target < data.unlockedAreaNum) {
         moveGroup(lifted, target);
     } else {
         mergeGroup(lifted, target);
     }
-    for (int n = 0; n < data.unlockedAreaNum; ++n) setAreaMode(n, normalArea);
-    currHeroMoveAtrrib = nullptr;
-    currHeroMoveGrp = nullptr;
+    endLift();
     uiController->refreshGameStatusUI();  // a merge frees an area: the buy button may light
+}
+
+void idleHeroGameManager::cancelLift() {
+    if (!currHeroMoveAtrrib) return;
+    lowerLiftedGroup();
+    endLift();
+}
+
+void idleHeroGameManager::lowerLiftedGroup() {
+    if (engine::GameObject* group = currHeroMoveGrp.get()) {
+        scene().system<engine::Tweens>().kill(group->transform());
+        group->transform().setLocalPosition(engine::Vec3(0.0f));
+    }
+    uiController->closeHeroLevelInfor();
+    uiController->heroLevelInforShockEffect(true);
+    setLiftedTint(false);
+}
+
+void idleHeroGameManager::endLift() {
+    for (int n = 0; n < gameStutasData->gameData.unlockedAreaNum; ++n) setAreaMode(n, normalArea);
+    currHeroMoveAtrrib.reset();
+    currHeroMoveGrp.reset();
 }
 
 void idleHeroGameManager::moveGroup(const heroAreaAttribute& lifted, int target) {

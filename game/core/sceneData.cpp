@@ -6,11 +6,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/persist/plain_file.h"
 
 namespace game {
 
@@ -22,6 +21,9 @@ namespace {
 
 using nlohmann::json;
 using M = idleHeroGameManager;
+
+// Far past the built-in data (some 65 KB): a file larger is not scene data.
+constexpr size_t kMostDataBytes = size_t(4) << 20;
 
 // A refusal; its text names the field.
 struct dataError : std::runtime_error {
@@ -325,10 +327,11 @@ sceneData readAll(node root) {
 
 }  // namespace
 
+// Every parse error is caught: a number past the double range (1e400) is one too.
 std::optional<nlohmann::json> parseSceneJson(const std::string& text, std::string& error) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         error = engine::cat("the data is not valid JSON (", e.what(), ")");
         return std::nullopt;
     }
@@ -339,6 +342,8 @@ sceneDataResult readSceneData(const nlohmann::json& parsed) {
         return {readAll({parsed, parsed}), ""};
     } catch (const dataError& e) {
         return {std::nullopt, e.what()};
+    } catch (const json::exception& e) {
+        return {std::nullopt, engine::cat("the data holds a value it cannot use (", e.what(), ")")};
     }
 }
 
@@ -349,10 +354,9 @@ sceneDataResult parseSceneData(const std::string& text) {
 }
 
 sceneDataResult loadSceneDataFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot open " + path};
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    sceneDataResult result = parseSceneData(text);
+    engine::PlainFile file = engine::readPlainFile(path, kMostDataBytes);
+    if (!file.problem.empty()) return {std::nullopt, engine::cat("cannot open ", path, ": it ", file.problem)};
+    sceneDataResult result = parseSceneData(file.bytes);
     if (!result.data) result.error = path + ": " + result.error;
     return result;
 }

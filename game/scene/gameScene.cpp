@@ -21,6 +21,7 @@
 #include "game/scene/panelWiring.h"
 #include "game/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
+#include "game/ui/RateAppPanel.h"
 #include "game/ui/UIController.h"
 #include "game/ui/upgradeShop.h"
 
@@ -237,10 +238,13 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
     // paid and the next sub-level reached once.
-    scene.wire("continueAfterWin", [&ui, &m] {
+    scene.wire("continueAfterWin", [&ui, &m, &scene] {
         engine::Transform* button = ui.resultMenu->transform().find("winGrp/continueButton");
         if (!button || !button->gameObject().activeInHierarchy()) return;
         button->gameObject().setActive(false);
+        // A rating offer still open leaves with its result screen, unrated: it comes again.
+        if (GameObject* rating = scene.find("canvasGrp/ratePanel"))
+            if (auto* panel = rating->getComponent<RateAppPanel>()) panel->Close();
         ui.uiAddMoneyEffect();
         m.nextLevel();
     });

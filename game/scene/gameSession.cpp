@@ -89,6 +89,30 @@ std::optional<std::string> setField(T& record, const fieldTable<T>& table,
     return std::nullopt;
 }
 
+// Calls the game would never make in this state; like a value the loader would repair, the
+// driver refuses them rather than let them leave the game in a state no player reaches.
+std::optional<std::string> refuseGameCall(const std::string& operation) {
+    const UIController* ui = UIController::Instance;
+    if (operation == "clickClaimHeroBtn" && ui && !ui->hasHeroOnOffer())
+        return std::string("call: clickClaimHeroBtn: no hunter is on offer (buy one, then ") +
+               "reveal it with getNewHero)";
+    return std::nullopt;
+}
+
+// A value the loader would repair (a board entry left on a locked area, say) is refused; the
+// record is tried on a copy first.
+std::optional<std::string> setSaveField(const idleHeroGameManager& m, gameSaveStatus& record,
+                                        const std::string& field, const std::string& value) {
+    gameSaveStatus trial = record;
+    if (auto failed = setField(trial, gameSaveStatus::fields(), "gameData", field, value))
+        return failed;
+    std::vector<std::string> repairs = repairSaveStatus(trial, m.recordLimits());
+    if (!repairs.empty())
+        return engine::cat("set: gameData.", field, " ", value, " is refused: loading would ",
+                           "repair it (", repairs.front(), ")");
+    return setField(record, gameSaveStatus::fields(), "gameData", field, value);
+}
+
 json shownGroups(const UIController& ui) {
     json shown = json::array();
     for (const auto& [name, group] : ui.groups())
@@ -129,6 +153,7 @@ gameSession::gameSession(sceneData data, const std::filesystem::path& saveFolder
 engine::DriverHooks gameSession::driverHooks() {
     engine::DriverHooks hooks;
     hooks.state = gameState;
+    hooks.refuseCall = refuseGameCall;
     hooks.set = setGameField;
     hooks.query = queryPath;
     hooks.press = pressPath;
@@ -156,8 +181,7 @@ std::optional<std::string> setGameField(const std::string& object, const std::st
     if (object == "manager" && m)
         return setField(*m, idleHeroGameManager::fields(), object, field, value);
     if (object == "gameData" && m && m->gameStutasData) {
-        auto failed = setField(m->gameStutasData->gameData, gameSaveStatus::fields(), object,
-                               field, value);
+        auto failed = setSaveField(*m, m->gameStutasData->gameData, field, value);
         // The screen shows the new coins and prices at once, as after any purchase.
         if (!failed && m->uiController) m->uiController->refreshGameStatusUI();
         return failed;

@@ -53,6 +53,12 @@ void stg3DTime::clearAllTimers() {
     removalPending.clear();
 }
 
+int stg3DTime::getPendingTimersCount() const {
+    return int(std::count_if(timers.begin(), timers.end(), [](const Timer& t) {
+        return t.isActive && (t.ticks == 0 || t.ticksElapsed < t.ticks);
+    }));
+}
+
 void stg3DTime::update() {
     const idleHeroGameManager* manager = idleHeroGameManager::Instance;
     if (!manager || !manager->isGameStarted || !manager->isCameraToFightPos) return;

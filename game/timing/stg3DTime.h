@@ -41,6 +41,9 @@ public:
     void clearAllTimers();
     // Timers held, finished ones waiting for their removal included.
     int getTimersCount() const { return int(timers.size()); }
+    // Timers still to fire: not those that have fired their last tick, also inside that
+    // firing's own callback.
+    int getPendingTimersCount() const;
 
     // The per-frame step: removals, then every timer in order of creation.
     void update() override;

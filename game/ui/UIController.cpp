@@ -22,6 +22,7 @@ using namespace uiPaths;
 constexpr float kNoticeSeconds = 3.0f;  // the "new lands soon" notice stays this long
 
 // Share of the current wave already released: each pending timer is an animal still to come.
+// A timer that has fired its last tick waits for its removal still, so it must not count.
 void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) {
     engine::GameObject* object = below(battle, "progressGrp/progrssBg");
     auto* bar = object ? object->getComponent<engine::Bar>() : nullptr;
@@ -29,7 +30,7 @@ void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) 
     if (!bar || !wave) return;
     size_t n = wave->enemyConfigs.size() + wave->bossEnemyConfigs.size();
     if (n == 0) return;
-    int t = stg3DTime::time ? stg3DTime::time->getTimersCount() : 0;
+    int t = stg3DTime::time ? stg3DTime::time->getPendingTimersCount() : 0;
     bar->value = float(double(n) - double(t)) / float(n);
 }
 

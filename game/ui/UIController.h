@@ -55,6 +55,8 @@ public:
     void showGetArmyMenu();
     void getNewHero();
     void clickClaimHeroBtn();
+    // A hunter has been drawn by the reveal and waits for its claim.
+    bool hasHeroOnOffer() const { return newHeroAttribUI.level >= 1; }
     // The level popup over a dragged group, and its shake over a place it cannot go.
     void showHeroLevelInfor(int heroLevel, engine::Transform& heroGrp);
     void closeHeroLevelInfor();

@@ -145,7 +145,10 @@ bool UIController::isOverInterface(engine::Vec2 point) const {
 }
 
 void UIController::update() {
-    if (gamestateGrp && gamestateGrp->activeInHierarchy()) refreshFuryUI();
+    // Fury ends only here, and a battle may end while it runs: it must drain out in the menu.
+    bool battleShown = gamestateGrp && gamestateGrp->activeInHierarchy();
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (battleShown || (m && m->isFuryStart)) refreshFuryUI();
     if (newHeroCameraUI && newHeroCameraUI->activeInHierarchy()) placePreview();
 }
 

@@ -121,6 +121,7 @@ void UIController::clickClaimHeroBtn() {
     show(newHeroCameraUI, false);
     idleHeroGameManager& m = *idleHeroGameManager::Instance;
     m.addNewHero(newHeroAttribUI);
+    newHeroAttribUI = {};  // claimed: nothing is on offer until the next reveal
     show(below(menu, "claimButton"), false);
     show(menu, false);
     if (m.gameStutasData->gameData.heroLevel == 1 && !m.isTutorialFinished(0))

@@ -194,6 +194,19 @@ TEST_F(DriverTest, CommentsAndBlankLinesPrintNothing) {
     EXPECT_EQ(scene.time().frameCount(), 3);
 }
 
+TEST_F(DriverTest, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    std::istringstream script("\xEF\xBB\xBF" "frames 3\nframes 2\n");
+    driver.run(script);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(scene.time().frameCount(), 5);
+    // Only the start of the file may carry it: later, it is a stray word.
+    std::istringstream later("frames 1\n\xEF\xBB\xBF" "frames 1\n");
+    driver.run(later);
+    EXPECT_EQ(scene.time().frameCount(), 6);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_TRUE(lines()[0].contains("error"));
+}
+
 TEST_F(DriverTest, WaitAdvancesWholeFramesOfGameTime) {
     driver.runLine("wait 0.5");
     driver.runLine("state");

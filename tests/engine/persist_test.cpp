@@ -1,9 +1,11 @@
 // Save files and preferences on a real disk, each test in a folder of its own.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,6 +80,20 @@ std::string withHunter(const std::string& beside) {
     return R"({"hunter": {"name": "archer", "level": 2, "areas": [1, 4]}, "extra": )" + beside +
            "}";
 }
+
+// While it lives, files cannot grow past one byte, as on a full disk (which holds for root
+// too, unlike permissions).
+struct DiskFull {
+    rlimit before{};
+    DiskFull() {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit one = before;
+        one.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &one);
+    }
+    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &before); }
+};
 
 class Persist : public ::testing::Test {
 protected:
@@ -180,18 +196,17 @@ TEST_F(Persist, RefusedWriteKeepsOldFileAndSkipsHook) {
     ASSERT_TRUE(saveHunter(saves, kOlder));
     EXPECT_EQ(synced, 1);
 
-    // A folder where the temporary file should go makes the disk refuse it.
-    const fs::path temp = folder / (kFile + ".tmp");
-    fs::create_directories(temp / "blocker");
     const std::string old = slurp(folder / kFile);
-    EXPECT_FALSE(saveHunter(saves, kNewer));
+    {
+        DiskFull full;
+        EXPECT_FALSE(saveHunter(saves, kNewer));
+    }
     EXPECT_EQ(synced, 1);
     EXPECT_EQ(slurp(folder / kFile), old);
     EXPECT_EQ(SaveSerializer(folder).read<Hunter>(kFile, "hunter").value, kOlder);
     EXPECT_EQ(saves.read<Hunter>(kFile, "hunter").value, kNewer) << "kept in memory";
 
     // The next write of anything carries the unwritten records along.
-    fs::remove_all(temp);
     SaveSerializer::Writer writer = saves.openWriter(kFile);
     writer.write("wave", 5);
     EXPECT_TRUE(writer.commit());
@@ -352,10 +367,7 @@ TEST_F(Persist, PreferencesRoundTrip) {
 }
 
 TEST_F(Persist, UnreadablePreferencesAreKeptAsideAndStartEmpty) {
-    const std::string damaged[] = {
-        R"({"music": 3, "sfx)",     R"({"music": "loud"})",      R"({"music": 1.5})",
-        R"({"music": 2147483648})", R"({"music": -2147483649})", R"(["music"])",
-    };
+    const std::string damaged[] = {R"({"music": 3, "sfx)", R"(["music"])", R"(7)"};
     int n = 0;
     for (const std::string& content : damaged) {
         SCOPED_TRACE(content);
@@ -369,6 +381,25 @@ TEST_F(Persist, UnreadablePreferencesAreKeptAsideAndStartEmpty) {
         prefs.setInt("music", 2);
         EXPECT_EQ(Preferences(saves).getInt("music"), 2);
         EXPECT_EQ(slurp(aside), content);
+    }
+}
+
+TEST_F(Persist, AWrongValueIsDroppedAloneAndTheOtherPreferencesStay) {
+    const std::string wrong[] = {R"("loud")", "1.5", "2147483648", "-2147483649", "[1]", "null"};
+    int n = 0;
+    for (const std::string& value : wrong) {
+        SCOPED_TRACE(value);
+        SaveSerializer saves(folder / cat(n++));
+        const std::string content = R"({"RateApp": 1, "FirstOpen": )" + value + "}";
+        put(saves.folder() / Preferences::file, content);
+        ::testing::internal::CaptureStderr();
+        Preferences prefs(saves);
+        const std::string logged = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(prefs.getInt("RateApp"), 1);
+        EXPECT_FALSE(prefs.hasKey("FirstOpen"));
+        EXPECT_NE(logged.find("'FirstOpen' is not a whole number"), std::string::npos) << logged;
+        EXPECT_EQ(slurp(saves.folder() / Preferences::file), content) << "not put aside";
+        EXPECT_FALSE(fs::exists(saves.folder() / (Preferences::file + ".broken"s)));
     }
 }
 
@@ -413,6 +444,35 @@ TEST_F(Persist, SomethingNotAFileIsLeftAloneAndNothingIsLost) {
             SaveSerializer reopened(saves.folder());
             EXPECT_EQ(reopened.read<Hunter>(kFile, "hunter").value, kNewer);
             EXPECT_EQ(reopened.read<int>(kFile, "wave").value, 2);
+        }
+    }
+}
+
+// On the names a write uses on its way (the temporary file, the backup and the backup's own
+// temporary file) a squatter is left alone and every save still lands.
+TEST_F(Persist, SomethingNotAFileOnANameTheWriteUsesStopsNoSave) {
+    int n = 0;
+    for (const Squatter& squatter : kSquatters) {
+        for (const std::string suffix : {".tmp", ".bak", ".bak.tmp"}) {
+            SCOPED_TRACE(cat(squatter.name, " as ", suffix));
+            SaveSerializer saves(folder / cat(n++));
+            const fs::path path = saves.folder() / (kFile + suffix);
+            squatter.make(path);
+            ::testing::internal::CaptureStderr();
+            EXPECT_TRUE(saveHunter(saves, kOlder));
+            EXPECT_TRUE(saveHunter(saves, kNewer));
+            EXPECT_TRUE(saveHunter(saves, kNewer));
+            ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(SaveSerializer(saves.folder()).read<Hunter>(kFile, "hunter").value, kNewer);
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path)));
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(path))) << "left as it is";
+            if (suffix != ".bak") {
+                EXPECT_EQ(slurp(saves.folder() / (kFile + ".bak")),
+                          slurp(saves.folder() / kFile)) << "the backup is the last write";
+            }
+            for (const auto& entry : fs::directory_iterator(saves.folder()))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp.2"), std::string::npos)
+                    << "no temporary file left: " << entry.path();
         }
     }
 }

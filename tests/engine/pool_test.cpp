@@ -103,13 +103,14 @@ TEST_F(PoolTest, ARespawnedInstanceDoesNotResumeItsOldTween) {
 }
 
 TEST_F(PoolTest, ADestroyedInstanceIsNeverHandedOutAgain) {
-    GameObject& a = spawnArrow();
-    scene.destroy(a);
+    ObjectHandle a = spawnArrow();
+    scene.destroy(*a.get());
     scene.tick(1.0f / 60.0f);
+    EXPECT_FALSE(a);
     EXPECT_EQ(pool().activeCount(*arrow), 0);
-    pool().despawn(a);  // refused: the pool no longer knows it
+    EXPECT_EQ(pool().instanceCount(*arrow), 0) << "the pool forgot it";
     GameObject& b = spawnArrow();
-    EXPECT_NE(&b, &a);
+    EXPECT_EQ(builds, 2) << "a fresh instance, not the destroyed one";
     EXPECT_TRUE(b.activeInHierarchy());
 }
 

@@ -13,7 +13,6 @@ namespace {
 
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1},
     kGrey{0.5f, 0.5f, 0.5f, 1};
-const Vec4 kNothing{0.0f};
 
 Vec4 rgba(Color c) {
     return {c.r, c.g, c.b, c.a};

@@ -1,4 +1,5 @@
 // The battle's controls: the timing meter's zones and reload, the target search, fury mode.
+#include "engine/anim/animator.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/actors/idleHuntHeroController.h"
@@ -190,4 +191,23 @@ TEST_F(battle, FuryStartsOnlyWhenFullAndEndsWhenItHasDrained) {
     EXPECT_NEAR(float(steps), manager().furyDurationTime / 0.1f, 2.0f);
     EXPECT_EQ(manager().currentFuryValue, 0.0f);
     EXPECT_FALSE(ui().furyBtn->transform().find("furyEffect")->gameObject().activeSelf());
+}
+
+// The battle may end while fury runs (a press just before the last kill); the menu's army
+// must not keep its aura and double pace.
+TEST_F(battle, FuryStillEndsWhenTheBattleIsLeftWhileItRuns) {
+    flyToBattle();
+    manager().currentFuryValue = manager().baseFuryMaxValue;
+    ui().clickFuryBtn();
+    ASSERT_TRUE(manager().isFuryStart);
+    call("backToMenuLevel");
+    ASSERT_FALSE(ui().gamestateGrp->activeInHierarchy());
+    seconds(manager().furyDurationTime + 0.5f);
+    EXPECT_FALSE(manager().isFuryStart);
+    EXPECT_EQ(manager().currentFuryValue, 0.0f);
+    ASSERT_FALSE(manager().currHeroList.empty());
+    for (game::idleHuntHeroController* hunter : manager().currHeroList) {
+        EXPECT_FALSE(hunter->transform().find("Stickman_01.c/furyEffect")->gameObject().activeSelf());
+        EXPECT_EQ(hunter->gameObject().getComponent<engine::Animator>()->speed, 1.0f);
+    }
 }

@@ -1,6 +1,7 @@
 // The merge board: the groups of the save record stand in their areas; touches lift, drag,
 // drop, move and merge them; prices, the board camera, the draw of a bought hunter, the buy
 // buttons' looks and the two tutorial steps.
+#include <functional>
 #include <map>
 
 #include "engine/render/render.h"
@@ -234,6 +235,120 @@ TEST_F(board, TheBoardTakesNoTouchesInBattle) {
     flyToBattle();
     drag({1, 0});
     EXPECT_EQ(saved().heroAreaList.size(), 2u);
+}
+
+// ---- one finger at a time, and lifts that end without a drop ------------------------------
+
+namespace {
+
+class boardLifts : public board {
+protected:
+    void SetUp() override { begin(); }
+    void begin() {
+        startWithBoard({{0, 0, 1}, {1, 0, 1}}, 6);
+        manager().tutorialSetFinished(0);
+        seconds(0.1f);
+    }
+    engine::Input& input() { return scene().input(); }
+    // Finger `finger` lifts the group of `area` and holds it over `over`.
+    void liftAndHold(int finger, int area, int over) {
+        input().touchDown(finger, screenOf(area));
+        frames(2);
+        input().touchMove(finger, screenOf(over));
+        frames(2);
+        ASSERT_TRUE(manager().currHeroMoveAtrrib) << "lifted";
+    }
+    bool popupShown() {
+        return ui().mainMunGrp->transform().find("heroLevelInforGrp")->gameObject().activeSelf();
+    }
+    // Nothing lifted, every group at home, the popup closed, the record as `expected`.
+    void expectAllDown(const std::vector<heroAreaAttribute>& expected) {
+        EXPECT_FALSE(manager().currHeroMoveAtrrib);
+        EXPECT_EQ(manager().currHeroMoveGrp, nullptr);
+        EXPECT_FALSE(popupShown());
+        for (int n = 0; n < 6; ++n)
+            EXPECT_EQ(heroGrpOf(n).localPosition(), engine::Vec3(0.0f)) << "area " << n;
+        EXPECT_EQ(saved().heroAreaList, expected);
+    }
+};
+
+}  // namespace
+
+TEST_F(boardLifts, ALiftWhoseTouchIsTakenAwayGoesHomeWithNothingMoved) {
+    struct endCase {
+        const char* name;
+        std::function<void()> end;
+    };
+    const endCase cases[] = {
+        {"the system cancels the touch",
+         [this] {
+             input().touchCancel(0, screenOf(4));
+             frames(2);
+         }},
+        // Another finger started the battle; the lifting one lets go once it runs.
+        {"the touch ends in battle",
+         [this] {
+             call("startCurrGame");
+             frames(2);
+             ASSERT_TRUE(manager().isGameStarted);
+             input().touchUp(0, screenOf(4));
+             frames(2);
+         }},
+    };
+    for (const endCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin();
+        liftAndHold(0, 0, 4);
+        c.end();
+        expectAllDown({{0, 0, 1}, {1, 0, 1}});
+    }
+}
+
+TEST_F(boardLifts, ASecondFingerLiftsNothingWhileTheFirstHoldsAGroup) {
+    liftAndHold(0, 0, 4);
+    input().touchDown(1, screenOf(1));
+    frames(2);
+    EXPECT_EQ(manager().currHeroMoveGrp, &heroGrpOf(0).gameObject());
+    EXPECT_EQ(heroGrpOf(1).localPosition(), engine::Vec3(0.0f)) << "not raised";
+    input().touchMove(1, screenOf(3));
+    frames(2);
+    input().touchUp(1, screenOf(3));
+    frames(2);
+    EXPECT_EQ(manager().currHeroMoveGrp, &heroGrpOf(0).gameObject()) << "still the first's";
+    input().touchUp(0, screenOf(4));
+    frames(2);
+    expectAllDown({{4, 0, 1}, {1, 0, 1}});
+    expectBoardInStep();
+}
+
+// A touch lost without its end (the platform dropped it) must not keep the board for good.
+TEST_F(boardLifts, ALiftWhoseFingerIsGoneGivesWayToTheNextTouch) {
+    liftAndHold(0, 0, 4);
+    input().clear();
+    frames(1);
+    input().touchDown(1, screenOf(1));
+    frames(2);
+    EXPECT_EQ(manager().currHeroMoveGrp, &heroGrpOf(1).gameObject());
+    EXPECT_EQ(heroGrpOf(0).localPosition(), engine::Vec3(0.0f)) << "the lost lift went home";
+    input().touchMove(1, screenOf(3));
+    frames(2);
+    input().touchUp(1, screenOf(3));
+    frames(2);
+    expectAllDown({{0, 0, 1}, {3, 0, 1}});
+}
+
+// The lifted entry is found again when used: a claim that grows the record while a group is
+// held (here by a second finger on the claim button) must leave nothing pointing into it.
+TEST_F(boardLifts, AClaimWhileAGroupIsHeldDoesNotSpoilItsDrop) {
+    liftAndHold(0, 0, 4);
+    saved().heroAreaList.shrink_to_fit();  // the claim's append moves the whole list
+    manager().addNewHero({1, 1, 0.0f, 0.0f});
+    input().touchMove(0, screenOf(5));
+    frames(2);
+    input().touchUp(0, screenOf(5));
+    seconds(1.0f);  // the claimed group has landed
+    expectAllDown({{5, 0, 1}, {1, 0, 1}, {2, 1, 1}});
+    expectBoardInStep();
 }
 
 // ---- buying -----------------------------------------------------------------------------

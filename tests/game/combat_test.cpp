@@ -149,6 +149,42 @@ TEST_F(combat, AHunterThrowsOncePerAssignmentAndAimsAtTheNewestTarget) {
     EXPECT_FALSE(hunter.isHeroStartShot);
 }
 
+// A target or a part that went back to the pool and came out as another animal is not the
+// one the hunter was given or the projectile aimed at.
+TEST_F(combat, AHunterGivesUpATargetThatWentBackToThePool) {
+    idleHuntHeroController& hunter = firstHunter();
+    idleHuntMonsterController& target = animal({0, 0, 10});
+    engine::GameObject& instance = target.gameObject();
+    hunter.currHeroAtkMonster = instance;
+    std::erase(manager().currMonsterList, &target);
+    pool().despawn(instance);
+    const engine::Template& t = *manager().monsterPrefabs[0];
+    ASSERT_EQ(&pool().spawn(t, {3, 0, 12}, t.rotation), &instance) << "reused as a new animal";
+    frames(1);
+    EXPECT_FALSE(hunter.isHeroStartShot) << "no throw at an animal it was never given";
+    EXPECT_EQ(hunter.currHeroAtkMonster, nullptr);
+}
+
+TEST_F(combat, AFlightWhoseAnimalLeftPlayFliesOnToTheAimedPoint) {
+    idleHuntMonsterController& target = animal({0, 0, 10});
+    frames(1);  // its parts are listed when it starts
+    ASSERT_FALSE(target.bodyHitPosList.empty());
+    engine::Transform& part = *target.bodyHitPosList.front();
+    Bullets& flight = spear({part.position().x, 1.0f, 30.0f});
+    flight.speed = 10.0f;
+    flight.startSpearFly(part.position(), 1.0f, &part);
+    frames(5);
+    engine::GameObject& instance = target.gameObject();
+    std::erase(manager().currMonsterList, &target);
+    pool().despawn(instance);
+    const engine::Template& t = *manager().monsterPrefabs[0];
+    ASSERT_EQ(&pool().spawn(t, {20, 0, 10}, t.rotation), &instance) << "reused as a new animal";
+    float x = flight.transform().position().x;
+    frames(30);
+    EXPECT_NEAR(flight.transform().position().x, x, 0.1f) << "not drawn to the new animal";
+    EXPECT_EQ(flight.targetTransform, nullptr);
+}
+
 TEST_F(combat, ALevelThreeSpearmanCarriesAThirdOfItsRowTimesTheMultiplier) {
     // In fury the army's throws carry the fury multiplier on top.
     for (bool fury : {false, true}) {

@@ -2,6 +2,7 @@
 #include <climits>
 #include <functional>
 
+#include "engine/tween/tween_animation.h"
 #include "game_test_support.h"
 
 using namespace gametest;
@@ -107,7 +108,7 @@ TEST_F(levelFlow, EachTransitionOfTheStateTable) {
          true,
          true,
          false,
-         {}},
+         {"gamestateGrp", "aimIcon"}},
     };
     for (const transition& t : table) {
         SCOPED_TRACE(t.name);
@@ -238,7 +239,7 @@ TEST_F(levelFlow, APendingResultDiesWithTheBattleItBelongsTo) {
     const way table[] = {
         {"backToMenuLevel", {"mainMunGrp"}},
         {"restartLevel", {"gamestateGrp", "aimIcon"}},
-        {"reviveHero", {}},
+        {"reviveHero", {"gamestateGrp", "aimIcon"}},
     };
     for (const way& w : table) {
         SCOPED_TRACE(w.operation);
@@ -329,6 +330,30 @@ TEST_F(levelFlow, ARevivedBattleCanEndAgain) {
     seconds(1.1f);
     EXPECT_TRUE(ui().resultMenu->activeSelf());
     EXPECT_TRUE(manager().currLevelSucceed);
+}
+
+// The revived battle is fought like any other: its meter sweeps, a tap is judged by where
+// the marker stops, and the fury button is there.
+TEST_F(levelFlow, ARevivedBattleShowsItsDisplayAndJudgesTaps) {
+    reach(at::result);
+    call("reviveHero");
+    ASSERT_TRUE(ui().gamestateGrp->activeInHierarchy());
+    EXPECT_TRUE(ui().furyBtn->activeInHierarchy());
+    EXPECT_FALSE(ui().canvasGrp->transform().find("coinTxtGrp")->gameObject().activeSelf());
+    engine::Transform* powerGrp = ui().gamestateGrp->transform().find("powerGrp");
+    auto* sweep = powerGrp->find("arrow")->gameObject().getComponent<engine::TweenAnimation>();
+    ASSERT_NE(sweep, nullptr);
+    seconds(0.3f);
+    EXPECT_TRUE(sweep->isPlaying());
+    scene().input().touchDown(0, {540, 1100});
+    frames(1);
+    scene().input().touchUp(0, {540, 1100});
+    frames(1);
+    EXPECT_TRUE(manager().isReloading);
+    int judged = 0;
+    for (const char* label : {"PerfectInfor", "GoodInfor", "MissInfor"})
+        judged += powerGrp->find(label)->gameObject().activeInHierarchy() ? 1 : 0;
+    EXPECT_EQ(judged, 1);
 }
 
 TEST_F(levelFlow, ARevivedBattleWithNothingLeftIsWon) {

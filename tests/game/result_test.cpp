@@ -126,6 +126,31 @@ TEST_F(resultScreen, TheRatingPanelComesEveryFourthWinUntilRated) {
     EXPECT_FALSE(ratePanel().activeSelf()) << "rated once, never offered again";
 }
 
+// The rating offer opens over the win screen; the player must still be able to go on.
+TEST_F(resultScreen, ContinueWorksWhileTheRatingPanelIsOpen) {
+    setFirstWave({{ENEMY_TYPE::BOAR, 30.0f, false}});
+    start();
+    ui().RateCount = 3;
+    flyToBattle();
+    manager().showLevelResult(true);
+    seconds(1.1f);
+    ASSERT_TRUE(ratePanel().activeSelf());
+    seconds(2.1f);
+    ASSERT_TRUE(shown("winGrp/continueButton"));
+    const int coins = saved().gameMoney;
+    engine::DriverHooks::PressPoint point = session->driverHooks().press("resultMenu/winGrp/continueButton");
+    ASSERT_TRUE(point.point) << point.error;
+    scene().input().touchDown(0, *point.point);
+    frames(1);
+    scene().input().touchUp(0, *point.point);
+    frames(1);
+    EXPECT_EQ(saved().gameMoney, coins + ui().currUIResultMoney);
+    EXPECT_EQ(saved().gameSubLevel, 2);
+    EXPECT_TRUE(ui().mainMunGrp->activeInHierarchy());
+    EXPECT_FALSE(ratePanel().activeSelf()) << "the offer leaves with its result screen";
+    EXPECT_EQ(manager().preferences().getInt("RateApp", 0), 0) << "closed, not rated";
+}
+
 TEST_F(resultScreen, StarsAndTheConfirmButton) {
     start();
     ratePanel().setActive(true);
@@ -204,11 +229,13 @@ TEST_F(resultScreen, OneInstanceFoundOrMadeAndASecondRemovesItself) {
     other.addComponent<game::RateAndReview>();
     frames(1);
     EXPECT_EQ(scene().find("another"), nullptr) << "the second one took its object away";
+    engine::Handle<game::RateAndReview> first = made;
     scene().destroy(made.gameObject());
     frames(1);
+    EXPECT_FALSE(first) << "gone, memory and all";
     game::RateAndReview& next = game::RateAndReview::Instance(scene());
-    EXPECT_NE(&next, &made);
     EXPECT_FALSE(next.destroyed());
+    EXPECT_EQ(next.gameObject().name(), "RateAndReview") << "made anew";
 }
 
 TEST_F(resultScreen, AnInstanceInTheSceneIsFoundNotMadeAgain) {

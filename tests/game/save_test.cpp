@@ -91,6 +91,7 @@ TEST_F(saveFile, FirstStartIsFresh) {
         {"dizzyLevel", 0},
         {"unlockedAreaNum", 3},
         {"areaLevel", 0},
+        {"pendingHeroClaims", 0},
         {"heroAreaList", json::array({{{"areaID", 0}, {"heroType", 0}, {"heroAreaLevel", 1}}})},
     };
     EXPECT_EQ(json(saved()), fresh);
@@ -323,6 +324,54 @@ TEST_F(saveFile, AnOlderRecordKeepsFreshValuesForWhatItLacks) {
     EXPECT_EQ(saved().gameMoney, 40);
     EXPECT_EQ(saved().unlockedAreaNum, 3);
     EXPECT_TRUE(saved().isMusicOn);
+    EXPECT_EQ(saved().pendingHeroClaims, 0);
+}
+
+// The coins and the price step of a buy are saved at the next pause; the hunter they paid for
+// must be too, wherever between the buy and the claim the game was closed.
+TEST_F(saveFile, AHunterPaidForIsNeverLost) {
+    struct closing {
+        const char* name;
+        std::vector<const char*> calls;  // after the buy
+        int pendingInFile;
+    };
+    const closing table[] = {
+        {"before the reveal", {}, 1},
+        {"after the reveal", {"getNewHero"}, 1},
+        {"after the claim", {"getNewHero", "clickClaimHeroBtn"}, 0},
+    };
+    for (const closing& c : table) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder.path);
+        fs::create_directories(folder.path);
+        start();
+        saved().gameMoney = 500;
+        call("buyHunter");
+        for (const char* operation : c.calls) call(operation);
+        scene().applicationPause(true);
+        EXPECT_EQ(record()["pendingHeroClaims"], c.pendingInFile);
+        start();
+        EXPECT_EQ(saved().gameMoney, 405);
+        EXPECT_EQ(saved().heroLevel, 1);
+        EXPECT_EQ(saved().pendingHeroClaims, 0);
+        // The first hunter a player buys is always the first kind's first row.
+        EXPECT_EQ(saved().heroAreaList, (std::vector<heroAreaAttribute>{{0, 0, 1}, {1, 0, 1}}));
+        EXPECT_EQ(manager().currHeroList.size(), 2u);
+    }
+}
+
+TEST_F(saveFile, AHunterOwedWithNoFreeAreaWaitsInTheSave) {
+    gameSaveStatus full = sampleRecord();
+    full.unlockedAreaNum = 3;
+    full.heroAreaList = {{0, 0, 1}, {1, 1, 2}, {2, 2, 1}};
+    full.pendingHeroClaims = 1;
+    writeRecord(json(full));
+    std::string log = startAndCapture();
+    EXPECT_EQ(saved().heroAreaList, full.heroAreaList);
+    EXPECT_EQ(saved().pendingHeroClaims, 1);
+    EXPECT_NE(log.find("wait for a free area"), std::string::npos) << log;
+    scene().applicationPause(true);
+    EXPECT_EQ(record()["pendingHeroClaims"], 1);
 }
 
 // The exact bytes of a save: what stored files and other builds rely on.
@@ -354,6 +403,7 @@ TEST_F(saveFile, TheFileKeepsItsFormat) {
     "isMusicOn": true,
     "isSoundOn": false,
     "isVibrateOn": true,
+    "pendingHeroClaims": 0,
     "runSpeedLevel": 1,
     "spearNumLevel": 1,
     "spearPowerLevel": 1,
@@ -485,6 +535,17 @@ TEST_F(saveFile, AWrongFieldFallsBackAloneAndTheRestIsKept) {
          "heroAreaList[0]"},
         {"one entry without a kind", [](json& r) { r["heroAreaList"][2].erase("heroType"); },
          [](gameSaveStatus& s) { s.heroAreaList.pop_back(); }, "heroAreaList[2]"},
+        {"a damaged name", [](json& r) { r["gameMoneyy"] = r["gameMoney"]; r.erase("gameMoney"); },
+         [](gameSaveStatus& s) { s.gameMoney = 0; }, "gameMoney"},
+        {"a name no record has", [](json& r) { r["gameMoneyy"] = 5; }, [](gameSaveStatus&) {},
+         "gameMoneyy"},
+        {"no board at all", [](json& r) { r.erase("heroAreaList"); },
+         [](gameSaveStatus& s) { s.heroAreaList.clear(); }, "heroAreaList"},
+        // 1e-400 is too small for a double and reads as 0.0.
+        {"coins of 1e-400", [](json& r) { r["gameMoney"] = json::parse("1e-400"); },
+         [](gameSaveStatus& s) { s.gameMoney = 0; }, "gameMoney"},
+        {"a level of 1e-400", [](json& r) { r["gameLevel"] = json::parse("1e-400"); },
+         [](gameSaveStatus& s) { s.gameLevel = 1; }, "gameLevel"},
         {"an entry level written as 3.0",
          [](json& r) { r["heroAreaList"][1]["heroAreaLevel"] = 3.0; }, [](gameSaveStatus&) {},
          nullptr},

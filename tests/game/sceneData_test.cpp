@@ -2,6 +2,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "game_test_support.h"
@@ -160,6 +162,47 @@ TEST(sceneDataRefusal, FilesThatAreNotData) {
     game::sceneDataResult missing = game::loadSceneDataFile("/no/such/game.json");
     EXPECT_FALSE(missing.data);
     EXPECT_NE(missing.error.find("cannot open /no/such/game.json"), std::string::npos);
+}
+
+// Hostile files get the save reader's guards: each is refused with its reason, at once and
+// within bounded memory, and nothing is thrown past the loader.
+TEST(sceneDataRefusal, FilesThatNoDataCanComeFrom) {
+    tempFolder folder;
+    const fs::path tooBig = folder.path / "big.json";
+    {
+        std::ofstream out(tooBig);
+        out << embeddedText() << std::string(size_t(5) << 20, ' ');
+    }
+    const fs::path outOfRange = folder.path / "huge_number.json";
+    {
+        std::string text = embeddedText();
+        const size_t at = text.find("\"startHealth\":");
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + std::string("\"startHealth\":").size(), " 1e400, \"ignored\":");
+        std::ofstream(outOfRange) << text;
+    }
+    const fs::path pipe = folder.path / "pipe.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    struct hostile {
+        fs::path path;
+        const char* reason;
+    };
+    const hostile table[] = {
+        {outOfRange, "not valid JSON"},
+        {folder.path, "is not a regular file"},
+        {pipe, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {tooBig, "is larger than"},
+    };
+    for (const hostile& h : table) {
+        SCOPED_TRACE(h.path.string());
+        game::sceneDataResult result = game::loadSceneDataFile(h.path.string());
+        EXPECT_FALSE(result.data);
+        EXPECT_NE(result.error.find(h.path.string()), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(h.reason), std::string::npos) << result.error;
+    }
+    EXPECT_NE(game::parseSceneData("{\"basePower\": -1e400}").error.find("not valid JSON"),
+              std::string::npos);
 }
 
 TEST(sceneDataRefusal, TheDataFileOnDiskIsTheBuiltInOne) {

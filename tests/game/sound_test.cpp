@@ -135,6 +135,8 @@ public:
     clipRecorder device;
 
     void SetUp() override { setFirstWave({{ENEMY_TYPE::BOAR, 30.0f, false}}); }
+    // The scene plays on `device` to its end, so it must go first.
+    void TearDown() override { session.reset(); }
     void begin() {
         start();
         audio().useBackend(device);

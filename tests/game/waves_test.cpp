@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "engine/nav/nav_agent.h"
+#include "engine/ui/ui.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game_test_support.h"
 
@@ -150,6 +151,22 @@ TEST_F(waves, TheWaveIsOverOnlyWhenEveryAnimalHasComeAndGone) {
     EXPECT_FALSE(manager().judgeAllHeroDeath());  // the starting hunter stands on area 0
     manager().currHeroList.clear();
     EXPECT_TRUE(manager().judgeAllHeroDeath());
+}
+
+TEST_F(waves, TheWaveBarShowsEveryAnimalOnceItIsOut) {
+    setFirstWave({{ENEMY_TYPE::BOAR, 1.0f, false},
+                  {ENEMY_TYPE::BOAR, 2.0f, false},
+                  {ENEMY_TYPE::BOAR, 3.0f, false}});
+    start();
+    flyToBattle();
+    auto* bar = ui().gamestateGrp->transform().find("progressGrp/progrssBg")
+                    ->gameObject().getComponent<engine::Bar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->value, 0.0f);
+    for (size_t out = 1; out <= 3; ++out) {
+        ASSERT_TRUE(runUntil([&] { return animals().size() == out; }, 2.0f)) << out;
+        EXPECT_FLOAT_EQ(bar->value, float(out) / 3.0f) << out << " of 3 out";
+    }
 }
 
 TEST_F(waves, AnimalsRunTheirLaneToTheBarrierAndStrikeThere) {

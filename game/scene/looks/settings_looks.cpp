@@ -67,6 +67,9 @@ void settingsPanel(ui& u, GameObject& settings) {
 
 void ratingPanel(ui& u, GameObject& rating) {
     u.dimBehind(rating);
+    // It opens over the win screen, whose continue button stands below the card: a touch
+    // beside the card goes through to it, so the offer never holds the player up.
+    rating.transform().find("dim")->gameObject().getComponent<engine::Image>()->raycastTarget = false;
     GameObject& panel = u.card(rating, "panel", {880, 760}, {0, 0});
     u.title(panel, "ENJOYING THE HUNT?", hex(0xFF8A3D)).fontSize = 62.0f;
     GameObject& ask = u.element(panel, "ask", {0.5f, 1.0f}, {780, 90}, {0, -180}, {0.5f, 1.0f});
