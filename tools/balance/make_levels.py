@@ -20,10 +20,10 @@ LEVELS = [
     ("Birch glade", "FOREST", 1, ["BOAR", "BOAR_2"], "Z1_BOARD_3"),
     ("Fern hollow", "FOREST", 2, ["BOAR_2", "WOLF"], "BEAR"),
     ("Windy downs", "HILLS", 0, ["BOAR_2", "WOLF", "Z1_BOARD_3"], "BEAR"),
-    ("Stone ridge", "HILLS", 1, ["WOLF", "Z1_BOARD_3", "BEAR"], "BEAR_2"),
-    ("Heather moor", "HILLS", 2, ["WOLF", "BEAR", "TIGER"], "BEAR_2"),
-    ("Dry savanna", "AFRICAPLANE", 0, ["Z1_BOARD_3", "TIGER", "WOLF2"], "ELEPHANT"),
-    ("Acacia plain", "AFRICAPLANE", 1, ["TIGER", "WOLF2", "ELEPHANT"], "TIGER_2"),
+    ("Stone ridge", "HILLS", 1, ["WOLF", "Z1_BOARD_3", "BEAR"], "WOLF2"),
+    ("Heather moor", "HILLS", 2, ["WOLF", "BEAR", "TIGER"], "TIGER_2"),
+    ("Dry savanna", "AFRICAPLANE", 0, ["Z1_BOARD_3", "TIGER", "WOLF2"], "TIGER_2"),
+    ("Acacia plain", "AFRICAPLANE", 1, ["TIGER", "WOLF2", "ELEPHANT"], "ELEPHANT"),
     ("Red dunes", "AFRICAPLANE", 2, ["WOLF2", "TIGER_2", "ELEPHANT"], "ELEPHANT_2"),
     ("Deep forest", "FOREST", 3, ["WOLF2", "BEAR_2", "WOLF3"], "ELEPHANT_2"),
     ("High pass", "HILLS", 3, ["WOLF3", "TIGER_2", "BEAR_2"], "ELEPHANT_3"),
@@ -61,7 +61,7 @@ def board(level):
 
 def seconds(level):
     """Length of a battle at a level."""
-    return 30.0 + 3.6 * (level - 1)
+    return 32.0 + 3.9 * (level - 1)
 
 
 def pace(level):
