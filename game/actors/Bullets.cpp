@@ -46,6 +46,7 @@ Bullets::Bullets() {
 
 void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transform* partTransform) {
     time = 0.0f;
+    isPerfectShot = false;
     target = targetPos;
     float d = glm::distance(transform().position(), targetPos);
     targetTransform = partTransform;
@@ -106,7 +107,7 @@ void Bullets::hit(engine::GameObject& touched) {
         float damage = attrib.currAttack * (head ? headMultiplier : 1.0f);
         playSound(scene(), sound::hit);
         animal->Damage(damage);
-        if (alive) animal->spawnTxtEffect(damage, head ? 2.0f : 1.0f);
+        if (alive) animal->spawnTxtEffect(damage, head || isPerfectShot ? 2.0f : 1.0f);
     }
     transform().setParent(nullptr, true);
     transform().setParent(&touched.transform(), true);

@@ -260,6 +260,32 @@ TEST_F(combat, AHitSticksInThePartAndThePartsAnimalGoesIn5Seconds) {
     EXPECT_TRUE(manager().spearList.empty());
 }
 
+TEST_F(combat, APerfectShotsHitShowsTheBigNumberAndAMissesTheSmallOne) {
+    struct shotCase {
+        const char* name;
+        bool perfect;
+        const engine::Template* number;
+    };
+    const shotCase table[] = {{"perfect", true, manager().monsterDmgCriticalTxtEffect},
+                              {"miss", false, manager().monsterDmgNormalTxtEffect}};
+    for (const shotCase& c : table) {
+        SCOPED_TRACE(c.name);
+        idleHuntMonsterController& target = animal({0, 0, 10});
+        frames(1);
+        engine::Transform* body = nullptr;
+        for (engine::Transform* part : target.bodyHitPosList)
+            if (part->gameObject().compareTag("animalsBody")) body = part;
+        ASSERT_NE(body, nullptr);
+        Bullets& b = spear(body->position() + engine::Vec3(0, 0, -8));
+        b.speed = 20.0f;
+        b.startSpearFly(body->position(), 5.0f, body);
+        b.isPerfectShot = c.perfect;
+        int shown = pool().activeCount(*c.number);
+        ASSERT_TRUE(runUntil([&] { return b.isPitched; }, 2.0f));
+        EXPECT_EQ(pool().activeCount(*c.number), shown + 1);
+    }
+}
+
 TEST_F(combat, TheGroundAndOtherThingsDoNotStopAFlight) {
     engine::GameObject& ground = scene().create("ground");
     ground.setTag("ground");

@@ -21,7 +21,7 @@ LEVELS = [
     ("Fern hollow", "FOREST", 2, ["BOAR_2", "WOLF"], "BEAR"),
     ("Windy downs", "HILLS", 0, ["BOAR_2", "WOLF", "Z1_BOARD_3"], "BEAR"),
     ("Stone ridge", "HILLS", 1, ["WOLF", "Z1_BOARD_3", "BEAR"], "WOLF2"),
-    ("Heather moor", "HILLS", 2, ["WOLF", "BEAR", "TIGER"], "TIGER_2"),
+    ("Heather moor", "HILLS", 2, ["WOLF", "BEAR", "TIGER"], "ELEPHANT"),
     ("Dry savanna", "AFRICAPLANE", 0, ["Z1_BOARD_3", "TIGER", "WOLF2"], "TIGER_2"),
     ("Acacia plain", "AFRICAPLANE", 1, ["TIGER", "WOLF2", "ELEPHANT"], "ELEPHANT"),
     ("Red dunes", "AFRICAPLANE", 2, ["WOLF2", "TIGER_2", "ELEPHANT"], "ELEPHANT_2"),
@@ -61,7 +61,7 @@ def board(level):
 
 def seconds(level):
     """Length of a battle at a level."""
-    return 32.0 + 3.9 * (level - 1)
+    return 34.0 + 4.0 * (level - 1)
 
 
 def pace(level):
