@@ -302,7 +302,7 @@ bool balanceReport::writePlots(const std::string& folder) const {
     for (const campaignLog& log : logs_) {
         std::vector<std::pair<double, double>> points{{0.0, 1.0}};
         for (const subLevelLog& s : log.subLevels)
-            if (s.won) points.push_back({s.gameSeconds / 3600.0, s.level + s.sub / 5.0});
+            if (s.won) points.push_back({s.gameSeconds / 3600.0, s.level + (s.sub - 1) / 5.0});
         time.addSeries(engine::cat("seed ", log.seed), points);
     }
     namespace fs = std::filesystem;

@@ -104,9 +104,11 @@ def wave(level, sub, mix, boss, health, scale, at_least):
     entries = []
     for i, kind in enumerate(kinds(level, sub, mix, count)):
         t = 2.0 + (last - 2.0) * i / max(1, count - 1)
-        entries.append({"enemyType": kind, "spawnTimeDelay": round(t, 2), "isBoss": False})
+        # Half seconds: the data ships in the web download, and finer times buy nothing.
+        entries.append({"enemyType": kind, "spawnTimeDelay": round(t * 2.0) / 2.0, "isBoss": False})
     if sub == 5:
-        boss_entries.append({"enemyType": boss, "spawnTimeDelay": round(last + 3.0, 2), "isBoss": True})
+        boss_entries.append({"enemyType": boss, "spawnTimeDelay": round((last + 3.0) * 2.0) / 2.0,
+                             "isBoss": True})
     return entries, boss_entries
 
 

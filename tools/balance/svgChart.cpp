@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace balance {
 namespace {
@@ -33,6 +34,21 @@ std::string number(double v) {
     else if (a >= 1e4) s << v / 1e3 << "k";
     else s << (std::round(v * 100.0) / 100.0);
     return s.str();
+}
+
+// Round steps (1, 2 or 5 times a power of ten) over [low, high]; whole decades on a log axis.
+std::vector<double> ticks(double low, double high, bool log) {
+    std::vector<double> out;
+    double raw = (high - low) / 5.0;
+    double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude;
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * magnitude;
+        if (step >= raw) break;
+    }
+    if (log) step = std::max(1.0, std::round(step));
+    for (double t = std::ceil(low / step) * step; t <= high + step * 1e-6; t += step) out.push_back(t);
+    return out;
 }
 
 }  // namespace
@@ -80,16 +96,16 @@ std::string svgChart::render() const {
     o << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     o << "<text x=\"" << kWidth / 2 << "\" y=\"28\" text-anchor=\"middle\" font-size=\"17\">"
       << escaped(title_) << "</text>\n";
-    for (int i = 0; i <= 5; ++i) {
-        double gy = y0 + (y1 - y0) * i / 5.0;
+    for (double gy : ticks(y0, y1, logY_)) {
         double value = logY_ ? std::pow(10.0, gy) : gy;
-        double at = kTop + plotH - plotH * i / 5.0;
+        double at = kTop + plotH - (gy - y0) / (y1 - y0) * plotH;
         o << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + plotW << "\" y1=\"" << at
           << "\" y2=\"" << at << "\" stroke=\"#ddd\"/>\n";
         o << "<text x=\"" << kLeft - 6 << "\" y=\"" << at + 4 << "\" text-anchor=\"end\">"
           << number(value) << "</text>\n";
-        double gx = x0 + (x1 - x0) * i / 5.0;
-        double atx = kLeft + plotW * i / 5.0;
+    }
+    for (double gx : ticks(x0, x1, false)) {
+        double atx = kLeft + (gx - x0) / (x1 - x0) * plotW;
         o << "<text x=\"" << atx << "\" y=\"" << kTop + plotH + 18
           << "\" text-anchor=\"middle\">" << number(gx) << "</text>\n";
     }
