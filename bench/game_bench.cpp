@@ -79,6 +79,23 @@ void BM_FrameWithFortyAnimals(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
 
+// The fixed cost of a frame: a level 1-1 battle whose one boar is not due for days, so nothing
+// but the board, the interface and the clocks has anything to do.
+void BM_IdleBattleFrame(benchmark::State& state) {
+    game::sceneData data = *game::embeddedSceneData().data;
+    auto& wave = data.levelConfigs[0].subLevelConfigs[0];
+    wave.enemyConfigs.assign(1, {game::ENEMY_TYPE::BOAR, 1e6f, false});
+    wave.bossEnemyConfigs.clear();
+    benchGame bench(std::move(data));
+    bench.session->scene().callWired("startCurrGame");
+    for (int i = 0; i < 60 * 20; ++i) bench.frame();  // the flight over, the sounds all made
+    long before = support::allocationCount();
+    for (auto _ : state) bench.frame();
+    state.counters["allocationsPerFrame"] =
+        double(support::allocationCount() - before) / double(state.iterations());
+}
+BENCHMARK(BM_IdleBattleFrame)->Unit(benchmark::kMicrosecond);
+
 // A frame of the game's logic at full load: all 15 areas hold level-5 groups (75 hunters of
 // the three throwing kinds), 40 animals stand in the field, and the player taps the moment the
 // meter has reloaded, so some 200 spears and arrows fly or stick at any time. The animals are
@@ -86,7 +103,7 @@ BENCHMARK(BM_FrameWithFortyAnimals)->Unit(benchmark::kMicrosecond);
 // every pool has grown to what this load needs, and the frames measured after that are the
 // steady ones (animals that crept on would change the mix of hits, and so the pools, for
 // as long as they walked). With the argument 1 the leader takes part as well: its marker
-// stays on an elephant's head with fury held on, so the marker throws whenever the last throw
+// stays on an elephant's head with fury held on (the army's too), so the marker throws whenever the last throw
 // is done, and the arc is drawn every step; with 0 the marker is put away and the leader
 // stands idle, as the battle was before it had a leader to steer.
 void BM_FullLoadFrame(benchmark::State& state) {
@@ -123,6 +140,9 @@ void BM_FullLoadFrame(benchmark::State& state) {
     while (m.currMonsterList.size() < 40) bench.frame();
     auto& aim = *m.uiController->aimIcon->getComponent<game::aimPointController>();
     if (leaderAiming) {
+        m.furyDurationTime = 1e9f;  // it never runs out while the benchmark runs
+        m.currentFuryValue = m.baseFuryMaxValue;
+        m.allHuntsFuryStart();
         engine::Vec3 head =
             m.currMonsterList.front()->transform().position() + engine::Vec3(0.0f, 2.2f, 1.5f);
         engine::Vec3 p = engine::Camera::main(scene)->worldToScreenPoint(head);
@@ -146,7 +166,7 @@ void BM_FullLoadFrame(benchmark::State& state) {
     if (leaderAiming) state.counters["markerOnAnimal"] = m.currHero->hitPart ? 1.0 : 0.0;
 }
 // A fixed count of frames, so every build measures the same stretch of the same battle.
-BENCHMARK(BM_FullLoadFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_FullLoadFrame)->ArgName("leaderAimingInFury")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The game's start: the scene built from its data, the save read, the board and the first
 // frame (the templates are registered; their instances are made when first spawned).

@@ -1,10 +1,12 @@
 // The game in a window. Without a script it is the game, at the display's pace. With
 // --script the driver plays it at the fixed frame delta, drawing every frame, and
 // `shot FILE` saves the frame as a PNG.
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/common/frame.h"
 #include "app/common/launch.h"
@@ -13,16 +15,37 @@
 
 namespace {
 
-// Averages the wall time of whole frames, for the note a scripted run ends with.
+// The wall time of whole frames and what each drew, for the note a scripted run ends with.
 struct FrameClock {
-    double total = 0.0;  // seconds
-    long frames = 0;
+    std::vector<double> times;  // milliseconds, one a frame
+    std::vector<engine::DrawCounts> counts;
 
     void time(game::gameSession& session) {
         auto started = std::chrono::steady_clock::now();
         app::runFrame(session, app::frameMode::Script);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        ++frames;
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count());
+        counts.push_back(engine::lastDrawCounts());
+    }
+
+    // "N frames at WxH: median M ms, 95th percentile P ms; D draws and T triangles a frame
+    // (medians), at most X draws".
+    void report(int width, int height) {
+        if (times.empty()) return;
+        auto at = [](std::vector<double> v, double share) {
+            std::sort(v.begin(), v.end());
+            return v[std::min(v.size() - 1, size_t(share * double(v.size())))];
+        };
+        std::vector<double> draws, triangles;
+        for (const engine::DrawCounts& c : counts) {
+            draws.push_back(double(c.draws));
+            triangles.push_back(double(c.triangles));
+        }
+        engine::logInfo("RENDER", times.size(), " frames at ", width, "x", height, ": median ",
+                        at(times, 0.5), " ms, 95th percentile ", at(times, 0.95), " ms; ",
+                        at(draws, 0.5), " draws and ", at(triangles, 0.5),
+                        " triangles a frame (medians), at most ", at(draws, 1.0), " draws");
     }
 };
 
@@ -44,10 +67,7 @@ struct DesktopApp {
         engine::drawFrame(session.scene(), {run.options.width, run.options.height});
         engine::Driver driver(session.scene(), [&] { clock.time(session); }, hooks, std::cout);
         driver.run(run.script());
-        if (clock.frames > 0)
-            engine::logInfo("RENDER", clock.frames, " frames at ", run.options.width, "x",
-                            run.options.height, ": ", clock.total * 1000.0 / double(clock.frames),
-                            " ms a frame");
+        clock.report(run.options.width, run.options.height);
         return 0;
     }
 

@@ -21,6 +21,7 @@
 #include "engine/backends/web/web.h"
 #include "engine/core/log.h"
 #include "engine/persist/data_folder.h"
+#include "engine/render/render.h"
 #include "game/core/sceneData.h"
 
 namespace {
@@ -222,6 +223,12 @@ bool startScene() {
     return true;
 }
 
+// The shown landscape's meshes, which its first drawn frame would make otherwise.
+bool makeMeshes() {
+    engine::makeMeshesAhead(web->run.session->scene());
+    return true;
+}
+
 // The canvas comes early: the browser readies its graphics and builds the shaders in its GPU
 // process while the steps after it run here.
 constexpr StartupStep kSteps[] = {
@@ -233,6 +240,7 @@ constexpr StartupStep kSteps[] = {
     {buildScene, "buildScene", "Gathering the tribe"},
     {startObjects, "startObjects", "Raising the camp"},
     {startScene, "startScene", "Raising the camp"},
+    {makeMeshes, "makeMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
     {awaitFrame, "awaitFrame", "Lighting the fire"},
     {checkShaders, "checkShaders", "Sharpening the spears"},

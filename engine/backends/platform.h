@@ -13,6 +13,12 @@ namespace engine {
 class Device;
 class Scene;
 
+// What drawing one frame asked of the GPU: draw calls and the triangles they drew.
+struct DrawCounts {
+    int draws = 0;
+    long triangles = 0;
+};
+
 struct WindowOptions {
     int width = 540;  // window size in screen units; portrait by default
     int height = 960;
@@ -35,6 +41,8 @@ void pollPlatformEvents(Scene* scene);
 glm::ivec2 framebufferSize();
 // Draws the scene's frame at `size` pixels and puts it on the window, scaled to fit.
 void drawFrame(Scene& scene, glm::ivec2 size);
+// What the last drawFrame drew; nothing in a build without a renderer.
+DrawCounts lastDrawCounts();
 // Shows what was drawn; `vsync` waits for the display.
 void presentFrame(bool vsync);
 // Writes the last drawn frame as a PNG; empty on success, else the problem.

@@ -40,18 +40,33 @@ uint64_t Transform::worldStamp() const {
 }
 
 // Kept until something on the chain changes: many ask for the same object's place in a frame
-// (the projectiles aimed at one animal, its colliders, its trail), few of them move it.
-Mat4 Transform::localToWorld() const {
+// (the projectiles aimed at one animal, its colliders, its trail, the particles it emits),
+// few of them move it.
+void Transform::refresh() const {
     uint64_t stamp = worldStamp();
-    if (worldAt_ != stamp) {
-        world_ = parent_ ? affineProduct(parent_->localToWorld(), localMatrix()) : localMatrix();
-        worldAt_ = stamp;
+    if (worldAt_ == stamp) return;
+    if (parent_) {
+        parent_->refresh();
+        world_ = affineProduct(parent_->world_, localMatrix());
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
     }
+    worldAt_ = stamp;
+}
+
+Mat4 Transform::localToWorld() const {
+    refresh();
     return world_;
 }
 
+// A kept matrix answers at once; else the parent's kept one does, without working out this
+// one's, which a mover changes again before anything reads it whole.
 Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (worldAt_ == worldStamp()) return Vec3(world_[3]);
+    return parent_->transformPoint(localPosition_);
 }
 
 void Transform::setPosition(Vec3 position) {
@@ -59,7 +74,9 @@ void Transform::setPosition(Vec3 position) {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (worldAt_ == worldStamp()) return worldRotation_;
+    return parent_->rotation() * localRotation_;
 }
 
 void Transform::setRotation(Quat rotation) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -23,7 +24,9 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 position) { change(localPosition_, position); }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat rotation) { change(localRotation_, glm::normalize(rotation)); }
+    // A rotation already of unit length (a product of unit ones, as poses are) is kept as
+    // given; others are normalized.
+    void setLocalRotation(Quat rotation) { change(localRotation_, unit(rotation)); }
     Vec3 localEulerAngles() const { return toEuler(localRotation_); }
     void setLocalEulerAngles(Vec3 degrees) { change(localRotation_, fromEuler(degrees)); }
     Vec3 localScale() const { return localScale_; }
@@ -71,6 +74,12 @@ private:
     friend class Scene;
     void detachChild(Transform* child);
     Mat4 localMatrix() const;
+    // Works out the world matrix and rotation again if the chain changed since.
+    void refresh() const;
+    static Quat unit(Quat q) {
+        float lengthSquared = glm::dot(q, q);
+        return std::abs(lengthSquared - 1.0f) <= 1e-6f ? q : glm::normalize(q);
+    }
     // Writes a local value; only a different one (bit for bit) counts as a change.
     template <class T>
     void change(T& field, const T& value) {
@@ -89,8 +98,10 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     uint64_t stamp_ = ++lastStamp_;  // of the last change of the local pose or the parent
-    // The world matrix as it was at worldStamp() == worldAt_ (0: never worked out).
+    // The world matrix and rotation as they were at worldStamp() == worldAt_ (0: never
+    // worked out).
     mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint64_t worldAt_ = 0;
 };
 

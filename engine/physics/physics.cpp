@@ -128,6 +128,7 @@ void Physics::setLayerCollision(int a, int b, bool collide) {
     };
     set(layerTouches_[a], b);
     set(layerTouches_[b], a);
+    changed_ = true;
 }
 
 bool Physics::layersCollide(int a, int b) const {
@@ -158,6 +159,7 @@ void Physics::add(Collider& collider) {
     proxy.enabledAt = physics_detail::poseOf(collider.transform()).t;
     order_.push_back(slot);
     unplaced_.push_back(slot);
+    changed_ = true;
 }
 
 void Physics::remove(Collider& collider) {
@@ -172,12 +174,14 @@ void Physics::remove(Collider& collider) {
     proxy.collider = nullptr;
     ++proxy.generation;
     freeSlots_.push_back(slot);
+    changed_ = true;
 }
 
 void Physics::addBody(Rigidbody& body) {
     GameObject* object = &body.gameObject();
     bodies_.insert(std::upper_bound(bodies_.begin(), bodies_.end(), object), object);
     ++bodyEpoch_;
+    changed_ = true;
 }
 
 void Physics::removeBody(Rigidbody& body) {
@@ -185,6 +189,7 @@ void Physics::removeBody(Rigidbody& body) {
     if (at == bodies_.end() || *at != &body.gameObject()) return;
     bodies_.erase(at);
     ++bodyEpoch_;
+    changed_ = true;
 }
 
 void Physics::forget(GameObject& object) {
@@ -196,6 +201,7 @@ void Physics::forget(GameObject& object) {
     if (first != last) {
         bodies_.erase(first, last);
         ++bodyEpoch_;
+        changed_ = true;
     }
 }
 
@@ -211,13 +217,29 @@ void Physics::clear() {
     overlapping_.clear();
     reports_.clear();
     ++bodyEpoch_;
+    changed_ = true;
 }
 
 // [SECTION] pass
 
+// A pass where every collider stands as it stood at the last one, which swept none along a
+// path, would find the same pairs and no enter: the scenery at rest costs only the look at
+// each collider.
 void Physics::step(float /*deltaTime*/) {
     unplaced_.clear();
-    for (int slot : order_) advance(proxies_[size_t(slot)]);
+    bool moved = changed_ || sweptLastPass_;
+    bool swept = false;
+    for (int slot : order_) {
+        Proxy& proxy = proxies_[size_t(slot)];
+        moved |= advance(proxy);
+        swept |= proxy.motion != Vec3(0.0f);
+    }
+    changed_ = false;
+    sweptLastPass_ = swept;
+    if (!moved) {
+        reports_.clear();
+        return;
+    }
     gather(chooseAxis());
     group();
     overlapping_.clear();
@@ -233,12 +255,13 @@ void Physics::step(float /*deltaTime*/) {
 }
 
 // Puts the collider where its object stands now; one that stands where it was placed last
-// keeps its shape.
-Vec3 Physics::place(Proxy& proxy) {
+// keeps its shape. Whether anything the pairs depend on changed: place, layer or trigger.
+bool Physics::place(Proxy& proxy) {
     const Collider& collider = *proxy.collider;
     uint64_t stamp = collider.transform().worldStamp();
     physics_detail::ShapeInputs inputs = physics_detail::shapeInputsOf(collider);
-    if (stamp != proxy.placedAt || !(inputs == proxy.inputs)) {
+    bool changed = stamp != proxy.placedAt || !(inputs == proxy.inputs);
+    if (changed) {
         physics_detail::Affine pose = physics_detail::keptPoseOf(collider.transform());
         physics_detail::shapeOf(collider, pose, proxy.shape);
         Aabb box = physics_detail::boundsOf(proxy.shape);
@@ -256,9 +279,11 @@ Vec3 Physics::place(Proxy& proxy) {
     }
     proxy.box = proxy.placedBox;
     int layer = collider.gameObject().layer();
-    proxy.layer = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
+    uint32_t layerIndex = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
+    changed |= layerIndex != proxy.layer || collider.isTrigger != proxy.trigger;
+    proxy.layer = layerIndex;
     proxy.trigger = collider.isTrigger;
-    return proxy.origin;
+    return changed;
 }
 
 void Physics::placeUnplaced() {
@@ -267,10 +292,11 @@ void Physics::placeUnplaced() {
     unplaced_.clear();
 }
 
-// Places the collider for a pass, with its path since the last pass if it sweeps.
-void Physics::advance(Proxy& proxy) {
-    Vec3 origin = place(proxy);
-    if (!proxy.passed) proxy.start = proxy.shape.center + (proxy.enabledAt - origin);
+// Places the collider for a pass, with its path since the last pass if it sweeps; whether it
+// changed since the last pass.
+bool Physics::advance(Proxy& proxy) {
+    bool changed = place(proxy) || !proxy.passed;
+    if (!proxy.passed) proxy.start = proxy.shape.center + (proxy.enabledAt - proxy.origin);
     proxy.passed = true;
     // Back from a non-finite place, it starts afresh.
     bool sweeps = proxy.collider->continuous && !proxy.lost && finite(proxy.start);
@@ -278,7 +304,10 @@ void Physics::advance(Proxy& proxy) {
     if (proxy.motion != Vec3(0.0f))
         proxy.box = merged(proxy.box, {proxy.box.min - proxy.motion, proxy.box.max - proxy.motion});
     proxy.start = proxy.shape.center;
-    findBody(proxy);
+    // A new chain of ancestors stamps the transform anew, so one that was not placed again
+    // has the bodies it had.
+    if (changed || proxy.bodyEpoch != bodyEpoch_) findBody(proxy);
+    return changed;
 }
 
 // The bodies found last time hold while the chain of ancestors and the set of bodies do.

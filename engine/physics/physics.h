@@ -192,9 +192,9 @@ private:
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
 
-    Vec3 place(Proxy& proxy);
+    bool place(Proxy& proxy);
     void placeUnplaced();
-    void advance(Proxy& proxy);
+    bool advance(Proxy& proxy);
     void findBody(Proxy& proxy);
     bool chooseAxis();
     void gather(bool axisChanged);
@@ -226,6 +226,10 @@ private:
         return rows;
     }();
     uint32_t bodyEpoch_ = 1;  // bumped whenever a body comes or goes
+    // Since the last pass a collider joined or left, a body came or went, or the layers'
+    // rules changed: the pass cannot stand on the last one's pairs.
+    bool changed_ = true;
+    bool sweptLastPass_ = false;  // the last pass swept a collider along its path
     int axis_ = 2;            // sweep axis (0 x, 1 y, 2 z)
 };
 

@@ -81,13 +81,22 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::update() {
     float dt = scene().time().deltaTime();
-    for (Particle& p : particles_) {
+    float kept = std::max(0.0f, 1.0f - drag * dt);
+    // One walk ages, moves and drops them; the last takes a dropped one's place, since soft
+    // spots blend alike in any order.
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
         p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
         p.velocity.y -= gravity * dt;
-        p.velocity *= std::max(0.0f, 1.0f - drag * dt);
+        p.velocity *= kept;
         p.position += p.velocity * dt;
+        ++i;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (!emitting_) return;
     elapsed_ += dt;
     while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_)

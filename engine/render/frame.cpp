@@ -170,11 +170,12 @@ struct Gatherer {
         return camera && camera->drawsLayer(r.gameObject().layer());
     }
 
-    void renderer(const Renderer& r, float now) {
+    void renderer(Renderer& r, float now) {
         if (!seen(r)) return;
         switch (r.kind()) {
             case Renderer::Kind::Mesh: {
-                auto& m = static_cast<const MeshRenderer&>(r);
+                auto& m = static_cast<MeshRenderer&>(r);
+                if (!m.mesh && m.makeMesh) m.mesh = m.makeMesh();
                 if (!m.mesh || m.mesh->indices.empty()) break;
                 out.opaque.push_back({m.mesh.get(), m.mesh, r.transform().localToWorld(),
                                       rgba(m.color()), m.material && m.material->unlit});
@@ -244,7 +245,7 @@ void gather(Scene& scene, Gatherer& g) {
     const RenderList* list = scene.findSystem<RenderList>();
     if (!list) return;
     float now = scene.time().time();
-    for (const Renderer* r : list->renderers()) g.renderer(*r, now);
+    for (Renderer* r : list->renderers()) g.renderer(*r, now);
     auto farFirst = [](const auto& a, const auto& b) { return a.depth > b.depth; };
     std::sort(g.out.labels.begin(), g.out.labels.end(), farFirst);
     std::sort(g.out.bars.begin(), g.out.bars.end(), farFirst);
@@ -283,6 +284,16 @@ void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
     Gatherer g{out};
     g.screen = glm::max(screen, Vec2(1.0f));
     gather(scene, g);
+}
+
+void makeMeshesAhead(Scene& scene) {
+    const RenderList* list = scene.findSystem<RenderList>();
+    if (!list) return;
+    for (Renderer* r : list->renderers()) {
+        if (r->kind() != Renderer::Kind::Mesh) continue;
+        auto& m = static_cast<MeshRenderer&>(*r);
+        if (!m.mesh && m.makeMesh) m.mesh = m.makeMesh();
+    }
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 // here calls a graphics API: collectCamera gathers, camera by camera, a FrameData that a
 // backend draws.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,6 +143,9 @@ public:
     MeshRef mesh;
     MaterialRef material;
     PropertyBlock properties;  // "_Color" replaces the material's colour
+    // For a mesh only a drawn frame needs (a landscape): made into `mesh` the first time the
+    // renderer is drawn without one, so a build that draws nothing never makes it.
+    std::function<MeshRef()> makeMesh;
 
     // Copies the block in (like setting a material property block).
     void setPropertyBlock(const PropertyBlock& block) { properties = block; }
@@ -469,9 +473,12 @@ struct FrameData {
 
 // Gathers what `camera` shows on `screen` pixels: the renderers of active objects on layers
 // in its mask, and the scene's light and environment whatever their layer. One walk of the
-// scene's renderers; changes nothing in the scene.
+// scene's renderers; changes nothing in the scene but the meshes it is the first to draw.
 void collectCamera(Scene& scene, const Camera& camera, Vec2 screen, FrameData& out);
 // The same for the main camera; with none, only the light and environment.
 void collectFrame(Scene& scene, Vec2 screen, FrameData& out);
+// Makes now the meshes that enabled renderers would make when first drawn, so a start-up can
+// give them a step of their own rather than leave them to its first frame.
+void makeMeshesAhead(Scene& scene);
 
 }  // namespace engine

@@ -619,6 +619,42 @@ TEST_F(PhysicsTest, AFastMoverNeverPassesThroughAThinPart) {
     }
 }
 
+// Passes where nothing moves stand on the last one's pairs; they must still end a contact that
+// only the last pass's path made, and see what changed meanwhile.
+TEST_F(PhysicsTest, PassesAtRestKeepTheirPairsAndStillSeeChanges) {
+    GameObject& wall = thing("wall", {0, 0, 5}, false);
+    box(wall, {2, 2, 0.02f});
+    GameObject& spear = thing("spear", {0, 0, 4.4f});
+    box(spear, Vec3(0.1f)).continuous = true;
+    pass();
+    spear.transform().setPosition({0, 0, 5.6f});  // through the wall along its path
+    pass();
+    ASSERT_EQ(ear(spear).collisions.size(), 1u);
+    for (int i = 0; i < 3; ++i) pass();  // at rest beyond it
+    spear.transform().setPosition({0, 0, 4.4f});  // back through it
+    pass();
+    EXPECT_EQ(ear(spear).collisions.size(), 2u) << "the path alone touched: a new contact";
+
+    GameObject& crate = thing("crate", {0, 0, 0});
+    box(crate);
+    pass();
+    GameObject& rock = thing("rock", {0, 0, 3}, false);
+    BoxCollider& stone = box(rock);
+    pass();
+    for (int i = 0; i < 3; ++i) pass();
+    EXPECT_EQ(ear(crate).heard(), 0u);
+    stone.size = Vec3(6.0f);  // grows over the crate while nothing moves
+    pass();
+    pass();
+    EXPECT_EQ(ear(crate).collisions.size(), 1u) << "once, and not again at rest";
+    stone.isTrigger = true;
+    stone.size = Vec3(1.0f);
+    pass();
+    stone.size = Vec3(6.0f);
+    pass();
+    EXPECT_EQ(ear(crate).triggers.size(), 1u) << "a trigger now";
+}
+
 TEST_F(PhysicsTest, TheFirstPartAlongThePathIsTouchedFirst) {
     std::vector<std::string> order;
     // Flying toward -z it meets "first" at 0.8 before "second" at 0.4, the reverse of the

@@ -174,3 +174,27 @@ TEST_F(CullingTest, AFrameCarriesItsCamerasViewportAndPlace) {
     EXPECT_EQ(frame.viewport.size, glm::ivec2(1080, 1920));
     EXPECT_NEAR(frame.projection[0][0] / frame.projection[1][1], 1920.0f / 1080.0f, 1e-5f);
 }
+
+// A mesh made when first drawn: only a camera that draws its layer makes it, once.
+TEST_F(CullingTest, AMeshMadeWhenFirstDrawnIsMadeByTheFirstCameraThatDrawsIt) {
+    int made = 0;
+    GameObject& far = object(0, {0, 0, 10});
+    auto& renderer = far.addComponent<MeshRenderer>(nullptr, makeMaterial({}));
+    renderer.makeMesh = [&made] {
+        ++made;
+        return share(makeBox(Vec3(1.0f)));
+    };
+    scene.tick(1.0f / 60.0f);
+    EXPECT_EQ(made, 0) << "nothing drew it yet";
+    EXPECT_TRUE(collect(*preview).opaque.empty());
+    EXPECT_EQ(made, 0) << "the preview does not draw its layer";
+    EXPECT_EQ(collect(*main).opaque.size(), 1u);
+    EXPECT_EQ(collect(*main).opaque.size(), 1u);
+    EXPECT_EQ(made, 1);
+
+    renderer.mesh = nullptr;  // made ahead of a draw, as a start-up step does
+    makeMeshesAhead(scene);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(collect(*main).opaque.size(), 1u);
+    EXPECT_EQ(made, 2);
+}

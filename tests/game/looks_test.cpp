@@ -291,6 +291,22 @@ TEST_F(LooksTest, DamageNumbersPopInAndFadeAndCriticalOnesStandOut) {
 
 class LooksInGameTest : public gametest::gameFixture {};
 
+// Nothing draws a game without a renderer, so its shown landscape has no mesh made; the first
+// frame drawn makes it.
+TEST_F(LooksInGameTest, TheShownLandscapeIsMadeOnlyWhenDrawn) {
+    start();
+    engine::GameObject& shown = *manager().gameScenes[0];
+    ASSERT_TRUE(shown.activeInHierarchy());
+    engine::MeshRenderer* scenery =
+        shown.transform().find("scenery")->gameObject().getComponent<engine::MeshRenderer>();
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_EQ(scenery->mesh, nullptr);
+    engine::FrameData frame;
+    engine::collectFrame(scene(), {1080, 1920}, frame);
+    ASSERT_NE(scenery->mesh, nullptr);
+    EXPECT_GT(scenery->mesh->indices.size(), 1000u);
+}
+
 TEST_F(LooksInGameTest, QueryReadsWorldLabelsAndBarsLikeTheInterfacesOwn) {
     start();
     engine::Scene& s = scene();
@@ -432,6 +448,42 @@ TEST_F(PoserTest, ALimbMovedFromOutsideIsPosedAgain) {
     leg.setLocalRotation(engine::fromEuler({0.0f, 0.0f, 25.0f}));  // the turn alone
     poser.setPose(poseKind::Idle, 1.3f, 0.6f);
     EXPECT_EQ(leg.localRotation(), turn);
+}
+
+// Far from the main camera a figure is posed on fewer frames, and so is one that stands idle.
+TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
+    GameObject& eye = object("camera");
+    eye.setTag("MainCamera");
+    eye.addComponent<engine::Camera>();
+    struct rateCase {
+        float distance;  // metres in front of the camera
+        poseKind kind;
+        game::limb moved;
+        int posings;  // of 12 frames
+    };
+    const rateCase cases[] = {
+        {10.0f, poseKind::Run, game::limb::ArmL, 12},
+        {45.0f, poseKind::Run, game::limb::ArmL, 6},
+        {90.0f, poseKind::Run, game::limb::ArmL, 4},
+        {10.0f, poseKind::Idle, game::limb::Head, 6},
+        {90.0f, poseKind::Idle, game::limb::Head, 4},
+    };
+    for (const rateCase& c : cases) {
+        GameObject& a = object("animal");
+        a.transform().setPosition({0.0f, 0.0f, c.distance});
+        game::figurePoser& poser = *game::dressAnimal(a, ENEMY_TYPE::WOLF).poser;
+        engine::Transform& part = *poser.limbTransform(c.moved);
+        poser.setPose(c.kind == poseKind::Run ? poseKind::Idle : poseKind::Run, 0.0f, 0.0f);
+        poser.setPose(c.kind, 0.0f, 0.0f);
+        int posings = 0;
+        for (int frame = 1; frame <= 12; ++frame) {
+            scene.tick(1.0f / 60.0f);
+            engine::Quat before = part.localRotation();
+            poser.setPose(c.kind, 0.5f + float(frame) / 60.0f, 0.0f);
+            posings += part.localRotation() != before;
+        }
+        EXPECT_EQ(posings, c.posings) << "at " << c.distance << " m, pose " << int(c.kind);
+    }
 }
 
 TEST_F(PoserTest, PosingAFrameAllocatesNothing) {

@@ -237,6 +237,10 @@ std::string saveScreenshot(const std::string& file) {
     return writePng(file, desktop.renderer.size(), desktop.renderer.readPixels());
 }
 
+DrawCounts lastDrawCounts() {
+    return desktop.renderer.drawCounts();
+}
+
 void presentFrame(bool vsync) {
     int interval = vsync ? 1 : 0;
     if (interval != desktop.swapInterval) glfwSwapInterval(desktop.swapInterval = interval);

@@ -20,6 +20,10 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -339,8 +343,8 @@ struct GpuMesh {
     long lastUsed = 0;
 };
 
-// Colour, depth and stencil (the UI's masks) at a fixed size, multisampled, with a plain copy
-// to read and show. The GPU makes the buffers after they are asked for; a fence tells when.
+// Colour, depth and stencil (the UI's masks) at a fixed size, multisampled where the GPU can
+// afford it, with a plain copy to read and show. The GPU makes the buffers after they are asked for; a fence tells when.
 struct Target {
     glm::ivec2 size{0};
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -359,31 +363,38 @@ struct Target {
         *this = Target{};
     }
 
-    // Asks for the buffers without waiting for them.
+    // Asks for the buffers without waiting for them. Without samples the frame is drawn
+    // straight into the plain copy: there is nothing to resolve.
     void allocate(glm::ivec2 pixels, int samples) {
         release();
         size = pixels;
-        glGenRenderbuffers(1, &msColor);
-        glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-        glGenRenderbuffers(1, &msDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x,
-                                         size.y);
-        glGenFramebuffers(1, &msFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  msDepth);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x,
+                                         size.y);
+        if (samples > 0) {
+            glGenRenderbuffers(1, &msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      msColor);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  msDepth);
         made = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();  // so the GPU starts on them now
     }
+
+    // Where frames are drawn.
+    GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
 
     // Whether the GPU has made the buffers, asked without waiting.
     bool madeYet() const {
@@ -397,7 +408,7 @@ struct Target {
     bool check() {
         if (checked) return complete;
         checked = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo());
         complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -410,6 +421,7 @@ struct Target {
 
     // Multisampled pixels into the plain copy.
     void resolve() const {
+        if (!msFbo) return;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
@@ -419,6 +431,33 @@ struct Target {
 
 Vec3 rgb(Color c) {
     return {c.r, c.g, c.b};
+}
+
+// The GL renderer's own name. A browser hides it behind its debug extension, where it has one.
+std::string rendererName() {
+#ifdef __EMSCRIPTEN__
+    char name[256] = {};
+    EM_ASM(
+        {
+            var gl = GLctx;
+            var info = gl.getExtension('WEBGL_debug_renderer_info');
+            var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : null;
+            stringToUTF8(String(name || gl.getParameter(gl.RENDERER)), $0, $1);
+        },
+        name, int(sizeof name));
+    return name;
+#else
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+#endif
+}
+
+// A renderer that draws on the CPU pays for every sample of every pixel: multisampling there
+// costs a quarter of the frame.
+bool drawsOnTheCpu(std::string_view renderer) {
+    for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(software) != std::string_view::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -435,6 +474,7 @@ struct GlesRenderer::State {
     Font font;
     Target target;
     int samples = 4;
+    std::string renderer;  // the GL renderer's name
     // Each program with its name, for the messages.
     std::array<std::pair<Program*, const char*>, 4> programs() {
         return {{{&mesh, "mesh"}, {&effect, "effect"}, {&sky, "sky"}, {&ui, "ui"}}};
@@ -444,6 +484,12 @@ struct GlesRenderer::State {
     bool usable = false;   // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     long frame = 0;
+    DrawCounts counts;  // of the frame being drawn
+
+    void counted(long triangles, long instances = 1) {
+        ++counts.draws;
+        counts.triangles += triangles * instances;
+    }
     // What one camera draws this frame, and where its labels and bars lie among the
     // interface list's vertices.
     struct View {
@@ -513,6 +559,7 @@ struct GlesRenderer::State {
         glDisable(GL_CULL_FACE);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        counted(1);
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
     }
@@ -557,6 +604,7 @@ struct GlesRenderer::State {
             instanceAttributes(first);
             glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
                                     GLsizei(end - first));
+            counted(gpu.count / 3, long(end - first));
             first = end;
         }
     }
@@ -578,6 +626,7 @@ struct GlesRenderer::State {
             glPolygonOffset(-1.0f, -4.0f);
         }
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        counted(long(vertices.size() / 3));
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -637,6 +686,7 @@ struct GlesRenderer::State {
             applyStencil(command.stencil);
             glUniform1f(maskWrite, command.stencil.writeMask ? 1.0f : 0.0f);
             glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(end - first));
+            counted(long(end - first) / 3);
         }
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
@@ -787,7 +837,8 @@ void GlesRenderer::init() {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.samples = std::clamp(maxSamples, 0, 4);
+    s.renderer = rendererName();
+    s.samples = drawsOnTheCpu(s.renderer) ? 0 : std::clamp(maxSamples, 0, 4);
 }
 
 bool GlesRenderer::shadersBuilt() {
@@ -811,7 +862,7 @@ bool GlesRenderer::ready() {
     for (const auto& [program, name] : s.programs())
         if (!linked(program->id, name)) s.usable = false;
     if (s.usable)
-        logInfo("RENDER", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
+        logInfo("RENDER", s.renderer, ", ",
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", s.samples,
                 "x multisampling");
     return s.usable;
@@ -837,11 +888,12 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     if (!ready() || !prepare(size)) return;
     size = glm::max(size, glm::ivec2(1));
     ++s.frame;
+    s.counts = {};
     s.collectViews(scene, size);
     s.buildUi(scene, size);
     s.uploadUi();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.target.msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo());
     glViewport(0, 0, size.x, size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -898,6 +950,10 @@ std::vector<uint8_t> GlesRenderer::readPixels() const {
 
 glm::ivec2 GlesRenderer::size() const {
     return state_->target.size;
+}
+
+DrawCounts GlesRenderer::drawCounts() const {
+    return state_->counts;
 }
 
 void GlesRenderer::shutdown() {

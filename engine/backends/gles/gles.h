@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/platform.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ public:
     // Pixels of the last frame, RGBA, top row first.
     std::vector<uint8_t> readPixels() const;
     glm::ivec2 size() const;
+    // What the last render drew.
+    DrawCounts drawCounts() const;
     // Frees every GL object (before the context goes).
     void shutdown();
 

@@ -35,6 +35,8 @@ glm::ivec2 framebufferSize() { return headless.size; }
 
 void drawFrame(Scene&, glm::ivec2) {}
 
+DrawCounts lastDrawCounts() { return {}; }
+
 void presentFrame(bool) {}
 
 std::string saveScreenshot(const std::string&) { return "this build has no renderer"; }

@@ -285,6 +285,10 @@ std::string saveScreenshot(const std::string& file) {
     return writePng(file, web.renderer.size(), web.renderer.readPixels());
 }
 
+DrawCounts lastDrawCounts() {
+    return web.renderer.drawCounts();
+}
+
 void presentFrame(bool) {
     // The browser shows the canvas when the animation frame returns, at the display's pace.
 }

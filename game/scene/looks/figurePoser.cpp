@@ -13,6 +13,11 @@ namespace game {
 namespace {
 
 constexpr float kBlendSeconds = 0.12f;  // a change of pose eases over this long
+// Beyond these distances from the main camera (metres) a figure stands a few dozen pixels
+// tall on a phone, and every second or third posing is not missed.
+constexpr float kHalfRateDistance = 30.0f;
+constexpr float kThirdRateDistance = 60.0f;
+constexpr long kIntervalFrames = 16;  // how often the distance is looked at again
 
 bool isOneShot(poseKind kind) {
     switch (kind) {
@@ -26,6 +31,13 @@ bool isOneShot(poseKind kind) {
         default:
             return false;
     }
+}
+
+// Normalized linear blend on the shorter way round: for the short blends between poses it looks
+// as a slerp does at a fraction of its cost.
+engine::Quat nlerp(const engine::Quat& from, engine::Quat to, float w) {
+    if (glm::dot(from, to) < 0.0f) to = -to;
+    return glm::normalize(from * (1.0f - w) + to * w);
 }
 
 // Bit for bit: a value written again only if it differs in any bit, signed zeros included.
@@ -53,10 +65,32 @@ void figurePoser::tintWith(engine::MeshRenderer& source, engine::MeshRenderer& f
 
 void figurePoser::setPose(poseKind kind, float seconds, float normalized) {
     driven_ = true;
-    if (kind != kind_) begin(kind, seconds);
+    bool changed = kind != kind_;
+    if (changed) begin(kind, seconds);
     seconds_ = seconds;
     normalized_ = normalized;
-    apply();
+    if (changed || dueNow()) apply();
+}
+
+bool figurePoser::dueNow() {
+    long frame = scene().time().frameCount();
+    if (frame < intervalFrame_ || frame - intervalFrame_ >= kIntervalFrames) {
+        interval_ = uint8_t(intervalAtDistance());
+        intervalFrame_ = frame;
+    }
+    return (frame + beat_) % interval_ == 0;
+}
+
+int figurePoser::intervalAtDistance() const {
+    const engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return 1;
+    // Idle breathes over seconds: half the posings show the same at any distance.
+    int least = kind_ == poseKind::Idle ? 2 : 1;
+    engine::Vec3 offset = transform().position() - camera->transform().position();
+    float squared = glm::dot(offset, offset);
+    if (squared > kThirdRateDistance * kThirdRateDistance) return 3;
+    if (squared > kHalfRateDistance * kHalfRateDistance) return 2;
+    return least;
 }
 
 void figurePoser::play(poseKind kind) {
@@ -82,9 +116,8 @@ void figurePoser::update() {
         float length = poseLength(style, kind_);
         normalized_ = isOneShot(kind_) ? std::min(seconds_ / length, 1.0f) : seconds_ / length;
         apply();
-    } else {
-        mirrorTint();
     }
+    mirrorTint();
 }
 
 void figurePoser::begin(poseKind kind, float seconds) {
@@ -94,6 +127,7 @@ void figurePoser::begin(poseKind kind, float seconds) {
     }
     kind_ = kind;
     blendFrom_ = seconds;
+    intervalFrame_ = -1000;  // a new pose may be posed at another rate
 }
 
 void figurePoser::apply() {
@@ -120,7 +154,7 @@ void figurePoser::apply() {
         engine::Quat turn = engine::fromEuler(pose.turn);
         engine::Vec3 shift = pose.shift;
         if (w < 1.0f) {
-            turn = glm::slerp(b.fromTurn, turn, w);
+            turn = nlerp(b.fromTurn, turn, w);
             shift = glm::mix(b.fromShift, shift, w);
         }
         b.turn = turn;
@@ -132,7 +166,6 @@ void figurePoser::apply() {
         b.heldPosition = t.localPosition();
         b.heldRotation = t.localRotation();
     }
-    mirrorTint();
 }
 
 void figurePoser::mirrorTint() {

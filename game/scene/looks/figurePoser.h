@@ -1,6 +1,8 @@
 #pragma once
 // Moves a figure's limbs from a pose kind and the time in it. Poses are made of a few curves per
-// limb, so each frame costs a few transform writes a limb and allocates nothing. The figure's
+// limb, so each frame costs a few transform writes a limb and allocates nothing. A figure far
+// from the main camera is posed on every second or third frame only, each on its own beat, and
+// so is an idle one; a new pose starts at once whatever the distance. The figure's
 // animation state machine sets the pose from outside every frame (setPose); a figure that
 // nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
 #include <cstdint>
@@ -116,6 +118,9 @@ private:
     void begin(poseKind kind, float seconds);
     void apply();
     void mirrorTint();
+    // Whether this frame is one the figure is posed on.
+    bool dueNow();
+    int intervalAtDistance() const;
 
     bound limbs_[kLimbCount];
     engine::MeshRenderer* tintSource_ = nullptr;
@@ -127,6 +132,10 @@ private:
     float normalized_ = 0.0f;
     float blendFrom_ = -1.0f;  // seconds of the pose when its blend began; -1: no blend
     bool driven_ = false;      // set from outside: the own clock stands still
+    static inline uint8_t nextBeat_ = 0;
+    uint8_t beat_ = nextBeat_++;  // spreads the far figures' posings over the frames
+    uint8_t interval_ = 1;        // frames from one posing to the next
+    long intervalFrame_ = -1000;  // the frame the interval was worked out on
 };
 
 }  // namespace game

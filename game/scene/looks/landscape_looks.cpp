@@ -4,6 +4,7 @@
 // [SECTION] camp, wall  the tribe's tents and fire, and the barrier
 // [SECTION] dressing    objects, light, fog, and the meshes made when first shown
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -970,30 +971,12 @@ const landscapeMeshes& meshesFor(SCENE_TYPE type, int variant) {
     return made.emplace(key, std::move(meshes)).first->second;
 }
 
-// Fills the landscape's renderers the first time it is shown.
-class landscapeLook : public engine::Component {
-public:
-    SCENE_TYPE type = SCENE_TYPE::FOREST;
-    int variant = 0;
-    engine::MeshRenderer* ground = nullptr;
-    engine::MeshRenderer* scenery = nullptr;
-    engine::MeshRenderer* camp = nullptr;
-    engine::MeshRenderer* wall = nullptr;
-
-    void onEnable() override {
-        if (ground->mesh) return;
-        const landscapeMeshes& m = meshesFor(type, variant);
-        ground->mesh = m.ground;
-        scenery->mesh = m.scenery;
-        camp->mesh = m.camp;
-        wall->mesh = m.wall;
-    }
-};
-
-engine::MeshRenderer& meshHolder(GameObject& parent, const char* name) {
+// A renderer whose mesh is made when it is first drawn: a landscape takes a good part of a
+// start-up to make, and a build that draws nothing needs none.
+void meshHolder(GameObject& parent, const char* name, std::function<engine::MeshRef()> make) {
     static engine::MaterialRef white = engine::makeMaterial(Color{});
     GameObject& o = parent.scene().create(name, &parent.transform());
-    return o.addComponent<engine::MeshRenderer>(nullptr, white);
+    o.addComponent<engine::MeshRenderer>(nullptr, white).makeMesh = std::move(make);
 }
 
 void campfire(GameObject& landscape) {
@@ -1027,14 +1010,12 @@ void dressLandscape(GameObject& landscape, SCENE_TYPE type, int index) {
     light.color = style.sun;
     light.intensity = 0.7f;
 
-    auto& look = landscape.addComponent<landscapeLook>();
-    look.type = type;
-    look.variant = index;
-    look.ground = &meshHolder(landscape, "ground");
-    look.scenery = &meshHolder(landscape, "scenery");
-    look.camp = &meshHolder(landscape, "camp");
+    meshHolder(landscape, "ground", [type, index] { return meshesFor(type, index).ground; });
+    meshHolder(landscape, "scenery", [type, index] { return meshesFor(type, index).scenery; });
+    meshHolder(landscape, "camp", [type, index] { return meshesFor(type, index).camp; });
     engine::Transform* wallBuilding = landscape.transform().find("wallBuilding");
-    look.wall = &meshHolder(wallBuilding ? wallBuilding->gameObject() : landscape, "wall");
+    meshHolder(wallBuilding ? wallBuilding->gameObject() : landscape, "wall",
+               [type, index] { return meshesFor(type, index).wall; });
     campfire(landscape);
 }
 
