@@ -63,7 +63,10 @@ void BM_BattleFromMenuToResult(benchmark::State& state) {
     state.counters["fasterThanRealTime"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond);
+// Fixed counts of battles, so instruction counts of two builds compare: the difference between
+// the two counts over 10 battles is one battle's.
+BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BattleFromMenuToResult)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // One frame with 40 animals running to the barrier and the battle clock holding no timers.
 void BM_FrameWithFortyAnimals(benchmark::State& state) {
@@ -94,7 +97,9 @@ void BM_IdleBattleFrame(benchmark::State& state) {
     state.counters["allocationsPerFrame"] =
         double(support::allocationCount() - before) / double(state.iterations());
 }
-BENCHMARK(BM_IdleBattleFrame)->Unit(benchmark::kMicrosecond);
+// Fixed counts of frames, for the same reason: the difference over 60,000 frames is one frame's.
+BENCHMARK(BM_IdleBattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_IdleBattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(80000);
 
 // A frame of the game's logic at full load: all 15 areas hold level-5 groups (75 hunters of
 // the three throwing kinds), 40 animals stand in the field, and the player taps the moment the

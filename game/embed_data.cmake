@@ -1,6 +1,10 @@
 # Turns data/game.json into a C++ source, so the game carries its default data inside.
 # Run as: cmake -DINPUT=... -DOUTPUT=... -P embed_data.cmake
-file(READ "${INPUT}" bytes HEX)
+# The indentation goes: it is most of the file's bytes, and the web build carries them. (A JSON
+# string holds no raw line break, so no value loses a space.)
+file(READ "${INPUT}" text)
+string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
+string(HEX "${text}" bytes)
 string(LENGTH "${bytes}" hexLength)
 math(EXPR size "${hexLength} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," chars "${bytes}")

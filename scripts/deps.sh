@@ -7,8 +7,9 @@ spearwood_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libstb-dev
   libglfw3-dev libx11-dev libegl-dev libgles-dev libgl1-mesa-dri libopenal-dev
+  libcurl4-openssl-dev
   fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth zopfli
   clang libclang-rt-14-dev
   emscripten nodejs
   chromium

@@ -4,6 +4,7 @@
 // shipped file, for servers that send those as they are.
 //
 //   node web/build_page.mjs WEB_SOURCE_DIR BUILD_DIR
+import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
@@ -47,11 +48,21 @@ const version = hash.digest('hex').slice(0, 12);
 writeFileSync(join(out, 'sw.js'),
               fill('sw.js', {'__VERSION__': version, '__FILES__': JSON.stringify(kept)}));
 
+// The gzip copy comes from zopfli where it is installed: the same format any browser reads,
+// some 5 % smaller than zlib's best, which is most of a phone's wait for the game.
+function gzipCopy(path, bytes) {
+  try {
+    return execFileSync('zopfli', ['-c', '--i15', path], {maxBuffer: 64 << 20});
+  } catch {
+    return gzipSync(bytes, {level: 9});
+  }
+}
+
 // A copy is kept only where it is smaller; a stale one from an earlier build goes.
 for (const file of shippedFiles) {
   const bytes = readFileSync(join(out, file));
   const copies = {
-    '.gz': gzipSync(bytes, {level: 9}),
+    '.gz': gzipCopy(join(out, file), bytes),
     '.br': brotliCompressSync(bytes, {params: {
       [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
       [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,

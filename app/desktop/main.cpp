@@ -12,6 +12,7 @@
 #include "app/common/launch.h"
 #include "engine/backends/platform.h"
 #include "engine/core/log.h"
+#include "engine/services/event_delivery.h"
 
 namespace {
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
     engine::Screen screen = app.scripted()
                                 ? engine::Screen{app.run.options.width, app.run.options.height}
                                 : engine::Screen{size.x, size.y};
+    // The SDK stand-ins call back from a thread of their own, as the phones' SDKs do; a
+    // scripted run keeps them on later frames, so it plays the same every time.
+    if (!app.scripted()) engine::setDefaultDeliveryMode(engine::DeliveryMode::WorkerThread);
     int status = 2;
     if (app::startGame(app.run, screen, &engine::platformDevice()))
         status = app.scripted() ? app.runScript() : app.play();

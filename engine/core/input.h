@@ -9,8 +9,8 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The keys a game may read, on builds with a keyboard.
-enum class Key : uint8_t { Left, Right, Up, Down, A, D, Space };
-inline constexpr int kKeyCount = 7;
+enum class Key : uint8_t { Left, Right, Up, Down, A, D, Space, Escape, Enter };
+inline constexpr int kKeyCount = 9;
 
 struct Touch {
     int fingerId = 0;

@@ -101,6 +101,10 @@ ArgShape coordinate(const char* name) {
 ArgShape gameSeconds(const char* name) {
     return {ArgKind::Decimal, name, 0.0, Driver::longestWait, "a day of game time"};
 }
+ArgShape calendarSeconds(const char* name) {
+    return {ArgKind::Decimal, name, -Driver::longestClockMove, Driver::longestClockMove,
+            "ten years of the calendar"};
+}
 ArgShape frameCount(const char* name) {
     return {ArgKind::Count, name, 0.0, double(Driver::mostFrames), "a day of game time"};
 }
@@ -196,7 +200,7 @@ const std::vector<DriverCommand>& Driver::commands() {
          4,
          &Driver::dragCommand},
         {"point", {coordinate("X"), coordinate("Y")}, 2, &Driver::pointCommand},
-        {"key", {word(ArgKind::Text, "KEY"), word(ArgKind::Text, "down|up")}, 2, &Driver::keyCommand},
+        {"key", {word(ArgKind::Text, "KEY"), word(ArgKind::Text, "down|up")}, 1, &Driver::keyCommand},
         {"press", {word(ArgKind::Path, "PATH")}, 1, &Driver::pressCommand},
         {"call", {word(ArgKind::Text, "OPERATION")}, 1, &Driver::callCommand},
         {"set",
@@ -205,6 +209,7 @@ const std::vector<DriverCommand>& Driver::commands() {
          &Driver::setCommand},
         {"pause", {}, 0, &Driver::pauseCommand},
         {"resume", {}, 0, &Driver::resumeCommand},
+        {"clock", {calendarSeconds("SECONDS")}, 1, &Driver::clockCommand},
         {"quit", {}, 0, &Driver::quitCommand, true},
         {"state", {}, 0, &Driver::stateCommand},
         {"query", {word(ArgKind::Path, "PATH")}, 1, &Driver::queryCommand},
@@ -436,22 +441,25 @@ void Driver::pointCommand(const Arguments& args) {
     advance(1);
 }
 
+// A key held down or let go; with neither, a press: down and up within one frame.
 void Driver::keyCommand(const Arguments& args) {
     static const std::pair<const char*, Key> kKeys[] = {
-        {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
-        {"a", Key::A},       {"d", Key::D},         {"space", Key::Space}};
-    const std::string& state = args[1].text;
-    if (state != "down" && state != "up") {
+        {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
+        {"a", Key::A},       {"d", Key::D},         {"space", Key::Space},   {"escape", Key::Escape},
+        {"enter", Key::Enter}};
+    const std::string state = args.size() > 1 ? args[1].text : "";
+    if (!state.empty() && state != "down" && state != "up") {
         error(cat("key: the state is down or up, got '", state, "'"));
         return;
     }
     for (const auto& [name, key] : kKeys) {
         if (args[0].text != name) continue;
-        scene_.input().key(key, state == "down");
+        if (state != "up") scene_.input().key(key, true);
+        if (state != "down") scene_.input().key(key, false);
         advance(1);
         return;
     }
-    error(cat("key: no key '", args[0].text, "' (left, right, up, down, a, d, space)"));
+    error(cat("key: no key '", args[0].text, "' (left, right, up, down, a, d, space, escape, enter)"));
 }
 
 void Driver::pressCommand(const Arguments& args) {
@@ -489,6 +497,10 @@ void Driver::pauseCommand(const Arguments&) {
 
 void Driver::resumeCommand(const Arguments&) {
     scene_.applicationPause(false);
+}
+
+void Driver::clockCommand(const Arguments& args) {
+    scene_.device().moveClock(args[0].number);
 }
 
 void Driver::quitCommand(const Arguments&) {

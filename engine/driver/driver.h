@@ -89,6 +89,7 @@ public:
     // would hang the run.
     static constexpr double longestWait = 86400.0;  // seconds of game time
     static constexpr long mostFrames = 5'184'000;   // longestWait in frames
+    static constexpr double longestClockMove = 315'576'000.0;  // seconds of the calendar
 
 private:
     using Arguments = std::vector<DriverArgument>;
@@ -109,6 +110,7 @@ private:
     void setCommand(const Arguments& args);
     void pauseCommand(const Arguments& args);
     void resumeCommand(const Arguments& args);
+    void clockCommand(const Arguments& args);
     void quitCommand(const Arguments& args);
     void stateCommand(const Arguments& args);
     void queryCommand(const Arguments& args);

@@ -19,6 +19,15 @@ void TweenAnimation::restart() {
     }
 }
 
+void TweenAnimation::rebuild() {
+    if (!handle_.isActive()) return;
+    bool playing = handle_.isPlaying();
+    handle_.rewind();  // back to the pose it started from, so the new one starts there too
+    handle_.kill();
+    make();
+    if (!playing) handle_.pause();
+}
+
 void TweenAnimation::pause() {
     handle_.pause();
 }

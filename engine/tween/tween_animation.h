@@ -15,6 +15,8 @@ public:
 
     // Plays the tween from its start values (making it first if need be).
     void restart();
+    // Makes its tween anew from the fields, changed since it was made; playing if it was.
+    void rebuild();
     // Holds it where it is.
     void pause();
     // Goes on from where it was paused (making and starting it the first time).

@@ -192,17 +192,25 @@ struct Painter {
     void label(const UiPlacement& at, const Label& l) {
         if (l.text.empty() || !font.loaded()) return;
         open(Kind::Draw, contentStencil(depth));
-        if (l.shadowColor.a > 0.0f) text(at, l, l.shadowOffset, l.shadowColor, l.shadowColor);
-        text(at, l, Vec2(0.0f), l.color, l.outlineColor);
+        // A count that outgrows its box keeps every digit: it is drawn smaller, outline too.
+        float zoom = 1.0f;
+        if (l.shrinkToFit) {
+            float width = font.measure(l.text, l.fontSize) + 2.0f * l.outlineWidth;
+            float room = at.local.size().x;
+            if (width > room && room > 0.0f) zoom = room / width;
+        }
+        if (l.shadowColor.a > 0.0f)
+            text(at, l, l.shadowOffset * zoom, l.shadowColor, l.shadowColor, zoom);
+        text(at, l, Vec2(0.0f), l.color, l.outlineColor, zoom);
     }
 
-    static float lineHeight(const Label& l) { return l.fontSize * 1.2f; }
+    static float lineHeight(float fontSize) { return fontSize * 1.2f; }
 
     // Baseline of the first line: the block of lines sits at the top, middle or bottom of the
     // rectangle; a line's caps are centred in its line height at the top and bottom.
-    static float firstBaseline(const Label& l, Rect r, int lines) {
-        const float line = lineHeight(l);
-        const float capHeight = l.fontSize * 0.73f;
+    static float firstBaseline(const Label& l, Rect r, int lines, float zoom) {
+        const float line = lineHeight(l.fontSize * zoom);
+        const float capHeight = l.fontSize * zoom * 0.73f;
         const float block = float(lines - 1) * line;  // first baseline to last
         switch (l.verticalAlign) {
             case VerticalAlign::Top:
@@ -215,23 +223,26 @@ struct Painter {
         return r.center().y + (block - capHeight) * 0.5f;
     }
 
-    void text(const UiPlacement& at, const Label& l, Vec2 shift, Color color, Color outline) {
-        const float k = l.fontSize / Font::glyphPixels;  // local units per atlas pixel
+    // `zoom` scales the font size and the outline (1: as the label says).
+    void text(const UiPlacement& at, const Label& l, Vec2 shift, Color color, Color outline,
+              float zoom) {
+        const float size = l.fontSize * zoom;
+        const float k = size / Font::glyphPixels;  // local units per atlas pixel
         const Rect r = at.local;
         const float width = l.wrap ? r.size().x : 0.0f;
         std::string_view line;
         int lines = 0;
-        for (size_t pos = 0; font.nextLine(l.text, pos, l.fontSize, width, line);) ++lines;
-        float baseline = firstBaseline(l, r, lines) + shift.y;
+        for (size_t pos = 0; font.nextLine(l.text, pos, size, width, line);) ++lines;
+        float baseline = firstBaseline(l, r, lines, zoom) + shift.y;
         float pixels = glm::length(at.axisY);
         UiVertex base;
-        base.shape = {k * pixels, l.outlineColor.a > 0.0f ? l.outlineWidth * pixels : 0.0f, 0.0f,
-                      0.0f};
+        base.shape = {k * pixels,
+                      l.outlineColor.a > 0.0f ? l.outlineWidth * zoom * pixels : 0.0f, 0.0f, 0.0f};
         base.color = rgba(color);
         base.outline = rgba(outline);
         base.fill = {1.0f, 1.0f, 0.0f, 0.0f};
-        for (size_t pos = 0; font.nextLine(l.text, pos, l.fontSize, width, line);) {
-            float lineWidth = font.measure(line, l.fontSize);
+        for (size_t pos = 0; font.nextLine(l.text, pos, size, width, line);) {
+            float lineWidth = font.measure(line, size);
             float pen = l.align == TextAlign::Left    ? r.min.x
                         : l.align == TextAlign::Right ? r.max.x - lineWidth
                                                       : r.center().x - lineWidth * 0.5f;
@@ -248,7 +259,7 @@ struct Painter {
                 }
                 pen += g.advance * k;
             }
-            baseline -= lineHeight(l);
+            baseline -= lineHeight(size);
         }
     }
 

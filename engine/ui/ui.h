@@ -167,6 +167,7 @@ public:
     TextAlign align = TextAlign::Center;
     VerticalAlign verticalAlign = VerticalAlign::Middle;  // of the block of lines
     bool wrap = false;  // lines longer than the rectangle break between words
+    bool shrinkToFit = false;  // a line wider than the rectangle is drawn smaller to fit it
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
     float outlineWidth = 0.0f;  // canvas units
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};

@@ -9,6 +9,7 @@
 #include "engine/pool/pool.h"
 #include "engine/render/render.h"
 #include "game/actors/idleHuntMonsterController.h"
+#include "game/actors/monsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
 
@@ -100,14 +101,19 @@ void Bullets::hit(engine::GameObject& touched) {
     isHited = true;
     cancelInvoke("autoDisappear");
     invoke("autoDisappear", kRemovalAfterHit);
+    bool head = touched.compareTag("animalsHead");
+    float damage = attrib.currAttack * (head ? headMultiplier : 1.0f);
+    // The number a player sees for each hit; a head hit shows it bigger.
     if (auto* animal = touched.getComponentInParent<idleHuntMonsterController>()) {
-        // The number a player sees for each hit; a head hit shows it bigger.
         bool alive = animal->IsAlive();
-        bool head = touched.compareTag("animalsHead");
-        float damage = attrib.currAttack * (head ? headMultiplier : 1.0f);
         playSound(scene(), sound::hit);
         animal->Damage(damage);
         if (alive) animal->spawnTxtEffect(damage, head || isPerfectShot ? 2.0f : 1.0f);
+    } else if (auto* chaser = touched.getComponentInParent<monsterController>()) {
+        bool alive = chaser->attrib.currLife > 0.0f;
+        playSound(scene(), sound::hit);
+        chaser->reduceMonsterLife(damage);
+        if (alive) chaser->spawnTxtEffect(damage, head || isPerfectShot ? 2.0f : 1.0f);
     }
     transform().setParent(nullptr, true);
     transform().setParent(&touched.transform(), true);
@@ -136,6 +142,19 @@ void Bullets::onDisable() {
     isHitGround = false;
     isPitched = false;
     cancelInvoke("autoDisappear");
+}
+
+void releaseStuckSpears(engine::GameObject& animal) {
+    std::vector<Bullets*> stuck;
+    animal.getComponentsInChildren(stuck);
+    std::vector<engine::GameObject*>& listed = idleHeroGameManager::Instance->spearList;
+    for (Bullets* spear : stuck) {
+        auto found = std::find(listed.begin(), listed.end(), &spear->gameObject());
+        if (found == listed.end()) continue;
+        listed.erase(found);
+        spear->transform().setParent(nullptr, true);
+        animal.scene().system<engine::Pool>().despawn(spear->gameObject());
+    }
 }
 
 }  // namespace game

@@ -57,4 +57,8 @@ private:
     engine::Quat roll_{1.0f, 0.0f, 0.0f, 0.0f};     // and its roll
 };
 
+// The spears stuck in `animal` go back to the pool and leave the manager's list (an animal
+// leaving the field must not take them along while the list still holds them).
+void releaseStuckSpears(engine::GameObject& animal);
+
 }  // namespace game

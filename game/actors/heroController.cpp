@@ -152,12 +152,13 @@ void heroController::startShotSpear() {
         if (spearPrefab) {
             engine::GameObject& spear = pool.spawn(*spearPrefab, from, turn);
             currSpear = &spear.transform();
-            currSpear->setPosition(from);
+            spear.transform().setPosition(from);
             if (auto* flight = spear.getComponent<Bullets>()) {
                 flight->speed = currShotSpeed;
-                bool partInPlay = hitPart && hitPart->activeInHierarchy();
+                engine::GameObject* part = hitPart.get();
+                bool partInPlay = part && part->activeInHierarchy();
                 flight->startSpearFly(hitPointPos, throwAttack(),
-                                      partInPlay ? &hitPart->transform() : nullptr);
+                                      partInPlay ? &part->transform() : nullptr);
             }
             if (handSpear) handSpear->setActive(false);
             m.spearList.push_back(&spear);

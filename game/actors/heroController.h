@@ -5,6 +5,7 @@
 // the four upgrade levels of the save record.
 #include <limits>
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/schedule/behaviour.h"
 #include "game/core/idleHeroGameManager.h"
@@ -67,11 +68,11 @@ public:
 
     engine::Vec3 hitPointPos{0.0f};  // the aim point, written by the aim marker
     // The animal part under the marker when hitPointPos was taken, or none; a throw flies at it
-    // only while it is still in play.
-    engine::GameObject* hitPart = nullptr;
+    // only while it is still in play (its animal back in the pool, it is none).
+    engine::ObjectHandle hitPart;
     const engine::Template* spearPrefab = nullptr;
     const engine::Template* rabbitSpearPrefab = nullptr;  // the throw's flash, gone in a moment
-    engine::Transform* currSpear = nullptr;               // the spear launched last
+    engine::Handle<engine::Transform> currSpear;          // the spear launched last, while out
     engine::Animator* heroAnimatior = nullptr;
     engine::Transform* shotPos = nullptr;
     engine::GameObject* handSpear = nullptr;  // holds "CandyCane" and "Spear"

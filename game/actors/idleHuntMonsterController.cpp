@@ -1,5 +1,7 @@
 #include "game/actors/idleHuntMonsterController.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
 #include "game/actors/Bullets.h"
+#include "game/actors/damageNumber.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/ui/UIController.h"
@@ -23,26 +26,11 @@ namespace {
 constexpr float kDeathSeconds = 3.0f;      // from the fall to the pool
 constexpr float kStunAcceleration = 1000.0f;
 constexpr float kNumberHeight = 1.2f;      // metres above the animal a damage number appears
+constexpr float kNumberSpread = 0.7f;      // metres either way the numbers scatter
+constexpr float kNumberSpacing = 0.15f;    // seconds: hits sooner after a number join the next
 const engine::Vec3 kBoarCentre{0.0f, 0.8091245f, 0.0f};
 
 idleHeroGameManager& manager() { return *idleHeroGameManager::Instance; }
-
-// "{0:N2}": two decimals with digit grouping (1,234.50). Built forward, digit by digit.
-std::string groupedTwoDecimals(float value) {
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.2f", double(value));
-    std::string_view all = digits;
-    size_t point = all.find('.');
-    size_t first = all.front() == '-' ? 1 : 0;
-    std::string text(all.substr(0, first));
-    for (size_t i = first; i < point; ++i) {
-        text += all[i];
-        size_t left = point - i - 1;
-        if (left > 0 && left % 3 == 0) text += ',';
-    }
-    text += all.substr(point);
-    return text;
-}
 
 }  // namespace
 
@@ -74,6 +62,10 @@ void idleHuntMonsterController::start() {
 
 void idleHuntMonsterController::onEnable() {
     currentHealth = startHealth;
+    heldDamage_ = 0.0f;  // a reused animal shows none of its last life's hits
+    heldCritical_ = false;
+    lastNumberTime_ = -1.0f;
+    numbersShown_ = 0;
     scene().system<engine::BehaviorTrees>().addTarget(gameObject(), *this);
     if (!healthBar) return;
     healthBar->gameObject().setActive(true);  // a reused animal shows its bar again
@@ -94,22 +86,9 @@ void idleHuntMonsterController::onDisable() {
         navMeshAgent->acceleration = oriAccelration;
     cancelInvoke();
     isBoss = false;
-    clearStuckSpears();
+    releaseStuckSpears(gameObject());
     runstop();
     scene().system<engine::BehaviorTrees>().removeTarget(*this);
-}
-
-void idleHuntMonsterController::clearStuckSpears() {
-    std::vector<Bullets*> stuck;
-    gameObject().getComponentsInChildren(stuck);
-    std::vector<engine::GameObject*>& listed = manager().spearList;
-    for (Bullets* spear : stuck) {
-        auto found = std::find(listed.begin(), listed.end(), &spear->gameObject());
-        if (found == listed.end()) continue;
-        listed.erase(found);
-        spear->transform().setParent(nullptr, true);
-        scene().system<engine::Pool>().despawn(spear->gameObject());
-    }
 }
 
 // ---- moving and animation switches --------------------------------------------------------
@@ -275,14 +254,28 @@ void idleHuntMonsterController::ResetHealth() {
 }
 
 void idleHuntMonsterController::spawnTxtEffect(float num, float isHead) {
+    float now = scene().time().time();
+    heldDamage_ += num;
+    heldCritical_ = heldCritical_ || isHead > 1.0f;
+    if (lastNumberTime_ >= 0.0f && now - lastNumberTime_ < kNumberSpacing) return;
     const idleHeroGameManager& m = manager();
     const engine::Template* effect =
-        isHead > 1.0f ? m.monsterDmgCriticalTxtEffect : m.monsterDmgNormalTxtEffect;
+        heldCritical_ ? m.monsterDmgCriticalTxtEffect : m.monsterDmgNormalTxtEffect;
     if (!effect) return;
+    // Scattered by a golden-ratio walk rather than the game's dice, which the battle's own
+    // draws must keep to themselves.
+    ++numbersShown_;
+    float walk = std::fmod(float(numbersShown_) * 0.618034f, 1.0f);
+    float lift = std::fmod(float(numbersShown_) * 0.414214f, 1.0f);
+    engine::Vec3 spread{(walk * 2.0f - 1.0f) * kNumberSpread, lift * kNumberSpread * 0.6f, 0.0f};
     engine::GameObject& number = scene().system<engine::Pool>().spawn(
-        *effect, transform().position() + engine::Vec3(0.0f, kNumberHeight, 0.0f), effect->rotation);
+        *effect, transform().position() + engine::Vec3(0.0f, kNumberHeight, 0.0f) + spread,
+        effect->rotation);
     if (auto* label = number.getComponentInChildren<engine::WorldLabel>())
-        label->text = groupedTwoDecimals(num);
+        label->text = groupedTwoDecimals(heldDamage_);
+    heldDamage_ = 0.0f;
+    heldCritical_ = false;
+    lastNumberTime_ = now;
 }
 
 }  // namespace game

@@ -84,11 +84,15 @@ private:
     void setBools(bool running, bool walking, bool attacking, bool isDead);
     void setBar(float fill);
     void stopAgent();
-    // The spears stuck in this animal go back to the pool and leave the manager's list.
-    void clearStuckSpears();
 
     engine::PropertyBlock _propBlock;
     engine::PropertyBlock _Ori_propBlock;
+    // Hits that land close together show as one number, so a full army's volley stays
+    // readable: the damage held since the last number, and when that number went up.
+    float heldDamage_ = 0.0f;
+    bool heldCritical_ = false;
+    float lastNumberTime_ = -1.0f;  // seconds of game time; below 0: none yet
+    int numbersShown_ = 0;          // in this life; places each number apart from the last
 };
 
 }  // namespace game

@@ -122,10 +122,11 @@ void parabola::previewKey() {
     long frame = scene().time().frameCount();
     if (!scene().input().keyDown(engine::Key::Space) || frame == pressFrame_) return;
     pressFrame_ = frame;
-    if (bullet) scene().destroy(*bullet);
+    if (engine::GameObject* old = bullet.get()) scene().destroy(*old);
     currentTime = scene().time().time();
-    bullet = &scene().create("previewCapsule");
-    bullet->addComponent<engine::MeshRenderer>(capsuleMesh(), LineMaterial);
+    engine::GameObject& shot = scene().create("previewCapsule");
+    shot.addComponent<engine::MeshRenderer>(capsuleMesh(), LineMaterial);
+    bullet = &shot;
     InitBullet();
     float x = player ? player->eulerAngles().x : 0.0f;
     launchAngle = x <= 180.0f ? x : 360.0f - x;
@@ -133,24 +134,27 @@ void parabola::previewKey() {
 }
 
 void parabola::InitBullet() {
-    if (!bullet || !player) return;
-    bullet->transform().setLocalScale(engine::Vec3(0.3f));
-    bullet->transform().setPosition(player->position());
-    bullet->transform().setRotation(player->rotation());
+    engine::GameObject* shot = bullet.get();
+    if (!shot || !player) return;
+    shot->transform().setLocalScale(engine::Vec3(0.3f));
+    shot->transform().setPosition(player->position());
+    shot->transform().setRotation(player->rotation());
 }
 
 void parabola::BulletMove() {
-    if (!bullet) return;
+    engine::GameObject* shot = bullet.get();
+    if (!shot) return;
+    engine::Transform& moved = shot->transform();
     float elapsed = scene().time().time() - currentTime;
     velocityX = glm::length(arcSpeed);
     velocityY = startVelocity * std::sin(launchAngle * 0.017453292f) + elapsed * gravity().y;
     engine::Vec3 f = transform().forward();
     engine::Vec3 move{f.x * velocityX, velocityY, f.z * velocityX};
-    bullet->transform().translate(move * engine::Time::fixedDeltaTime);
+    moved.translate(move * engine::Time::fixedDeltaTime);
     float across = glm::length(engine::Vec3(f.x * velocityX, 0.0f, f.z * velocityX));
-    engine::Vec3 e = bullet->transform().eulerAngles();
-    bullet->transform().setEulerAngles({std::atan(across / velocityY) * 57.29578f, e.y, e.z});
-    engine::Vec3 at = bullet->transform().position();
+    engine::Vec3 e = moved.eulerAngles();
+    moved.setEulerAngles({std::atan(across / velocityY) * 57.29578f, e.y, e.z});
+    engine::Vec3 at = moved.position();
     if (Bullseye && glm::distance(at, Bullseye->transform().position()) < 0.1f) IsMove = !IsMove;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
@@ -53,7 +54,7 @@ public:
     int segmentCount = 40;
     std::vector<engine::LineRenderer*> LineRendererList;
     std::optional<engine::RaycastHit> hitInfo;
-    engine::GameObject* bullet = nullptr;
+    engine::ObjectHandle bullet;  // the preview shot, while it is in the scene
     engine::Vec3 arcSpeed{0.0f};
     engine::Vec3 currentAngle{0.0f};
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/core/dailyReward.h"
 
 namespace game {
 namespace {
@@ -189,6 +190,9 @@ const fieldTable<S>& gameSaveStatus::fields() {
         {"unlockedAreaNum", &S::unlockedAreaNum, fieldSource::Saved},
         {"areaLevel", &S::areaLevel, fieldSource::Saved},
         {"pendingHeroClaims", &S::pendingHeroClaims, fieldSource::Saved},
+        {"dailyRewardLastDay", &S::dailyRewardLastDay, fieldSource::Saved},
+        {"dailyRewardStreak", &S::dailyRewardStreak, fieldSource::Saved},
+        {"isReduceMotion", &S::isReduceMotion, fieldSource::Saved},
     };
     return table;
 }
@@ -212,6 +216,8 @@ const std::vector<savedRange>& gameSaveStatus::savedRanges() {
         {"areaLevel", &S::areaLevel, 0, kMostLevels},
         // A hunter is bought only into a free area, so the board bounds what can wait.
         {"pendingHeroClaims", &S::pendingHeroClaims, 0, kBoardAreas},
+        {"dailyRewardLastDay", &S::dailyRewardLastDay, 0, INT_MAX},
+        {"dailyRewardStreak", &S::dailyRewardStreak, 0, kDailyRewardDays},
     };
     return table;
 }

@@ -55,6 +55,11 @@ struct gameSaveStatus {
     // Hunters paid for and not yet on the board: the game may close between a buy and its
     // claim, and the next start places them. Older records lack it and have none.
     int pendingHeroClaims = 0;
+    // The daily reward: the device's calendar day of the last claim (0: never) and how many
+    // days of the streak were claimed by then. Older records lack both and start afresh.
+    int dailyRewardLastDay = 0;
+    int dailyRewardStreak = 0;
+    bool isReduceMotion = false;  // the interface's pulses and shakes toned down
 
     // Every field but heroAreaList, by name.
     static const fieldTable<gameSaveStatus>& fields();

@@ -84,6 +84,8 @@ struct subLevelConfig {
     SCENE_TYPE sceneType = SCENE_TYPE::FOREST;
     std::vector<enemyConfig> enemyConfigs;
     std::vector<enemyConfig> bossEnemyConfigs;
+    // Animals that go for the leader instead of the barrier (none in older data).
+    std::vector<enemyConfig> chaseEnemyConfigs;
 };
 struct levelConfig {
     std::vector<subLevelConfig> subLevelConfigs;  // index sub-level - 1

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 #include <climits>
 
 #include "engine/core/game_object.h"
@@ -27,7 +26,9 @@
 #include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
+#include "game/actors/monsterController.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/services/analyticsServices.h"
 #include "game/timing/stg3DTime.h"
 #include "game/ui/UIController.h"
@@ -119,6 +120,7 @@ void idleHeroGameManager::start() {
            "the scene builder gives the manager its interface and scene objects before start");
     spearList.clear();
     currMonsterList.clear();
+    currChaseMonsterList.clear();
     currFullPowrTime = baseFullPowerTime;
     currLevelSucceed = false;
     loadGame();
@@ -238,7 +240,7 @@ void idleHeroGameManager::saveGame() {
 }
 
 std::string idleHeroGameManager::saveCurrentTimeToString() {
-    gameCurrentTimeStr = packedTimeStamp(std::chrono::system_clock::now());
+    gameCurrentTimeStr = packedTimeStamp(scene().device().now());
     return gameCurrentTimeStr;
 }
 
@@ -286,17 +288,18 @@ const idleHeroGameManager::subLevelConfig* idleHeroGameManager::currentWave() co
 void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*/) {
     isWaitingForResult = false;
     currLevelSucceed = false;
+    isReviveUsed = false;
     // A result still pending from the battle being left must not land on the new level.
     cancelInvoke("showResultMenu");
     // Normally showResultMenu has sent them back already; a battle left without a result
     // (back to the menu mid-fight) must not leave its animals running.
-    for (idleHuntMonsterController* animal : currMonsterList)
-        scene().system<engine::Pool>().despawn(animal->gameObject());
-    currMonsterList.clear();
+    clearLiveAnimals();
     clearedByResult.clear();
+    chasersClearedByResult.clear();
     if (stg3DTime::time) stg3DTime::time->clearAllTimers();
     // Every old timer is gone, so its entries can go too; this keeps memory flat over a long run.
     levelShowMonsterAtrribDic.clear();
+    chaseShowMonsterDic.clear();
     for (engine::GameObject* landscape : gameScenes) landscape->setActive(false);
     // Beyond the last level the last one is played again, so the game never runs dry.
     int level = playableLevel();
@@ -347,13 +350,13 @@ void idleHeroGameManager::showLevelResult(bool isSucceed) {
 
 void idleHeroGameManager::showResultMenu() {
     isGameStarted = false;
-    std::vector<idleHuntMonsterController*> animals;
-    animals.swap(currMonsterList);
     clearedByResult.clear();
-    for (idleHuntMonsterController* animal : animals) {
+    for (idleHuntMonsterController* animal : currMonsterList)
         clearedByResult.push_back({animal->enemyType, kReviveReleaseDelay, animal->isBoss});
-        scene().system<engine::Pool>().despawn(animal->gameObject());
-    }
+    chasersClearedByResult.clear();
+    for (monsterController* chaser : currChaseMonsterList)
+        chasersClearedByResult.push_back({chaser->enemyType, kReviveReleaseDelay, false});
+    clearLiveAnimals();
     uiController->showBattleResultMenu(currLevelSucceed);
 }
 
@@ -424,6 +427,9 @@ void idleHeroGameManager::reviveHero() {
     std::vector<enemyConfig> returning;
     returning.swap(clearedByResult);
     for (const enemyConfig& animal : returning) addSpawnTimer(animal);
+    returning.clear();
+    returning.swap(chasersClearedByResult);
+    for (const enemyConfig& chaser : returning) addChaseTimer(chaser);
     if (judgeAllMonsterDeath()) showLevelResult(true);
 }
 
@@ -447,8 +453,8 @@ void idleHeroGameManager::sendBattleStartEvent() {
     const gameSaveStatus& data = gameStutasData->gameData;
     std::string platform = UIController::Instance ? UIController::Instance->game_platform : "IOS";
     std::string name = engine::cat(platform, "_Start_Level_", data.gameLevel);
-    analyticsServices::reportEvent(name);
-    analyticsServices::logEvent(name, {{"Sub Level", data.gameSubLevel}});
+    analyticsServices::reportEvent(scene(), name);
+    analyticsServices::logEvent(scene(), name, {{"Sub Level", data.gameSubLevel}});
 }
 
 void idleHeroGameManager::playCameraFlight() {
@@ -472,6 +478,56 @@ void idleHeroGameManager::rewindCameraFlight() {
 void idleHeroGameManager::scheduleWaves(const subLevelConfig& wave) {
     for (const enemyConfig& entry : wave.enemyConfigs) addSpawnTimer(entry);
     for (const enemyConfig& entry : wave.bossEnemyConfigs) addSpawnTimer(entry);
+    for (const enemyConfig& entry : wave.chaseEnemyConfigs) addChaseTimer(entry);
+}
+
+void idleHeroGameManager::addChaseTimer(const enemyConfig& entry) {
+    if (!stg3DTime::time) return;
+    int id = stg3DTime::time->AddTimer(entry.spawnTimeDelay, 1,
+                                       [this](int timerId) { showChaseMonster(timerId); });
+    chaseShowMonsterDic[id] = entry;
+}
+
+// The lists are swapped out first: despawning runs the animals' own disable steps, which must
+// not meet a list that is being walked.
+void idleHeroGameManager::clearLiveAnimals() {
+    engine::Pool& pool = scene().system<engine::Pool>();
+    std::vector<idleHuntMonsterController*> animals;
+    animals.swap(currMonsterList);
+    for (idleHuntMonsterController* animal : animals) pool.despawn(animal->gameObject());
+    std::vector<monsterController*> chasers;
+    chasers.swap(currChaseMonsterList);
+    for (monsterController* chaser : chasers) pool.despawn(chaser->gameObject());
+}
+
+engine::Transform* idleHeroGameManager::nextSpawnPoint() {
+    int point = pRandom;
+    while (point == pRandom) point = scene().random().range(1, 4);
+    pRandom = point;
+    engine::Transform* spawnPoint =
+        monsterSpawenGrp->transform().find(engine::cat("spawnPosGrp/pos", point));
+    if (!spawnPoint) engine::logWarning(kLevelTag, "no spawn point ", point);
+    return spawnPoint;
+}
+
+void idleHeroGameManager::showChaseMonster(int levelShowID) {
+    auto found = chaseShowMonsterDic.find(levelShowID);
+    if (found == chaseShowMonsterDic.end()) return;
+    size_t kind = size_t(found->second.enemyType);
+    engine::Transform* spawnPoint = nextSpawnPoint();
+    if (!spawnPoint) return;
+    const engine::Template* tmpl =
+        kind < chaseMonsterPrefabs.size() ? chaseMonsterPrefabs[kind] : nullptr;
+    if (!tmpl) {
+        engine::logWarning(kLevelTag, "no chasing template for animal kind ", int(kind),
+                           "; the animal is skipped");
+        return;
+    }
+    engine::GameObject& spawned =
+        scene().system<engine::Pool>().spawn(*tmpl, spawnPoint->position(), tmpl->rotation);
+    if (auto* chaser = spawned.getComponent<monsterController>())
+        currChaseMonsterList.push_back(chaser);
+    uiController->refreshGameStatusUI();
 }
 
 void idleHeroGameManager::addSpawnTimer(const enemyConfig& entry) {
@@ -488,15 +544,11 @@ void idleHeroGameManager::showLevelMonster(int levelShowID) {
         return;
     }
     const enemyConfig entry = found->second;
-    int point = pRandom;
-    while (point == pRandom) point = scene().random().range(1, 4);
-    pRandom = point;
-    engine::Transform* spawnPoint =
-        monsterSpawenGrp->transform().find(engine::cat("spawnPosGrp/pos", point));
+    engine::Transform* spawnPoint = nextSpawnPoint();
     size_t kind = size_t(entry.enemyType);
     if (!spawnPoint || kind >= monsterPrefabs.size() || !monsterPrefabs[kind]) {
-        engine::logWarning(kLevelTag, "no spawn point ", point, " or template for animal kind ",
-                           int(entry.enemyType), "; the animal is skipped");
+        engine::logWarning(kLevelTag, "no template for animal kind ", int(entry.enemyType),
+                           "; the animal is skipped");
         return;
     }
     const engine::Template& tmpl = *monsterPrefabs[kind];
@@ -527,11 +579,13 @@ void idleHeroGameManager::applyBossTreatment(idleHuntMonsterController& animal) 
     if (!notice) return;
     notice->gameObject().setActive(true);
     playSound(scene(), sound::bossWarning);
+    pulsePhone(scene());
     if (auto* text = notice->gameObject().getComponent<engine::TextAnimation>()) text->restart();
 }
 
 bool idleHeroGameManager::judgeAllMonsterDeath() {
-    return currMonsterList.empty() && (!stg3DTime::time || stg3DTime::time->getTimersCount() == 0);
+    return currMonsterList.empty() && currChaseMonsterList.empty() &&
+           (!stg3DTime::time || stg3DTime::time->getTimersCount() == 0);
 }
 
 bool idleHeroGameManager::judgeAllHeroDeath() {

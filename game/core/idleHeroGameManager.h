@@ -44,6 +44,7 @@ class UIController;
 class heroController;
 class idleHuntHeroController;
 class idleHuntMonsterController;
+class monsterController;
 class gameSaveData;
 struct heroAreaAttribute;
 struct saveLimits;
@@ -99,6 +100,8 @@ public:
 
     // Waves.
     void showLevelMonster(int levelShowID);
+    // The timer `levelShowID` of a chasing animal fired: it comes in at a spawn point.
+    void showChaseMonster(int levelShowID);
     bool judgeAllMonsterDeath();
     bool judgeAllHeroDeath();
     void allHuntsVictory();
@@ -184,6 +187,8 @@ public:
     const engine::Template* rabbitConinBlastPrefab = nullptr;
     const engine::Template* boosCrownEffectPrefab = nullptr;
     std::vector<const engine::Template*> monsterPrefabs;  // index ENEMY_TYPE
+    // Chasing animals, index ENEMY_TYPE; none for a kind that does not chase.
+    std::vector<const engine::Template*> chaseMonsterPrefabs;
     std::vector<heroPrefabAttrib> heroPrefabs;            // index HERO_TYPE
     std::vector<heroPosAttrib> heroPosAttribs;            // index level - 1
     const engine::Template* heroUpdateEffect = nullptr;
@@ -242,6 +247,7 @@ public:
 
     // Battle and level state.
     std::vector<idleHuntMonsterController*> currMonsterList;
+    std::vector<monsterController*> currChaseMonsterList;  // live chasing animals
     std::vector<idleHuntHeroController*> currHeroList;
     std::vector<engine::GameObject*> spearList;
     bool isGameStarted = false;
@@ -250,6 +256,7 @@ public:
     bool isWaitingForResult = false;
     bool isReloading = false;
     bool isStartShot = false;  // a battle tap was accepted; cleared when the reload ends
+    bool isReviveUsed = false;  // this battle was revived (paid by a video); a new one clears it
     std::map<int, enemyConfig> levelShowMonsterAtrribDic;  // timer id -> animal it spawns
     std::vector<engine::ObjectHandle> nearestMonstersArray;
     std::vector<float> rabbitRunDistList;
@@ -276,6 +283,11 @@ private:
     // The current sub-level's waves on the timer service.
     void scheduleWaves(const subLevelConfig& wave);
     void addSpawnTimer(const enemyConfig& entry);
+    void addChaseTimer(const enemyConfig& entry);
+    // The next spawn point: never the one used last.
+    engine::Transform* nextSpawnPoint();
+    // Both kinds of live animal back to the pool; the lists emptied.
+    void clearLiveAnimals();
     // Spawns the `level` hunters of `kind` into area `areaID` at their standing places.
     void placeHeroGroup(int kind, int level, int areaID);
     // Board helpers: area n and its hunters' group, whether hunters stand there.
@@ -331,6 +343,8 @@ private:
     engine::Vec3 clampPos{0.0f};
     // Animals the last result screen took off the field; a revive sends them in again.
     std::vector<enemyConfig> clearedByResult;
+    std::vector<enemyConfig> chasersClearedByResult;
+    std::map<int, enemyConfig> chaseShowMonsterDic;  // timer id -> chasing animal it spawns
     bool levelUpdateSoonShown_ = false;  // once a session
     int liftFinger_ = 0;                 // the finger holding the lifted group
     // Nodes of rabbitRunDistDic kept between target searches, so a battle tap allocates nothing.

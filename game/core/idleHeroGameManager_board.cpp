@@ -18,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
 #include "game/ui/UIController.h"
@@ -409,6 +410,7 @@ void idleHeroGameManager::mergeGroup(const heroAreaAttribute& lifted, int target
     removeGroupHunters(*areaHeroGrp(lifted.areaID));
     std::erase_if(board, [&](const heroAreaAttribute& e) { return e == lifted; });
     playSound(scene(), sound::merge);
+    pulsePhone(scene());
 }
 
 }  // namespace game

@@ -78,6 +78,8 @@ struct node {
         return {*found, root};
     }
     node at(size_t index) const { return {value[index], root}; }
+    // For a field that older data files do not have.
+    bool has(const char* key) const { return value.is_object() && value.contains(key); }
     [[noreturn]] void fail(const std::string& why) const { throw dataError(path() + " " + why); }
 
     // The entries of a list, which must hold between `min` and `max` of them.
@@ -152,6 +154,14 @@ M::enemyConfig readEnemy(node entry) {
     return enemy;
 }
 
+// A chasing animal: its kind and when it comes; never a boss.
+M::enemyConfig readChaser(node entry) {
+    M::enemyConfig chaser;
+    chaser.enemyType = ENEMY_TYPE(entry["enemyType"].name(kEnemyNames));
+    chaser.spawnTimeDelay = entry["spawnTimeDelay"].number(0.0f);
+    return chaser;
+}
+
 std::vector<M::enemyConfig> readEnemies(node list) {
     std::vector<M::enemyConfig> enemies;
     for (size_t i = 0, n = list.list(0); i < n; ++i) enemies.push_back(readEnemy(list.at(i)));
@@ -167,6 +177,11 @@ M::subLevelConfig readSubLevel(node entry) {
     // The wave bar divides by the number of animals, and only a death can win a battle.
     if (sub.enemyConfigs.empty() && sub.bossEnemyConfigs.empty())
         entry.fail("needs at least one animal in enemyConfigs or bossEnemyConfigs");
+    if (entry.has("chaseEnemyConfigs")) {
+        node chasers = entry["chaseEnemyConfigs"];
+        for (size_t i = 0, n = chasers.list(0); i < n; ++i)
+            sub.chaseEnemyConfigs.push_back(readChaser(chasers.at(i)));
+    }
     return sub;
 }
 
@@ -223,6 +238,46 @@ void readAnimals(node animals, sceneData& out) {
         kind.speed = entry["speed"].number(0.1f);
         kind.acceleration = entry["acceleration"].number(0.1f);
         kind.scale = entry["scale"].number(0.1f);
+    }
+}
+
+constexpr std::array<const char*, 3> kAnimalTypeNames = {"AGGRESSIVE", "PASSIVE", "DEFENSIVE"};
+
+// The kinds that can chase the leader, with their numbers; none in older data.
+void readChaseAnimals(node root, sceneData& out) {
+    out.chaseAnimals.assign(kEnemyTypeCount, std::nullopt);
+    if (!root.has("chaseAnimals")) return;
+    node animals = root["chaseAnimals"];
+    for (size_t i = 0, n = animals.list(0, kEnemyTypeCount); i < n; ++i) {
+        node entry = animals.at(i);
+        int type = entry["enemyType"].name(kEnemyNames);
+        if (out.chaseAnimals[size_t(type)]) entry["enemyType"].fail("is listed twice");
+        chaseAnimalKind kind;
+        monsterAttrib& a = kind.attrib;
+        a.monsterType = ANIMALL_TYPE(entry["monsterType"].name(kAnimalTypeNames));
+        a.isCanTurn = entry["isCanTurn"].flag();
+        a.minAtkDistance = entry["minAtkDistance"].number(0.1f);
+        a.minWalkDistance = entry["minWalkDistance"].number(0.0f);
+        a.MaxWalkSpeed = entry["MaxWalkSpeed"].number(0.1f);
+        a.MaxRunSpeed = entry["MaxRunSpeed"].number(0.1f);
+        a.MaxLife = entry["MaxLife"].number(1.0f);
+        a.atk = entry["atk"].number(0.0f);
+        a.runingBoolPar = "isRunning";
+        a.closingAnimBoolPar = "isWalking";
+        kind.fleeTime = entry["fleeTime"].number(0.0f);
+        out.chaseAnimals[size_t(type)] = kind;
+    }
+}
+
+// Every chasing animal of the waves needs its kind's numbers.
+void checkChasers(node levels, const sceneData& out) {
+    for (size_t l = 0; l < out.levelConfigs.size(); ++l) {
+        const auto& subs = out.levelConfigs[l].subLevelConfigs;
+        for (size_t s = 0; s < subs.size(); ++s)
+            for (size_t c = 0; c < subs[s].chaseEnemyConfigs.size(); ++c)
+                if (!out.chaseAnimals[size_t(subs[s].chaseEnemyConfigs[c].enemyType)])
+                    levels.at(l)["subLevelConfigs"].at(s)["chaseEnemyConfigs"].at(c)["enemyType"].fail(
+                        "has no entry in chaseAnimals");
     }
 }
 
@@ -304,6 +359,117 @@ void readUpgrades(node upgrades, sceneData& out) {
     }
 }
 
+void readRewards(node root, sceneData& out) {
+    node daily = root["dailyReward"]["coins"];
+    for (size_t i = 0, n = daily.list(7, 7); i < n; ++i)
+        out.dailyRewardCoins.push_back(daily.at(i).whole(0));
+    node away = root["awayEarnings"];
+    out.awayEarnings.coinsPerHour = away["coinsPerHour"].number(0.0f);
+    out.awayEarnings.capHours = away["capHours"].number(0.0f);
+    out.awayEarnings.leastMinutes = away["leastMinutes"].number(0.0f);
+}
+
+// [ads and analytics] Both sections may be left out: then no ad network is asked and no event
+// leaves the device. Given, every value is checked like the rest.
+
+// Whether the object holds `key`.
+bool has(node object, const char* key) {
+    if (!object.value.is_object()) object.fail("must be an object");
+    return object.value.contains(key);
+}
+
+engine::AdLoadSettings readAdLoad(node load) {
+    engine::AdLoadSettings out;
+    out.loadDelay = load["loadDelay"].number(0.0f);
+    out.fillRate = load["fillRate"].number(0.0f);
+    if (out.fillRate > 1.0f) load["fillRate"].fail("must be at most 1");
+    return out;
+}
+
+void readScheduler(node s, adsSchedulerSettings& out) {
+    node list = s["ListAds"];
+    for (size_t i = 0, n = list.list(0); i < n; ++i) {
+        int type = list.at(i).whole(0);
+        if (type > 3) list.at(i).fail("must be an ad network from 0 to 3");
+        out.ListAds.push_back(type);
+    }
+    out.interAdIndex = s["interAdIndex"].whole(0);
+    out.rewardAdIndex = s["rewardAdIndex"].whole(0);
+    out.fixNetworkAInters = s["fixNetworkAInters"].flag();
+    out.fixNetworkAReward = s["fixNetworkAReward"].flag();
+    out.count_show = s["count_show"].whole();
+    out.showIntersFailedCount = s["showIntersFailedCount"].whole();
+    out.checkIntersFailed = s["checkIntersFailed"].flag();
+}
+
+void readNetworkA(node a, adsNetworkASettings& out) {
+    out.iosBannerID = a["iosBannerID"].text();
+    out.iosInterstitialID = a["iosInterstitialID"].text();
+    out.iosRewardedID = a["iosRewardedID"].text();
+    out.androidBannerID = a["androidBannerID"].text();
+    out.androidInterstitialID = a["androidInterstitialID"].text();
+    out.androidRewardedID = a["androidRewardedID"].text();
+    out.test = a["test"].flag();
+    node sdk = a["sdk"];
+    out.sdk.initDelay = sdk["initDelay"].number(0.0f);
+    out.sdk.testBannerId = sdk["testBannerId"].text();
+    out.sdk.testInterstitialId = sdk["testInterstitialId"].text();
+    out.sdk.testRewardedId = sdk["testRewardedId"].text();
+    out.sdk.banner = readAdLoad(sdk["banner"]);
+    out.sdk.interstitial = readAdLoad(sdk["interstitial"]);
+    out.sdk.rewarded = readAdLoad(sdk["rewarded"]);
+    out.sdk.seed = uint32_t(sdk["seed"].whole(0));
+}
+
+void readNetworkB(node b, adsNetworkBSettings& out) {
+    out.gameIdIOS = b["gameIdIOS"].text();
+    out.gameIdAndroid = b["gameIdAndroid"].text();
+    out.testMode = b["testMode"].flag();
+    out.rewardID = b["rewardID"].text();
+    out.intersID = b["intersID"].text();
+    node sdk = b["sdk"];
+    out.sdk.initDelay = sdk["initDelay"].number(0.0f);
+    out.sdk.seed = uint32_t(sdk["seed"].whole(0));
+    node placements = sdk["placements"];
+    for (size_t i = 0, n = placements.list(0); i < n; ++i) {
+        node p = placements.at(i);
+        engine::SecondAdPlacement placement;
+        placement.id = p["id"].text();
+        placement.video = p["video"].flag();
+        placement.load = readAdLoad(p);
+        out.sdk.placements.push_back(placement);
+    }
+}
+
+void readHouseAd(node h, engine::HouseAdSettings& out) {
+    out.interstitialSeconds = h["interstitialSeconds"].number(0.0f);
+    out.videoSeconds = h["videoSeconds"].number(0.0f);
+    out.skipAfterSeconds = h["skipAfterSeconds"].number(0.0f);
+    out.message = h["message"].text();
+}
+
+void readAds(node root, sceneData& out) {
+    if (!has(root, "ads")) return;
+    node ads = root["ads"];
+    readScheduler(ads["scheduler"], out.ads.scheduler);
+    readNetworkA(ads["networkA"], out.ads.networkA);
+    readNetworkB(ads["networkB"], out.ads.networkB);
+    readHouseAd(ads["houseAd"], out.ads.houseAd);
+}
+
+// The collector address must be http(s): it is handed to the network library whole.
+void readAnalytics(node root, sceneData& out) {
+    if (!has(root, "analytics")) return;
+    node a = root["analytics"];
+    engine::CollectorSettings& c = out.analytics.collector;
+    c.address = a["collector"].text();
+    if (!c.address.empty() && !engine::isCollectorAddress(c.address))
+        a["collector"].fail("must be empty or an http or https address");
+    c.batchSize = a["batchSize"].whole(1);
+    c.queueLimit = a["queueLimit"].whole(1);
+    c.retrySeconds = a["retrySeconds"].number(0.0f);
+}
+
 sceneData readAll(node root) {
     if (!root.value.is_object()) root.fail("must be an object");
     sceneData out;
@@ -314,11 +480,16 @@ sceneData readAll(node root) {
     readPlaces(root, out);
     readLandscapes(root["landscapes"], out);
     readAnimals(root["animals"], out);
+    readChaseAnimals(root, out);
+    checkChasers(root["levelConfigs"], out);
     readHunters(root["hunters"], out);
     readLinks(root["links"], out);
     readLeader(root["leader"], out);
     readUpgrades(root["upgrades"], out);
     readFury(root["fury"], out);
+    readRewards(root, out);
+    readAds(root, out);
+    readAnalytics(root, out);
     if (out.landscapes.size() != out.levelConfigs.size())
         engine::logWarning("DATA", out.levelConfigs.size(), " levels but ", out.landscapes.size(),
                            " landscapes; levels without both are played as beyond the last");

@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "game/core/awayEarnings.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/services/adSettings.h"
 
 namespace game {
 
@@ -22,6 +24,12 @@ struct animalKind {
     float speed = 0.0f;          // metres per second
     float acceleration = 0.0f;   // metres per second, per second
     float scale = 1.0f;
+};
+
+// Numbers of a kind that chases the leader.
+struct chaseAnimalKind {
+    monsterAttrib attrib;
+    float fleeTime = 0.0f;  // seconds a hit it survives scares it off
 };
 
 // Numbers of one hunter kind's templates (every level alike).
@@ -78,11 +86,17 @@ struct sceneData {
     engine::Vec3 mapCenter{0.0f};
     std::vector<landscapeEntry> landscapes;  // index level - 1
     std::vector<animalKind> animals;         // index ENEMY_TYPE
+    // index ENEMY_TYPE; none for a kind that does not chase
+    std::vector<std::optional<chaseAnimalKind>> chaseAnimals;
     std::vector<hunterKind> hunters;         // index HERO_TYPE
     linkSettings links;
     leaderSetup leader;
     std::array<upgradeOffer, kUpgradeKinds> upgrades;  // index upgradeKind
     float furyArmyPowerMulti = 1.0f;  // the army's throws in fury deal this many times as much
+    std::vector<int> dailyRewardCoins;  // day 1 to 7 of the streak
+    awayEarningsRules awayEarnings;
+    adSettings ads;              // none given: no network in the rotation
+    analyticsSettings analytics;  // none given: no collector
 };
 
 // The data, or the reason it was refused.

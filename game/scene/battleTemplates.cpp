@@ -20,6 +20,7 @@
 #include "game/actors/Bullets.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
+#include "game/actors/monsterController.h"
 #include "game/scene/looks/looks.h"
 #include "game/scene/poseFromAnimator.h"
 #include "game/timing/stgNormaHitEffect.h"
@@ -259,8 +260,8 @@ void addShape(GameObject& o, const partShape& shape) {
 
 // The body is one rigid body with the trigger volume that meets the bricks and a box round it;
 // every part that spears strike is a body of its own below it, with its tag and shape.
-void buildAnimal(GameObject& o, const animalKind& kind) {
-    animalParts parts = dressAnimal(o, kind.enemyType);
+animalParts buildAnimalBody(GameObject& o, ENEMY_TYPE type) {
+    animalParts parts = dressAnimal(o, type);
     o.setLayer(gameLayer::animal);
     o.addComponent<engine::Rigidbody>();
     auto& box = o.addComponent<engine::BoxCollider>();
@@ -275,11 +276,16 @@ void buildAnimal(GameObject& o, const animalKind& kind) {
         part.object->addComponent<engine::Rigidbody>();
         addShape(*part.object, part.shape);
     }
+    if (parts.poser) animate(o, animalMachine(parts.poser->style), *parts.poser, kAnimalPoses);
+    return parts;
+}
+
+void buildAnimal(GameObject& o, const animalKind& kind) {
+    animalParts parts = buildAnimalBody(o, kind.enemyType);
     auto& agent = o.addComponent<engine::NavAgent>();
     agent.speed = kind.speed;
     agent.acceleration = kind.acceleration;
     agent.stoppingDistance = parts.snout * kind.scale;  // the snout, not the middle, meets the wall
-    if (parts.poser) animate(o, animalMachine(parts.poser->style), *parts.poser, kAnimalPoses);
     auto& animal = o.addComponent<idleHuntMonsterController>();
     animal.enemyType = kind.enemyType;
     animal.startHealth = animal.kindHealth = kind.startHealth;
@@ -292,7 +298,37 @@ void buildAnimal(GameObject& o, const animalKind& kind) {
         animator->bindEvent("attackHero", [&animal] { animal.attackHero(); });
 }
 
+// The same body, moved by tweens at the leader; its strike is the bite.
+void buildChaser(GameObject& o, ENEMY_TYPE type, const chaseAnimalKind& kind) {
+    animalParts parts = buildAnimalBody(o, type);
+    auto& chaser = o.addComponent<monsterController>();
+    chaser.enemyType = type;
+    chaser.attrib = kind.attrib;
+    chaser.fleeTime = kind.fleeTime;
+    if (parts.healthBarAnchor) {
+        chaser.healthBar = &dressHealthBar(*parts.healthBarAnchor);
+        chaser.spawnTxtPos = &parts.healthBarAnchor->transform();
+    }
+    if (auto* animator = o.getComponent<engine::Animator>())
+        animator->bindEvent("attackHero", [&chaser] { chaser.attackHero(); });
+}
+
 }  // namespace
+
+std::vector<const engine::Template*> registerChaseTemplates(Scene& scene, const sceneData& data) {
+    std::vector<const engine::Template*> templates(kEnemyTypeCount, nullptr);
+    for (size_t type = 0; type < data.chaseAnimals.size() && type < data.animals.size(); ++type) {
+        if (!data.chaseAnimals[type]) continue;
+        engine::Template tmpl;
+        tmpl.name = engine::cat("chase", enemyTypeName(ENEMY_TYPE(type)));
+        tmpl.scale = Vec3(data.animals[type].scale);
+        tmpl.build = [type, kind = *data.chaseAnimals[type]](GameObject& o) {
+            buildChaser(o, ENEMY_TYPE(type), kind);
+        };
+        templates[type] = &scene.system<engine::Pool>().add(std::move(tmpl));
+    }
+    return templates;
+}
 
 std::vector<const engine::Template*> registerAnimalTemplates(Scene& scene, const sceneData& data) {
     std::vector<const engine::Template*> templates;

@@ -4,7 +4,7 @@
 //   projectiles   "spear" and "arrow"
 //   effects       the coin burst, the boss crown, damage numbers, the update and new-area effects
 //   hunters       four kinds at five levels
-//   animals       one per ENEMY_TYPE
+//   animals       one per ENEMY_TYPE, and a chasing one per kind that chases
 // and the wall bricks of a landscape's barrier, which the animals' strikes start at.
 #include <vector>
 
@@ -30,6 +30,9 @@ std::vector<idleHeroGameManager::heroPrefabAttrib> registerHunterTemplates(engin
 // The animal templates, index ENEMY_TYPE.
 std::vector<const engine::Template*> registerAnimalTemplates(engine::Scene& scene,
                                                             const sceneData& data);
+// The chasing animals' templates, index ENEMY_TYPE; none for a kind that does not chase.
+std::vector<const engine::Template*> registerChaseTemplates(engine::Scene& scene,
+                                                           const sceneData& data);
 // Solid bricks tagged "wallBrick" along the barrier line, under `wall`.
 void buildWallBricks(engine::GameObject& wall);
 

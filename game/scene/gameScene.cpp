@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/persist/save_serializer.h"
 #include "engine/physics/physics.h"
 #include "engine/pool/pool.h"
 #include "engine/tween/tween_animation.h"
@@ -15,12 +16,18 @@
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/core/sceneData.h"
+#include "game/scene/adsWiring.h"
 #include "game/scene/battleTemplates.h"
 #include "game/scene/leaderScene.h"
 #include "game/scene/looks/looks.h"
 #include "game/scene/panelWiring.h"
 #include "game/sounds/sounds.h"
 #include "game/timing/stg3DTime.h"
+#include "game/ui/AwayEarningsCard.h"
+#include "game/ui/DailyRewardPanel.h"
+#include "game/ui/KeyShortcuts.h"
+#include "game/ui/MotionComfort.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RateAppPanel.h"
 #include "game/ui/UIController.h"
 #include "game/ui/upgradeShop.h"
@@ -36,6 +43,7 @@
 //   templates     the animal kinds the waves spawn
 //   sound         the music (bgmController) and the effects' source; buttons click
 //   wiring        the operations the scene's controls reach by name
+//   ads           the ad and usage-statistics stand-ins and the video controls (adsWiring)
 
 namespace game {
 namespace {
@@ -67,6 +75,13 @@ GameObject& buildPreview(Scene& scene) {
     return preview;
 }
 
+// The daily reward's coins and the away earnings' rates, given to the panels that pay them.
+void applyRewardData(UIController& ui, const sceneData& data) {
+    if (auto* daily = ui.canvasGrp->transform().find("dailyRewardPanel"))
+        daily->gameObject().getComponent<DailyRewardPanel>()->rewardCoins = data.dailyRewardCoins;
+    ui.canvasGrp->getComponent<AwayEarningsCard>()->rules = data.awayEarnings;
+}
+
 UIController& buildInterface(Scene& scene) {
     GameObject& canvas = scene.create("canvasGrp");
     UIController& ui = canvas.addComponent<UIController>();
@@ -83,9 +98,16 @@ UIController& buildInterface(Scene& scene) {
     ui.lowBloodEffect = &child(scene, canvas, "lowBloodEffect", false);
     ui.scratchEffect = &child(scene, canvas, "scratchEffect", false);
     ui.fightStateGrp = &child(scene, *ui.gamestateGrp, "fightStateGrp");
+    // Under the panels it can open (the settings).
+    child(scene, canvas, "pauseMenu", false);
+    canvas.addComponent<PauseMenu>();
+    canvas.addComponent<KeyShortcuts>();
+    canvas.addComponent<MotionComfort>();
     ui.shopMenuGrp = &child(scene, canvas, "shopMenuGrp", false);
     ui.settingMenuObj = &child(scene, canvas, "settingMenuObj", false);
     GameObject& daily = child(scene, canvas, "dailyRewardPanel", false);
+    daily.addComponent<DailyRewardPanel>();
+    canvas.addComponent<AwayEarningsCard>();
     GameObject& rating = child(scene, canvas, "ratePanel", false);
     ui.setPanels(&daily, &rating);
     ui.newHeroCameraUI = &buildPreview(scene);
@@ -234,7 +256,24 @@ void wireOperations(Scene& scene, idleHeroGameManager& m) {
     scene.wire("clickShopCloseMenu", [&ui] { ui.clickShopCloseMenu(); });
     scene.wire("openDailyReward", [&ui] { ui.ShowDailyReward(true); });
     scene.wire("closeDailyReward", [&ui] { ui.ShowDailyReward(false); });
-    scene.wire("openSettingMenu", [&ui] { ui.openSettingMenu(); });
+    GameObject& canvas = *ui.canvasGrp;
+    scene.wire("claimDailyReward", [&canvas] {
+        if (auto* daily = canvas.transform().find("dailyRewardPanel"))
+            daily->gameObject().getComponent<DailyRewardPanel>()->claim();
+    });
+    scene.wire("collectAwayCoins", [&canvas] { canvas.getComponent<AwayEarningsCard>()->collect(); });
+    PauseMenu& pause = *canvas.getComponent<PauseMenu>();
+    scene.wire("pauseBattle", [&pause] { pause.pauseBattle(); });
+    scene.wire("resumeBattle", [&pause] { pause.resumeBattle(); });
+    scene.wire("pauseSettings", [&pause, &canvas] {
+        pause.openSettings();
+        canvas.getComponent<MotionComfort>()->refreshToggle();
+    });
+    scene.wire("pauseBackToMenu", [&pause] { pause.backToMenu(); });
+    scene.wire("openSettingMenu", [&ui] {
+        ui.openSettingMenu();
+        ui.canvasGrp->getComponent<MotionComfort>()->refreshToggle();
+    });
     scene.wire("closeSettingMenu", [&ui] { ui.settingMenuObj->setActive(false); });
     // The win's continue: the button goes at once, so however fast it is tapped the reward is
     // paid and the next sub-level reached once.
@@ -273,7 +312,6 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::resultMenu, "winGrp/continueButton", "continueAfterWin"},
         {&UIController::resultMenu, "looseGrp/retryButton", "restartLevel"},
         {&UIController::resultMenu, "looseGrp/menuButton", "backToMenuLevel"},
-        {&UIController::resultMenu, "looseGrp/reviveButton", "reviveHero"},
         {&UIController::gamestateGrp, "furyBtn", "clickFuryBtn"},
         {&UIController::mainMunGrp, "getHeroBtnBG/getHeroButton", "buyHunter"},
         {&UIController::mainMunGrp, "getAreaBtnBG/getAreaButton", "buyArea"},
@@ -284,6 +322,12 @@ void wireButtons(Scene& scene, UIController& ui) {
         {&UIController::canvasGrp, "newArmyMenu/claimButton", "clickClaimHeroBtn"},
         {&UIController::shopMenuGrp, "panel/closeBtn", "clickShopCloseMenu"},
         {&UIController::canvasGrp, "dailyRewardPanel/panel/closeBtn", "closeDailyReward"},
+        {&UIController::canvasGrp, "dailyRewardPanel/panel/claimBtn", "claimDailyReward"},
+        {&UIController::canvasGrp, "awayCard/panel/collectBtn", "collectAwayCoins"},
+        {&UIController::gamestateGrp, "pauseBtn", "pauseBattle"},
+        {&UIController::canvasGrp, "pauseMenu/card/resumeBtn", "resumeBattle"},
+        {&UIController::canvasGrp, "pauseMenu/card/settingsBtn", "pauseSettings"},
+        {&UIController::canvasGrp, "pauseMenu/card/menuBtn", "pauseBackToMenu"},
         {&UIController::settingMenuObj, "panel/closeBtn", "closeSettingMenu"},
     };
     for (const control& c : kControls) {
@@ -326,6 +370,7 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     manager.saveStore = &store;
     manager.uiController = &ui;
     applySceneData(manager, data);
+    applyRewardData(ui, data);
     manager.sceneGrp = &buildBoard(scene, manager);
     manager.areaMode = areaMaterials();
     manager.heroPosAttribs = buildStandingPlaces(scene, *manager.sceneGrp);
@@ -340,11 +385,13 @@ void buildGameScene(Scene& scene, const sceneData& data, engine::SaveSerializer&
     // After the manager: the leader's start reads the save record the manager's start loads.
     manager.currHero = &buildLeader(scene, data, ui);
     manager.monsterPrefabs = registerAnimalTemplates(scene, data);
+    manager.chaseMonsterPrefabs = registerChaseTemplates(scene, data);
     manager.bgmController = &buildSoundObjects(scene);
     wireOperations(scene, manager);
     wireButtons(scene, ui);
     wirePanels(scene, ui);
     buildUpgradeShop(ui, data);
+    buildAds(scene, data, ui, store.folder());
     addButtonSounds(*ui.canvasGrp);
 }
 

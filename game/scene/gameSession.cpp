@@ -133,7 +133,7 @@ json leaderState(const heroController& leader) {
             {"isReachEnd", leader.isReachEnd},
             {"position", {at.x, at.y, at.z}},
             {"hitPointPos", {aim.x, aim.y, aim.z}},
-            {"aimedPart", leader.hitPart ? leader.hitPart->tag() : std::string()},
+            {"aimedPart", leader.hitPart ? leader.hitPart.get()->tag() : std::string()},
             {"animation", leader.heroAnimatior ? leader.heroAnimatior->stateName() : ""}};
 }
 
@@ -167,6 +167,7 @@ json gameState() {
     state["gameData"] = m->gameStutasData ? json(m->gameStutasData->gameData) : json(nullptr);
     state["manager"] = fieldsToJson(*m, idleHeroGameManager::fields());
     state["counts"] = {{"currMonsterList", m->currMonsterList.size()},
+                       {"currChaseMonsterList", m->currChaseMonsterList.size()},
                        {"currHeroList", m->currHeroList.size()},
                        {"spearList", m->spearList.size()},
                        {"timers", stg3DTime::time ? stg3DTime::time->getTimersCount() : 0}};

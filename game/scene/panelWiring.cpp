@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
+#include "game/ui/MotionComfort.h"
 #include "game/ui/RateAppPanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UIController.h"
@@ -30,6 +31,8 @@ engine::Toggle* settingSwitch(engine::GameObject* settings, const char* name,
                               std::function<void(bool)> apply) {
     auto* toggle = controlAt<engine::Toggle>(settings, engine::cat("panel/", name, "Row/", name));
     if (toggle) toggle->onValueChanged = std::move(apply);
+    if (auto* row = controlAt<engine::Button>(settings, engine::cat("panel/", name, "Row")); row && toggle)
+        row->onClick = [toggle] { toggle->click(); };
     return toggle;
 }
 
@@ -40,6 +43,8 @@ void wireSettings(UIController& ui) {
         settingSwitch(settings, "soundToggle", [&ui](bool on) { ui.soundEffectOptionClick(on); });
     ui.vibrateOptionBtn =
         settingSwitch(settings, "vibrateToggle", [&ui](bool on) { ui.vibrateOptionClick(on); });
+    if (auto* motion = ui.canvasGrp->getComponent<MotionComfort>())
+        motion->toggle = settingSwitch(settings, "motionToggle", [motion](bool on) { motion->setReduced(on); });
     auto& links = settings->addComponent<SettingPanel>();
     onClick(settings, "panel/rateBtn", [&links] { links.RateApp(); });
     onClick(settings, "panel/privacyBtn", [&links] { links.PrivaryPolicy(); });

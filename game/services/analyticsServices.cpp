@@ -1,19 +1,15 @@
 #include "game/services/analyticsServices.h"
 
-#include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace game::analyticsServices {
 
-void reportEvent(const std::string& name) {
-    engine::logInfo("ANALYTICS", "event ", name);
+void reportEvent(engine::Scene& scene, const std::string& name) {
+    scene.system<engine::Analytics>().reportEvent(name);
 }
 
-void logEvent(const std::string& name, const eventParameters& parameters) {
-    std::string listed;
-    for (const auto& [key, value] : parameters)
-        listed += engine::cat(listed.empty() ? " {" : ", ", key, ": ", value);
-    if (!listed.empty()) listed += "}";
-    engine::logInfo("ANALYTICS", "event ", name, listed, " (with parameters)");
+void logEvent(engine::Scene& scene, const std::string& name, const eventParameters& parameters) {
+    scene.system<engine::Analytics>().logEvent(name, parameters);
 }
 
 }  // namespace game::analyticsServices

@@ -1,17 +1,21 @@
 #pragma once
-// Stand-ins for the two usage-statistics services: each event is one log line until the
-// engine's service stand-ins arrive.
+// The game's side of the two usage-statistics services: the calls the senders make, in the
+// order they make them (the name-only service first, the parameter service second).
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "engine/services/analytics.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace game::analyticsServices {
 
-using eventParameters = std::vector<std::pair<std::string, int>>;
+using eventParameters = engine::EventParameters;
 
 // The name-only service.
-void reportEvent(const std::string& name);
+void reportEvent(engine::Scene& scene, const std::string& name);
 // The parameter service.
-void logEvent(const std::string& name, const eventParameters& parameters = {});
+void logEvent(engine::Scene& scene, const std::string& name, const eventParameters& parameters = {});
 
 }  // namespace game::analyticsServices

@@ -27,8 +27,8 @@ void SettingPanel::MoreApp() {
     if (!m) return;
     openLink(scene(), m->links.developerPage);
     std::string platform = UIController::Instance ? UIController::Instance->game_platform : "";
-    analyticsServices::reportEvent(engine::cat(platform, "_More_App_Click"));
-    analyticsServices::logEvent(engine::cat(platform, "_More_App_click"));
+    analyticsServices::reportEvent(scene(), engine::cat(platform, "_More_App_Click"));
+    analyticsServices::logEvent(scene(), engine::cat(platform, "_More_App_click"));
 }
 
 }  // namespace game

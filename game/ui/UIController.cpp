@@ -9,8 +9,11 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
+#include "game/ui/CoinFlight.h"
+#include "game/ui/DailyRewardPanel.h"
 #include "game/ui/uiPaths.h"
 #include "game/timing/stg3DTime.h"
 
@@ -28,7 +31,8 @@ void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) 
     auto* bar = object ? object->getComponent<engine::Bar>() : nullptr;
     const idleHeroGameManager::subLevelConfig* wave = m.currentWave();
     if (!bar || !wave) return;
-    size_t n = wave->enemyConfigs.size() + wave->bossEnemyConfigs.size();
+    size_t n = wave->enemyConfigs.size() + wave->bossEnemyConfigs.size() +
+               wave->chaseEnemyConfigs.size();
     if (n == 0) return;
     int t = stg3DTime::time ? stg3DTime::time->getPendingTimersCount() : 0;
     bar->value = float(double(n) - double(t)) / float(n);
@@ -114,7 +118,10 @@ void UIController::refreshGameStatusUI() {
     const idleHeroGameManager* m = idleHeroGameManager::Instance;
     const gameSaveStatus* data = saved();
     if (!m || !data) return;
-    setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
+    if (auto* flight = componentBelow<CoinFlight>(canvasGrp, "coinFlyGrp"))
+        flight->showCoins(data->gameMoney);
+    else
+        setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
     // The battle's own counters, which the fury tints.
     setText(gamestateGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
     setText(gamestateGrp, "diamondTxtGrp/diamondNum", std::to_string(data->gameDiamond));
@@ -126,6 +133,8 @@ void UIController::refreshGameStatusUI() {
         setText(mainMunGrp, "getAreaBtnBG/getAreaButton/moneyNum",
                 std::to_string(m->currLevelUpMoney(1)));
         refreshBuyButtons();
+        if (auto* daily = dailyRewardPanel ? dailyRewardPanel->getComponent<DailyRewardPanel>() : nullptr)
+            daily->refreshBadge();
         if (data->heroLevel == 1 && !idleHeroGameManager::Instance->isTutorialFinished(0))
             showMergeLesson();
     }
@@ -150,11 +159,23 @@ void UIController::setBuyButton(const char* path, bool usable, bool whitePrice) 
 void UIController::refreshBuyButtons() {
     const idleHeroGameManager& m = *idleHeroGameManager::Instance;
     const gameSaveStatus& data = m.gameStutasData->gameData;
-    bool hunter = data.gameMoney >= m.currLevelUpMoney(0) && m.isHasEmptyArea();
+    bool boardFull = !m.isHasEmptyArea();
+    bool hunter = data.gameMoney >= m.currLevelUpMoney(0) && !boardFull;
     setBuyButton("getHero", hunter, hunter);
     bool full = data.unlockedAreaNum >= m.maxMergeAreaNum;
     bool area = data.gameMoney >= m.currLevelUpMoney(1) && !full;
     setBuyButton("getArea", area, area || full);
+    // A button that cannot be used for another reason than coins says so instead of a price.
+    showBlocked("getHero", boardFull, "BOARD FULL");
+    showBlocked("getArea", full, "MAX");
+}
+
+void UIController::showBlocked(const char* path, bool blocked, const char* words) {
+    std::string button = engine::cat(path, "BtnBG/", path, "Button");
+    show(below(mainMunGrp, (button + "/price").c_str()), !blocked);
+    show(below(mainMunGrp, (button + "/moneyNum").c_str()), !blocked);
+    show(below(mainMunGrp, (button + "/blocked").c_str()), blocked);
+    setText(mainMunGrp, (button + "/blocked").c_str(), words);
 }
 
 void UIController::clickUpdateBtn(int index) {
@@ -166,11 +187,13 @@ void UIController::clickUpdateBtn(int index) {
         data.gameMoney -= price;
         m.buyMoreArea();
         playSound(scene(), sound::buy);
+        pulsePhone(scene());
         refreshGameStatusUI();
     } else if (index == 0) {
         if (data.gameMoney < price || !m.isHasEmptyArea()) return;
         data.gameMoney -= price;
         m.buyMoreHeros();
+        pulsePhone(scene());
         refreshGameStatusUI();
         show(mainMunGrp, false);
         if (!m.isTutorialFinished(1)) {

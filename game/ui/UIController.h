@@ -71,6 +71,13 @@ public:
     void uiAddMoneyEffect();
     // After `waitTime` seconds of game time, asks the ad scheduler for an interstitial.
     void ShowAds(float waitTime);
+    // REVIVE on the loss panel: a rewarded video, and the revive once it is watched to the
+    // end; once a battle.
+    void clickReviveBtn();
+    // Why REVIVE cannot be pressed now ("" when it can), shown under it.
+    const char* reviveBlockedReason();
+    // Why the free-coins video cannot be started now ("" when it can).
+    const char* freeCoinsBlockedReason();
 
     // The battle's instruments (shot meter, reload, charge, fury gauge).
     // Freezes the meter, sets the manager's currPowerMultiNum by the zone the marker is in,
@@ -150,11 +157,17 @@ private:
     // The win reward before the slot: base coins and 20 a level past the first.
     static int baseReward();
     void spinReels(bool spinning);
+    void landMultiplier(int multiple);
+    // Sends the coins just paid flying from `from` into the counter, which counts up from
+    // `before`.
+    void flyCoins(const engine::GameObject* from, int before);
     void offerRating();
     void reportFailure();
+    void reviveAfterVideo();
     void showCoinCounter(bool shown);
     void refreshBuyButtons();
     void setBuyButton(const char* path, bool usable, bool whitePrice);
+    void showBlocked(const char* path, bool blocked, const char* words);
     void showOnPreviewLayer(engine::GameObject& model);
     void restorePreviewLayers();
     void placePreview();

@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/actors/heroController.h"
 #include "game/core/idleHeroGameManager.h"
+#include "game/core/haptics.h"
 #include "game/ui/UIController.h"
 #include "game/ui/uiPaths.h"
 
@@ -18,6 +19,8 @@ const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const engine::Color kYellow{1.0f, 0.921568632f, 0.0156862754f, 1.0f};
 const engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// The counters glow gold while fury lasts: a boost, where red would read as a warning.
+const engine::Color kFuryGold{1.0f, 0.82f, 0.25f, 1.0f};
 
 float widthOf(engine::GameObject* object) {
     auto* rect = object ? object->getComponent<engine::RectTransform>() : nullptr;
@@ -54,6 +57,7 @@ void UIController::getPowerMultiNum() {
     static const char* const kLabels[3] = {"powerGrp/PerfectInfor", "powerGrp/GoodInfor",
                                            "powerGrp/MissInfor"};
     show(below(gamestateGrp, kLabels[zone]), true);
+    if (zone == 0) pulsePhone(scene());
 }
 
 void UIController::startReloadPower() {
@@ -119,7 +123,7 @@ void UIController::refreshFuryUI() {
         if (pulse && !pulse->isPlaying()) pulse->play();
         show(below(furyBtn, "hand"), true);
     }
-    engine::Color tint = m.isFuryStart ? kRed : kWhite;
+    engine::Color tint = m.isFuryStart ? kFuryGold : kWhite;
     setTint(gamestateGrp, "coinTxtGrp/moneyNum", tint);
     setTint(gamestateGrp, "diamondTxtGrp/diamondNum", tint);
 }

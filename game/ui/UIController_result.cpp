@@ -1,5 +1,7 @@
 // The result screen: the sub-level markers, the score slot and its reward, the loss panel's
 // report, the interstitial request and the rating offer; and the scratch of a striking animal.
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -7,10 +9,12 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameSaveData.h"
+#include "game/core/haptics.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/sounds/sounds.h"
 #include "game/ads/AdsManager.h"
 #include "game/services/analyticsServices.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/UIController.h"
 #include "game/ui/scoreSlot.h"
 #include "game/ui/uiPaths.h"
@@ -23,6 +27,7 @@ using namespace uiPaths;
 constexpr float kSlotSpinSeconds = 2.0f;
 constexpr float kAdsWaitSeconds = 0.5f;
 constexpr int kRatingEveryWins = 4;
+constexpr int kReviveVideo = 1;  // the rewardType of the revive's video
 constexpr float kSlotRow = 102.5f;  // slot units between two symbols
 constexpr const char* kReels[3] = {"winGrp/scoreSlotGrp/slotBg/score1",
                                    "winGrp/scoreSlotGrp/slotBg/score2",
@@ -60,6 +65,7 @@ void UIController::showBattleResultMenu(bool isSucceed) {
         return;
     }
     spinReels(true);
+    pulsePhone(scene());
     show(below(resultMenu, "winGrp"), true);
     // The continue control appears with the slot's result, and pays that result once.
     show(below(resultMenu, "winGrp/continueButton"), false);
@@ -88,8 +94,20 @@ void UIController::getScoreMultiResult() {
     setText(resultMenu, "winGrp/moneyNum", engine::cat("+", currUIResultMoney));
     if (auto* pulse = componentBelow<engine::TweenAnimation>(resultMenu, "winGrp/moneyNum"))
         pulse->play();
-    playSound(scene(), stop.multiple > 1 ? sound::coin : sound::button);
+    landMultiplier(stop.multiple);
     refreshGameStatusUI();
+}
+
+// The symbol that stops in the window lands with a punch and a flash of the window; a
+// doubled or tripled reward rings the coins.
+void UIController::landMultiplier(int multiple) {
+    playSound(scene(), multiple > 1 ? sound::coin : sound::button);
+    if (engine::GameObject* symbol = below(resultMenu, kReels[std::clamp(multiple, 1, 3) - 1]))
+        engine::punchScale(symbol->transform(), 0.25f + 0.15f * float(multiple), 0.5f);
+    if (engine::GameObject* flash = below(resultMenu, "winGrp/scoreSlotGrp/slotBg/window/flash")) {
+        flash->setActive(true);
+        startRoutine(0.35f, [flash] { flash->setActive(false); });
+    }
 }
 
 // Restarted, the reels spin from their start poses; restarted and paused, they rest there.
@@ -111,9 +129,9 @@ void UIController::offerRating() {
 void UIController::reportFailure() {
     const gameSaveStatus* data = saved();
     if (!data) return;
-    analyticsServices::reportEvent(engine::cat(game_platform, "_Level_Failed_", data->gameLevel,
+    analyticsServices::reportEvent(scene(), engine::cat(game_platform, "_Level_Failed_", data->gameLevel,
                                                "_", data->gameSubLevel));
-    analyticsServices::logEvent(engine::cat(game_platform, "_Level_Failed"),
+    analyticsServices::logEvent(scene(), engine::cat(game_platform, "_Level_Failed"),
                                 {{"Level", data->gameLevel}, {"Sub Level", data->gameSubLevel}});
 }
 
@@ -121,13 +139,48 @@ void UIController::uiAddMoneyEffect() {
     idleHeroGameManager* m = idleHeroGameManager::Instance;
     if (!m || resultPaid_) return;  // a double tap on continue pays once
     resultPaid_ = true;
+    int before = m->gameStutasData->gameData.gameMoney;
     m->gameAddMoney(currUIResultMoney, false);
     playSound(scene(), sound::coin);
+    flyCoins(below(resultMenu, "winGrp/moneyNum"), before);
     refreshGameStatusUI();
+}
+
+void UIController::flyCoins(const engine::GameObject* from, int before) {
+    const gameSaveStatus* data = saved();
+    auto* flight = componentBelow<CoinFlight>(canvasGrp, "coinFlyGrp");
+    if (from && flight && data) flight->fly(*from, before, data->gameMoney);
 }
 
 void UIController::ShowAds(float waitTime) {
     startRoutine(waitTime, [this] { AdsManager::Instance(scene()).ShowInterstitialAds(); });
+}
+
+const char* UIController::reviveBlockedReason() {
+    const idleHeroGameManager* m = idleHeroGameManager::Instance;
+    if (!m) return "No battle";
+    if (m->isReviveUsed) return "One revive a battle";
+    if (!AdsManager::Instance(scene()).isReadyRewardedVideoAd()) return "No video ready yet";
+    return "";
+}
+
+const char* UIController::freeCoinsBlockedReason() {
+    return AdsManager::Instance(scene()).isReadyRewardedVideoAd() ? "" : "No video ready yet";
+}
+
+void UIController::clickReviveBtn() {
+    if (*reviveBlockedReason()) return;
+    AdsManager::Instance(scene()).ShowVideoAds(kReviveVideo, [this] { reviveAfterVideo(); });
+}
+
+// The video may end after the loss panel is gone (back to the menu, a retry): then there is
+// nothing to revive.
+void UIController::reviveAfterVideo() {
+    idleHeroGameManager* m = idleHeroGameManager::Instance;
+    engine::GameObject* loss = below(resultMenu, "looseGrp");
+    if (!m || m->isReviveUsed || !loss || !loss->activeInHierarchy()) return;
+    m->isReviveUsed = true;
+    m->reviveHero();
 }
 
 void UIController::showScrach() {

@@ -41,6 +41,8 @@ game::sceneData oneBoarEverywhere() {
             wave.enemyConfigs = {{game::ENEMY_TYPE::BOAR, 0.5f, false}};
             wave.bossEnemyConfigs.clear();
         }
+    // Battles only: an interstitial would stand in front of every other result.
+    data.ads.scheduler.ListAds.clear();
     return data;
 }
 

@@ -55,7 +55,9 @@ struct BadLine {
 const BadLine badLines[] = {
     {"jump 3",
      "unknown command 'jump' (commands: wait, frames, tap, drag, point, key, press, call, set, pause, "
-     "resume, quit, state, query, shot)"},
+     "resume, clock, quit, state, query, shot)"},
+    {"key tab", "key: no key 'tab' (left, right, up, down, a, d, space, escape, enter)"},
+    {"clock 1e10", "clock: SECONDS must be from -315576000 to 315576000 (ten years of the calendar), got '1e10'"},
     // Counts.
     {"wait", "wait: expects 'wait SECONDS', got 0 arguments"},
     {"wait 1 2", "wait: expects 'wait SECONDS', got 2 arguments"},
@@ -120,9 +122,7 @@ const BadLine badLines[] = {
      "drag: SECONDS must be from 0 to 86400 (a day of game time), got '86401'"},
     {"drag 0 0 1 1 -0.5", "drag: SECONDS must be from 0 to 86400 (a day of game time), got '-0.5'"},
     {"point 5", "point: expects 'point X Y', got 1 argument"},
-    {"key space", "key: expects 'key KEY down|up', got 1 argument"},
     {"key space held", "key: the state is down or up, got 'held'"},
-    {"key enter down", "key: no key 'enter' (left, right, up, down, a, d, space)"},
     // Paths and field names.
     {"press a//b", "press: PATH must be names joined by '/', got 'a//b'"},
     {"query /a", "query: PATH must be names joined by '/', got '/a'"},

@@ -66,3 +66,16 @@ TEST(InputTest, AClickBetweenTwoFramesIsSeenDownThenUp) {
     input.newFrame();
     EXPECT_FALSE(input.mouseButtonHeld());
 }
+
+TEST(InputTest, AKeyShowsPressedForOneFrame) {
+    Input input;
+    input.key(Key::Escape, true);
+    input.key(Key::Escape, false);  // let go before the frame: still one press
+    EXPECT_FALSE(input.keyDown(Key::Escape)) << "seen at the next frame";
+    input.newFrame();
+    EXPECT_TRUE(input.keyDown(Key::Escape));
+    EXPECT_FALSE(input.keyDown(Key::Enter));
+    input.newFrame();
+    EXPECT_FALSE(input.keyDown(Key::Escape));
+    EXPECT_TRUE(input.keyUp(Key::Escape));
+}

@@ -30,24 +30,6 @@ protected:
         return *manager().sceneGrp->transform().find(
             engine::cat("BaseTribeGrp/mergeArea/area", area, "/heroGrp"));
     }
-    engine::Vec2 screenOf(int area) {
-        engine::Transform* t = manager().sceneGrp->transform().find(
-            engine::cat("BaseTribeGrp/mergeArea/area", area));
-        engine::Vec3 at = engine::Camera::main(scene())->worldToScreenPoint(t->position());
-        return {at.x, at.y};
-    }
-    // A finger from one area's tile over the others in `path`, lifted over the last.
-    void drag(std::vector<int> path) {
-        engine::Input& input = scene().input();
-        input.touchDown(0, screenOf(path.front()));
-        frames(2);
-        for (int area : path) {
-            input.touchMove(0, screenOf(area));
-            frames(2);
-        }
-        input.touchUp(0, screenOf(path.back()));
-        frames(2);
-    }
     // What stands on the board: area -> hunters' names, from the groups' live children.
     std::map<int, std::vector<std::string>> standing() {
         std::map<int, std::vector<std::string>> found;
@@ -438,13 +420,16 @@ TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
     struct look {
         bool interactable, notice;
         engine::Color price;
+        std::string reads;  // the price, or why the button cannot be used
     };
     const engine::Color white{1, 1, 1, 1}, red{1.0f, 0.25f, 0.2f, 1.0f};
     auto lookOf = [&](const char* name) {
         engine::Transform& b = *ui().mainMunGrp->transform().find(engine::cat(name, "BtnBG/", name, "Button"));
+        const char* shown = b.find("blocked")->gameObject().activeSelf() ? "blocked" : "moneyNum";
         return look{b.gameObject().getComponent<engine::Button>()->interactable,
                     b.find("iconUpdateNotice")->gameObject().activeSelf(),
-                    b.find("moneyNum")->gameObject().getComponent<engine::Label>()->color};
+                    b.find("moneyNum")->gameObject().getComponent<engine::Label>()->color,
+                    b.find(shown)->gameObject().getComponent<engine::Label>()->text};
     };
     struct buttonCase {
         const char* name;
@@ -452,13 +437,16 @@ TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
         std::vector<heroAreaAttribute> board;
         bool hunter, area;
         engine::Color areaPrice;
+        const char* hunterReads;
+        const char* areaReads;
     };
     const buttonCase table[] = {
-        {"oneShortOfBoth", 94, 3, {{0, 0, 1}}, false, false, red},
-        {"exactlyAHunter", 95, 3, {{0, 0, 1}}, true, false, red},
-        {"exactlyAnArea", 100, 3, {{0, 0, 1}}, true, true, white},
-        {"noEmptyArea", 1000, 3, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}, false, true, white},
-        {"allAreasBought", 100000, 15, {{0, 0, 1}}, true, false, white},
+        {"oneShortOfBoth", 94, 3, {{0, 0, 1}}, false, false, red, "95", "100"},
+        {"exactlyAHunter", 95, 3, {{0, 0, 1}}, true, false, red, "95", "100"},
+        {"exactlyAnArea", 100, 3, {{0, 0, 1}}, true, true, white, "95", "100"},
+        {"noEmptyArea", 1000, 3, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}}, false, true, white,
+         "BOARD FULL", "100"},
+        {"allAreasBought", 100000, 15, {{0, 0, 1}}, true, false, white, "95", "MAX"},
     };
     for (const buttonCase& c : table) {
         SCOPED_TRACE(c.name);
@@ -472,6 +460,8 @@ TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
         EXPECT_EQ(area.interactable, c.area);
         EXPECT_EQ(area.notice, c.area);
         EXPECT_EQ(area.price, c.areaPrice);
+        EXPECT_EQ(hunter.reads, c.hunterReads);
+        EXPECT_EQ(area.reads, c.areaReads);
         int coins = saved().gameMoney;
         ui().clickUpdateBtn(0);
         EXPECT_EQ(saved().gameMoney, c.hunter ? coins - 95 : coins) << "a click on a grey button buys nothing";
@@ -559,4 +549,32 @@ TEST_F(board, TheTwoTutorialStepsComeAndGoOnce) {
     saved().heroLevel = 0;
     ui().showMainMenu();
     EXPECT_FALSE(shown("tutorialUpdateGrp")) << "a finished step stays finished";
+}
+
+TEST_F(board, TheLevelPopupFollowsTheDraggedGroup) {
+    // A tall phone, a 9:16 one and a tablet.
+    for (engine::Screen size : {engine::Screen{780, 1688}, engine::Screen{1080, 1920},
+                                engine::Screen{1536, 2048}}) {
+        SCOPED_TRACE(engine::cat(size.width, "x", size.height));
+        this->screen = size;
+        startWithBoard({{0, 0, 2}}, 6);
+        engine::GameObject& popup = ui().mainMunGrp->transform().find("heroLevelInforGrp")->gameObject();
+        engine::Vec2 screen{float(scene().screen().width), float(scene().screen().height)};
+        engine::Input& input = scene().input();
+        input.touchDown(0, screenOf(0));
+        frames(2);
+        for (int area : {0, 4, 5}) {
+            SCOPED_TRACE(area);
+            input.touchMove(0, screenOf(area));
+            frames(2);
+            ASSERT_TRUE(popup.activeSelf());
+            engine::Vec2 at = engine::placeUi(popup, screen).screenCenter();
+            engine::Vec2 group = screenOf(area);
+            EXPECT_NEAR(at.x, group.x, 60.0f) << "over the group";
+            EXPECT_GT(at.y, group.y) << "above it";
+            EXPECT_LT(at.y - group.y, 400.0f) << "close above it";
+    }
+    input.touchUp(0, screenOf(5));
+    frames(2);
+    }
 }

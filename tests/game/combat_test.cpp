@@ -332,5 +332,24 @@ TEST_F(combat, ADamageNumberShowsTwoDecimalsWithGroupedThousands) {
             if (label && label->isActiveAndEnabled() && label->text == c.text) found = true;
         }
         EXPECT_TRUE(found) << c.text;
+        seconds(0.2f);  // apart enough to show as numbers of their own
     }
+}
+
+TEST_F(combat, HitsCloseTogetherShowAsOneNumberOfTheirSum) {
+    idleHuntMonsterController& a = animal();
+    const engine::Template& normal = *manager().monsterDmgNormalTxtEffect;
+    const engine::Template& critical = *manager().monsterDmgCriticalTxtEffect;
+    a.spawnTxtEffect(10.0f, 1.0f);
+    for (int volley = 0; volley < 40; ++volley) a.spawnTxtEffect(10.0f, volley == 3 ? 2.0f : 1.0f);
+    EXPECT_EQ(pool().activeCount(normal) + pool().activeCount(critical), 1) << "one number, not 41";
+    seconds(0.2f);
+    a.spawnTxtEffect(5.0f, 1.0f);
+    EXPECT_EQ(pool().activeCount(critical), 1) << "a head hit among them makes the sum critical";
+    bool found = false;
+    for (engine::Component* component : scene().components()) {
+        auto* label = dynamic_cast<engine::WorldLabel*>(component);
+        if (label && label->isActiveAndEnabled() && label->text == "405.00") found = true;
+    }
+    EXPECT_TRUE(found) << "the held 400 and the new 5";
 }

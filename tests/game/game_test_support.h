@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/core.h"
+#include "engine/render/render.h"
 #include "engine/pool/pool.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game/core/gameSaveData.h"
@@ -55,11 +56,14 @@ class gameFixture : public testing::Test {
 public:
     tempFolder folder;
     game::sceneData data = defaultData();
+    // The recording device the game runs on; a test may move its calendar clock first.
+    engine::Device device;
+    engine::Screen screen;  // pixels; a test may give a phone's or a tablet's
     std::unique_ptr<game::gameSession> session;
 
     void start(uint32_t seed = 1) {
         session.reset();
-        session = std::make_unique<game::gameSession>(data, folder.path, seed);
+        session = std::make_unique<game::gameSession>(data, folder.path, seed, screen, &device);
     }
     // Replaces the waves of level 1, sub-level 1.
     void setFirstWave(std::vector<enemy> normal, std::vector<enemy> bosses = {}) {
@@ -87,6 +91,25 @@ public:
             session->tickFrame();
         }
         return done();
+    }
+    // The screen point of board area `area`.
+    engine::Vec2 screenOf(int area) {
+        engine::Transform* t = manager().sceneGrp->transform().find(
+            engine::cat("BaseTribeGrp/mergeArea/area", area));
+        engine::Vec3 at = engine::Camera::main(scene())->worldToScreenPoint(t->position());
+        return {at.x, at.y};
+    }
+    // A finger from one area's tile over the others in `path`, lifted over the last.
+    void drag(std::vector<int> path) {
+        engine::Input& input = scene().input();
+        input.touchDown(0, screenOf(path.front()));
+        frames(2);
+        for (int area : path) {
+            input.touchMove(0, screenOf(area));
+            frames(2);
+        }
+        input.touchUp(0, screenOf(path.back()));
+        frames(2);
     }
     // From the menu through the camera flight; returns the game time the fight began.
     float flyToBattle() {

@@ -5,6 +5,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/actors/Bullets.h"
 #include "game/actors/aimPointController.h"
 #include "game/actors/heroController.h"
 #include "game/actors/parabola.h"
@@ -523,4 +524,23 @@ TEST_F(leader, UpgradePricesRiseToTheCapAndAnUnpayableCardIsGrey) {
     EXPECT_EQ(card(0, "/buyButton/price")->gameObject().getComponent<engine::Label>()->text, "MAX");
     saved().gameMoney = 1000000;
     EXPECT_FALSE(shop.buy(upgradeKind::blood)) << "capped";
+}
+
+// An aimed part whose animal went back to the pool is none, even once the pool has handed the
+// same instance out again: the throw flies at the aim point, not after the new animal.
+TEST_F(leader, AThrowAtAPartWhoseAnimalLeftPlayFliesAtThePointAlone) {
+    start();
+    flyToBattle();
+    game::idleHuntMonsterController& boar = boarAt({-3.0f, 0.0f, 22.0f});
+    hero().hitPart = part(boar, "animalsBody");
+    hero().hitPointPos = partOf(boar, "animalsBody");
+    std::erase(manager().currMonsterList, &boar);
+    scene().system<engine::Pool>().despawn(boar.gameObject());
+    game::idleHuntMonsterController& again = boarAt({3.0f, 0.0f, 20.0f});
+    ASSERT_EQ(&again, &boar) << "the pool hands the same boar out again";
+    EXPECT_EQ(hero().hitPart, nullptr);
+    hero().startShotSpear();
+    ASSERT_TRUE(hero().currSpear);
+    EXPECT_EQ(hero().currSpear->gameObject().getComponent<game::Bullets>()->targetTransform,
+              nullptr);
 }

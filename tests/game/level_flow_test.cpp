@@ -1,6 +1,8 @@
 // The level flow: menu, camera flight, battle, pending result, result screen and the ways out.
 #include <climits>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/tween/tween_animation.h"
 #include "game_test_support.h"
@@ -163,10 +165,11 @@ TEST_F(levelFlow, NextLevelAdvancesTheSubLevel) {
         call("nextLevel");
         EXPECT_EQ(saved().gameLevel, s.nextLevel);
         EXPECT_EQ(saved().gameSubLevel, s.nextSub);
-        // The new sub-level's wave is scheduled, one timer per animal.
+        // The new sub-level's wave is scheduled, one timer per animal, chasing ones too.
         const auto& wave =
             data.levelConfigs[size_t(s.nextLevel - 1)].subLevelConfigs[size_t(s.nextSub - 1)];
-        EXPECT_EQ(timers(), int(wave.enemyConfigs.size() + wave.bossEnemyConfigs.size()));
+        EXPECT_EQ(timers(), int(wave.enemyConfigs.size() + wave.bossEnemyConfigs.size() +
+                                wave.chaseEnemyConfigs.size()));
     }
 }
 
@@ -194,7 +197,8 @@ TEST_F(levelFlow, PastTheLastLevelTheLastOneIsPlayedAgain) {
         saved().gameLevel = s.level;
         call("backToMenuLevel");
         const auto& last = data.levelConfigs[11].subLevelConfigs[0];
-        EXPECT_EQ(timers(), int(last.enemyConfigs.size() + last.bossEnemyConfigs.size()));
+        EXPECT_EQ(timers(), int(last.enemyConfigs.size() + last.bossEnemyConfigs.size() +
+                                last.chaseEnemyConfigs.size()));
         EXPECT_TRUE(manager().gameScenes[11]->activeSelf());
         for (size_t i = 0; i < manager().gameScenes.size(); ++i)
             if (i != 11) {
@@ -445,10 +449,10 @@ TEST_F(levelFlow, RestartSceneSavesAndStartsAgain) {
 }
 
 TEST_F(levelFlow, TheBattleStartIsReported) {
-    testing::internal::CaptureStderr();
     saved().gameSubLevel = 3;
     call("startCurrGame");
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("ANDROID_Start_Level_1"), std::string::npos) << log;
-    EXPECT_NE(log.find("Sub Level: 3"), std::string::npos) << log;
+    std::ifstream events(folder.path / "analytics.jsonl");
+    std::string all{std::istreambuf_iterator<char>(events), std::istreambuf_iterator<char>()};
+    EXPECT_NE(all.find("\"name\":\"ANDROID_Start_Level_1\",\"parameters\":{\"Sub Level\":3}"),
+              std::string::npos) << all;
 }

@@ -238,13 +238,13 @@ TEST_F(resultScreen, OneInstanceFoundOrMadeAndASecondRemovesItself) {
     EXPECT_EQ(next.gameObject().name(), "RateAndReview") << "made anew";
 }
 
-TEST_F(resultScreen, AnInstanceInTheSceneIsFoundNotMadeAgain) {
+TEST_F(resultScreen, TheScenesOwnSchedulerIsTheInstanceInEveryNewScene) {
     start();
-    engine::GameObject& holder = scene().create("holder");
-    game::AdsManager& placed = holder.addComponent<game::AdsManager>();
-    EXPECT_EQ(&game::AdsManager::Instance(scene()), &placed);
+    engine::GameObject* own = scene().find("AdsManager");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(&game::AdsManager::Instance(scene()).gameObject(), own);
     start();  // a new scene: the old instance went with it
-    EXPECT_NE(game::AdsManager::Instance(scene()).gameObject().name(), "holder");
+    EXPECT_EQ(&game::AdsManager::Instance(scene()).gameObject(), scene().find("AdsManager"));
 }
 
 // ---- links ------------------------------------------------------------------------------

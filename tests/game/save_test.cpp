@@ -35,6 +35,12 @@ void writeText(const fs::path& path, const std::string& text) {
 
 class saveFile : public gameFixture {
 protected:
+    // The device's calendar stands at the sample record's stamp, so a record read back earns
+    // nothing for time away and keeps its coins.
+    saveFile() {
+        auto sampleSaved = std::chrono::system_clock::time_point(std::chrono::seconds(1604188800));
+        device.moveClock(std::chrono::duration<double>(sampleSaved - std::chrono::system_clock::now()).count());
+    }
     fs::path file() { return folder.path / kFile; }
     json record() { return json::parse(readText(file()))[kKey]; }
     void writeRecord(const json& value, const std::string& name = kFile) {
@@ -92,6 +98,9 @@ TEST_F(saveFile, FirstStartIsFresh) {
         {"unlockedAreaNum", 3},
         {"areaLevel", 0},
         {"pendingHeroClaims", 0},
+        {"dailyRewardLastDay", 0},
+        {"dailyRewardStreak", 0},
+        {"isReduceMotion", false},
         {"heroAreaList", json::array({{{"areaID", 0}, {"heroType", 0}, {"heroAreaLevel", 1}}})},
     };
     EXPECT_EQ(json(saved()), fresh);
@@ -106,6 +115,7 @@ TEST_F(saveFile, RecordRoundTrips) {
 
     start();
     saved() = original;
+    manager().haveGotOfflineGoldNow = false;  // the save keeps the record's own stamp
     scene().applicationPause(true);
     session.reset();
     start();
@@ -129,11 +139,11 @@ TEST_F(saveFile, TimeStampIsTheMomentOfTheFirstSave) {
         SCOPED_TRACE(r.offlineGold ? "offline gold taken" : "in play");
         fs::remove_all(folder.path);
         start();
-        manager().haveGotOfflineGoldNow = r.offlineGold;
         scene().applicationPause(true);
         std::string first = record()["currGameOffTime"];
         scene().applicationPause(false);  // resuming writes nothing
         EXPECT_EQ(record()["currGameOffTime"], first);
+        manager().haveGotOfflineGoldNow = r.offlineGold;
         frames(3);
         scene().applicationQuit();
         EXPECT_EQ(record()["currGameOffTime"] == first, r.keepsFirst);
@@ -148,7 +158,7 @@ TEST_F(saveFile, TimeStampIsNowInPackedForm) {
     long long packed = std::stoll(stamp);
     ASSERT_LT(packed, 0) << "the local flag is bit 63";
     unsigned long long ticks = (unsigned long long)packed & ((1ULL << 62) - 1);
-    auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+    auto since1970 = device.now().time_since_epoch();  // the device's calendar
     unsigned long long nowTicks =
         621355968000000000ULL +
         (unsigned long long)std::chrono::duration_cast<std::chrono::nanoseconds>(since1970)
@@ -313,8 +323,9 @@ TEST_F(saveFile, ATamperedFileIsRepairedOnLoad) {
     EXPECT_EQ(saved().heroAreaList, (std::vector<heroAreaAttribute>{{0, 0, 1}}));
     EXPECT_NE(log.find("gameSubLevel 42 is out of range, set to 5"), std::string::npos) << log;
     EXPECT_NE(log.find("unknown hunter kind 99"), std::string::npos) << log;
-    EXPECT_EQ(timers(), int(data.levelConfigs[3].subLevelConfigs[4].enemyConfigs.size() +
-                            data.levelConfigs[3].subLevelConfigs[4].bossEnemyConfigs.size()));
+    const auto& wave = data.levelConfigs[3].subLevelConfigs[4];
+    EXPECT_EQ(timers(), int(wave.enemyConfigs.size() + wave.bossEnemyConfigs.size() +
+                            wave.chaseEnemyConfigs.size()));
 }
 
 TEST_F(saveFile, AnOlderRecordKeepsFreshValuesForWhatItLacks) {
@@ -379,6 +390,7 @@ TEST_F(saveFile, TheFileKeepsItsFormat) {
     start();
     saved() = sampleRecord();
     saved().heroAreaList = {{0, 0, 2}};
+    manager().haveGotOfflineGoldNow = false;  // the save keeps the record's own stamp
     scene().applicationPause(true);
     EXPECT_EQ(readText(file()), R"({
   "idleheroQuorrelmeadGameData2020": {
@@ -387,6 +399,8 @@ TEST_F(saveFile, TheFileKeepsItsFormat) {
     "choosenSkinIndex": 0,
     "choosenSpearSkinIndex": 0,
     "currGameOffTime": "-8585974180854775808",
+    "dailyRewardLastDay": 0,
+    "dailyRewardStreak": 0,
     "dizzyLevel": 0,
     "gameDiamond": 5,
     "gameLevel": 4,
@@ -401,6 +415,7 @@ TEST_F(saveFile, TheFileKeepsItsFormat) {
     ],
     "heroLevel": 6,
     "isMusicOn": true,
+    "isReduceMotion": false,
     "isSoundOn": false,
     "isVibrateOn": true,
     "pendingHeroClaims": 0,

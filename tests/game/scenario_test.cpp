@@ -68,8 +68,8 @@ struct scriptRunner {
     }
 };
 
-void playScripts(const std::vector<std::string>& scripts, const game::sceneData& data = defaultData()) {
-    tempFolder folder;
+void playScriptsIn(const tempFolder& folder, const std::vector<std::string>& scripts,
+                   const game::sceneData& data = defaultData()) {
     for (const std::string& name : scripts) {
         SCOPED_TRACE(name);
         std::ifstream file(std::string(SPEARWOOD_SCRIPT_DIR) + "/" + name);
@@ -78,6 +78,11 @@ void playScripts(const std::vector<std::string>& scripts, const game::sceneData&
         scriptRunner runner{session, name};
         runner.run(file);
     }
+}
+
+void playScripts(const std::vector<std::string>& scripts, const game::sceneData& data = defaultData()) {
+    tempFolder folder;
+    playScriptsIn(folder, scripts, data);
 }
 
 }  // namespace
@@ -110,8 +115,42 @@ TEST(scenario, InFuryTheMarkerOnAHeadThrowsOnItsOwn) {
     playScripts({"leader_fury.script"});
 }
 
+TEST(scenario, KeysAndThePauseCard) {
+    playScripts({"pause_by_keys.script"});
+}
+
 TEST(scenario, BadLinesAreAnsweredAndTheRunGoesOn) {
     playScripts({"bad_lines.script"});
+}
+
+TEST(scenario, AnInterstitialOnlyPastTheSpacing) {
+    playScripts({"ads_spacing.script"});
+}
+
+TEST(scenario, FreeCoinsForAWatchedVideoOnly) {
+    playScripts({"free_coins_video.script"});
+}
+
+TEST(scenario, ASkippedVideoDoesNotRevive) {
+    playScripts({"revive_skipped_video.script"});
+}
+
+TEST(scenario, ALevelTwoLossLeavesItsEventsBesideTheSave) {
+    tempFolder folder;
+    playScriptsIn(folder, {"analytics_level2_loss.script"});
+    std::ifstream file(folder.path / "analytics.jsonl");
+    std::vector<json> events;
+    for (std::string line; std::getline(file, line);) {
+        json e = json::parse(line);
+        events.push_back({e["service"], e["name"], e["parameters"]});
+    }
+    const json none = json::object();
+    EXPECT_EQ(events, (std::vector<json>{
+                          {"nameOnly", "ANDROID_Start_Level_2", none},
+                          {"parameters", "ANDROID_Start_Level_2", {{"Sub Level", 1}}},
+                          {"nameOnly", "ANDROID_Level_Failed_2_1", none},
+                          {"parameters", "ANDROID_Level_Failed", {{"Level", 2}, {"Sub Level", 1}}},
+                      }));
 }
 
 TEST(driverHooks, StateShowsEverySaveAndManagerField) {
@@ -177,6 +216,7 @@ TEST(scenario, LevelFiveWonPaysTheSlotsRewardOnce) {
     wave.enemyConfigs = {{game::ENEMY_TYPE::BOAR, 2.0f, false}};
     wave.bossEnemyConfigs.clear();
     data.levelConfigs[4].healthScale = 1.0f;  // a boar as its kind has it
+    wave.chaseEnemyConfigs.clear();
     playScripts({"result_level5_win.script"}, data);
 }
 

@@ -134,6 +134,27 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/levelConfigs/2/healthScale", "big", "data.levelConfigs[2].healthScale must be a number"},
         {"/fury/armyPowerMulti", 0.5, "data.fury.armyPowerMulti must be at least 1"},
         {"/fury", nullptr, "data.fury is missing"},
+        {"/analytics/collector", "file:///tmp/events",
+         "data.analytics.collector must be empty or an http or https address"},
+        {"/analytics/batchSize", 0, "data.analytics.batchSize must be at least 1"},
+        {"/ads/scheduler/ListAds/0", 7, "data.ads.scheduler.ListAds[0] must be an ad network from 0 to 3"},
+        {"/ads/networkA/sdk/rewarded/fillRate", 1.5, "data.ads.networkA.sdk.rewarded.fillRate must be at most 1"},
+        {"/ads/networkB/sdk/placements/0/loadDelay", -1,
+         "data.ads.networkB.sdk.placements[0].loadDelay must be at least 0"},
+        {"/ads/networkB/gameIdAndroid", nullptr, "data.ads.networkB.gameIdAndroid is missing"},
+        {"/levelConfigs/1/subLevelConfigs/1/chaseEnemyConfigs/0/enemyType", "BEAR",
+         "data.levelConfigs[1].subLevelConfigs[1].chaseEnemyConfigs[0].enemyType has no entry in "
+         "chaseAnimals"},
+        {"/chaseAnimals", nullptr,
+         "data.levelConfigs[1].subLevelConfigs[1].chaseEnemyConfigs[0].enemyType has no entry"},
+        {"/levelConfigs/1/subLevelConfigs/1/chaseEnemyConfigs/0/spawnTimeDelay", -2,
+         "chaseEnemyConfigs[0].spawnTimeDelay must be at least 0"},
+        {"/levelConfigs/1/subLevelConfigs/1/chaseEnemyConfigs", json::object(),
+         "data.levelConfigs[1].subLevelConfigs[1].chaseEnemyConfigs must be a list"},
+        {"/chaseAnimals/1/enemyType", "WOLF", "data.chaseAnimals[1].enemyType is listed twice"},
+        {"/chaseAnimals/0/monsterType", "ANGRY", "data.chaseAnimals[0].monsterType is 'ANGRY'"},
+        {"/chaseAnimals/0/minAtkDistance", 0, "data.chaseAnimals[0].minAtkDistance must be at least"},
+        {"/chaseAnimals/0/fleeTime", nullptr, "data.chaseAnimals[0].fleeTime is missing"},
     };
     const json good = json::parse(embeddedText());
     for (const breakage& b : table) {
@@ -153,6 +174,33 @@ TEST(sceneDataRefusal, NamesTheField) {
         EXPECT_FALSE(result.data.has_value());
         EXPECT_NE(result.error.find(b.message), std::string::npos) << result.error;
     }
+}
+
+// Level 1 teaches the army alone; from level 2 on some animals of every level go for the leader.
+TEST(sceneDataContent, ChasersComeFromTheSecondLevelOn) {
+    sceneData d = defaultData();
+    for (size_t l = 0; l < d.levelConfigs.size(); ++l) {
+        size_t chasers = 0;
+        for (const auto& sub : d.levelConfigs[l].subLevelConfigs)
+            chasers += sub.chaseEnemyConfigs.size();
+        if (l == 0)
+            EXPECT_EQ(chasers, 0u);
+        else
+            EXPECT_GT(chasers, 0u) << "level " << l + 1;
+    }
+}
+
+// A file from before the chasing animals loads, with none of them.
+TEST(sceneDataContent, OlderDataHasNoChasers) {
+    json older = json::parse(embeddedText());
+    older.erase("chaseAnimals");
+    for (json& level : older["levelConfigs"])
+        for (json& sub : level["subLevelConfigs"]) sub.erase("chaseEnemyConfigs");
+    game::sceneDataResult result = game::parseSceneData(older.dump());
+    ASSERT_TRUE(result.data.has_value()) << result.error;
+    for (const auto& kind : result.data->chaseAnimals) EXPECT_FALSE(kind.has_value());
+    for (const auto& level : result.data->levelConfigs)
+        for (const auto& sub : level.subLevelConfigs) EXPECT_TRUE(sub.chaseEnemyConfigs.empty());
 }
 
 TEST(sceneDataRefusal, FilesThatAreNotData) {

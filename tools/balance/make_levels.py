@@ -8,7 +8,8 @@ A wave's health is  pace(level) x board(level) x seconds(level) x ramp(sub-level
 attack per volley, the battle's length, and a share of the damage an aiming player deals in
 that time, so a random tapper falls behind. A level's animals are scaled so that each stands
 up to a volley or two (else every volley kills one animal, and only the rate of taps counts).
-Spawns spread over the battle; the boss comes last.
+Spawns spread over the battle; the boss comes last. From the second battle of level 2 on,
+chasers leap the palisade for the leader: more of them, and tougher kinds, as the game goes on.
 """
 import json
 import math
@@ -48,6 +49,15 @@ LEVELS = [
     ("Ash plain", "AFRICAPLANE", 9, ["ELEPHANT_3", "WOLF3", "TIGER_2", "BEAR_2"], "ELEPHANT_3"),
 ]
 
+# First level of each band of chasers, and the kinds that band sends in turn.
+CHASER_BANDS = [
+    (2, ["WOLF"]),
+    (6, ["TIGER", "WOLF2"]),
+    (9, ["TIGER_2", "WOLF2"]),
+    (13, ["WOLF3", "TIGER_2"]),
+    (21, ["TIGER_2", "WOLF3"]),
+]
+MOST_CHASERS = 5
 RAMP = [0.86, 0.93, 1.0, 1.06, 1.12]  # within a level; the boss battle last
 BOSS_HEALTH = 2.0  # the game doubles a boss's health
 MOST_ANIMALS = 40
@@ -85,6 +95,19 @@ def health_scale(level, mix, health):
     count = max(3, round(seconds(level) / 5.0))
     base = sum(health[k] for k in kinds(level, 3, mix, count))
     return target(level, 3) / base
+
+
+def chasers(level, sub):
+    """The animals that go for the leader: none in the first battles, one from 2-2, one more
+    every six levels and in a boss battle, spread over the battle's first half."""
+    if level == 1 or (level == 2 and sub == 1):
+        return []
+    mix = [kinds for first, kinds in CHASER_BANDS if first <= level][-1]
+    count = min(MOST_CHASERS, 1 + (level - 2) // 6 + (1 if sub == 5 else 0))
+    first, last = 8.0 + 0.3 * sub, seconds(level) * 0.6
+    times = [first + (last - first) * i / max(1, count - 1) for i in range(count)] if count > 1 else [first]
+    return [{"enemyType": mix[i % len(mix)], "spawnTimeDelay": round(t * 2.0) / 2.0}
+            for i, t in enumerate(times)]
 
 
 def wave(level, sub, mix, boss, health, scale, at_least):
@@ -131,7 +154,8 @@ def main():
             if sub == 1:
                 opening = floor
             subs.append({"levelType": "BOSS" if sub == 5 else "NORMAL", "sceneType": kind,
-                         "enemyConfigs": normal, "bossEnemyConfigs": bosses})
+                         "enemyConfigs": normal, "bossEnemyConfigs": bosses,
+                         "chaseEnemyConfigs": chasers(level, sub)})
         levels.append({"healthScale": round(scale, 3), "subLevelConfigs": subs})
         landscapes.append({"name": name, "sceneType": kind, "index": variant})
     with open(path) as f:
@@ -159,9 +183,10 @@ def tables(landscapes, levels):
             lines = ["        {",
                      f'          "levelType": "{sub["levelType"]}",',
                      f'          "sceneType": "{sub["sceneType"]}",']
-            for key in ("enemyConfigs", "bossEnemyConfigs"):
+            keys = ["enemyConfigs", "bossEnemyConfigs"] + (["chaseEnemyConfigs"] if sub["chaseEnemyConfigs"] else [])
+            for key in keys:
                 items = sub[key]
-                comma = "," if key == "enemyConfigs" else ""
+                comma = "," if key != keys[-1] else ""
                 if not items:
                     lines.append(f'          "{key}": []{comma}')
                     continue

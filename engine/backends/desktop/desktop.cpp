@@ -125,6 +125,9 @@ void onKey(GLFWwindow*, int key, int, int action, int) {
         case GLFW_KEY_A: which = Key::A; break;
         case GLFW_KEY_D: which = Key::D; break;
         case GLFW_KEY_SPACE: which = Key::Space; break;
+        case GLFW_KEY_ESCAPE: which = Key::Escape; break;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER: which = Key::Enter; break;
         default: return;
     }
     desktop.scene->input().key(*which, action == GLFW_PRESS);

@@ -52,6 +52,11 @@ public:
             if (navigator.vibrate) navigator.vibrate(40);
         });
     }
+    bool prefersReducedMotion() const override {
+        return EM_ASM_INT({
+            return window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+        });
+    }
     void setNeverSleep(bool on) override {
         Device::setNeverSleep(on);
         holdWakeLock();
@@ -83,6 +88,8 @@ struct Web {
     WebDevice device;
     Scene* scene = nullptr;  // the scene of the last pollPlatformEvents; gets the page's events
     bool paused = false;     // what the scene was last told
+    bool hidden = false;     // the page is not shown
+    bool turned = false;     // a phone held sideways: the page covers the game with a card
     bool loopPaused = false;  // the frame loop was stopped for a hidden page
     bool quitNoted = false;
     bool toldUnusable = false;  // the page was told that this WebGL cannot draw the game
@@ -141,7 +148,10 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*) {
                                                         {"ArrowDown", Key::Down},
                                                         {"KeyA", Key::A},
                                                         {"KeyD", Key::D},
-                                                        {"Space", Key::Space}};
+                                                        {"Space", Key::Space},
+                                                        {"Escape", Key::Escape},
+                                                        {"Enter", Key::Enter},
+                                                        {"NumpadEnter", Key::Enter}};
     for (const auto& [code, key] : kKeys) {
         if (std::strcmp(event->code, code) != 0) continue;
         if (!event->repeat) web.scene->input().key(key, type == EMSCRIPTEN_EVENT_KEYDOWN);
@@ -159,7 +169,8 @@ void notePause(bool paused) {
 // A hidden page pauses (the game saves) and gets no frames; a shown one resumes both.
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     bool hidden = event->hidden == EM_TRUE;
-    notePause(hidden);
+    web.hidden = hidden;
+    notePause(hidden || web.turned);
     // Only a running game has a frame loop: the start-up runs without one.
     if (hidden && web.scene && !web.loopPaused) {
         web.loopPaused = true;
@@ -302,6 +313,13 @@ Device& platformDevice() {
 }
 
 }  // namespace engine
+
+// The page covers the game while a phone is held sideways; the game pauses under the card
+// (a battle waits on its pause card) and goes on when the phone is upright again.
+extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodTurned(int turned) {
+    engine::web.turned = turned != 0;
+    engine::notePause(engine::web.hidden || engine::web.turned);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodPageHidden() {
     engine::notePause(true);

@@ -178,10 +178,6 @@ engine::WorldBar& dressHealthBar(GameObject& bar) {
     return b;
 }
 
-}  // namespace game
-
-namespace game {
-
 effectParts dressThrowFlash(GameObject& effect) {
     auto& puff = effect.addComponent<ParticleSystem>();
     puff.bursts = {{0.0f, 14}};

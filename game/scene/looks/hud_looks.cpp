@@ -78,8 +78,11 @@ void timingMeter(ui& u, GameObject& battle) {
     resultLabel(u, meter, "PerfectInfor", "PERFECT!", hex(0xFF4B3E), 110.0f);
     resultLabel(u, meter, "GoodInfor", "GOOD", hex(0xFF9E2C), 96.0f);
     resultLabel(u, meter, "MissInfor", "MISS", hex(0x9AA3B5), 90.0f);
-    GameObject& des = u.element(meter, "Des", {0.5f, 1.0f}, {760, 90}, {0, 110}, {0.5f, 0.0f});
-    u.text(des, "txt", "Tap when the marker is on red!", 48.0f);
+    // The hint sits centred under the meter, below the hunters and clear of the fury button's
+    // caption, on a dark pill so it reads over the board.
+    GameObject& des = u.element(meter, "Des", {0.5f, 0.0f}, {660, 80}, {0, -12}, {0.5f, 1.0f});
+    u.panel(des, hex(0x1E1A33, 0.7f), 40.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+    u.text(des, "txt", "Tap when the marker is on red!", 42.0f).shrinkToFit = true;
     GameObject& mask = u.element(meter, "powerIntervalMask", Vec2(0.5f), {kTrackWidth + 24, 96});
     u.panel(mask, hex(0x141022, 0.62f), 48.0f, {}, 0.0f, {0, 0, 0, 0});
     u.text(mask, "txt", "RELOADING", 46.0f, hex(0xFFFFFF, 0.9f));
@@ -89,10 +92,12 @@ void timingMeter(ui& u, GameObject& battle) {
 void furyButton(ui& u, GameObject& battle) {
     GameObject& button = u.element(battle, "furyBtn", {1.0f, 0.0f}, {210, 210}, {-135, 640});
     u.panel(button, hex(0x2B2340, 0.85f), 105.0f, hex(0xFFFFFF), 7.0f);
-    GameObject& glow = u.element(button, "furyEffect", Vec2(0.5f), {270, 270});
-    u.panel(glow, hex(0xFF5A1F, 0.45f), 135.0f, hex(0xFFD23F, 0.9f), 10.0f, {0, 0, 0, 0})
+    // Fury's glow: a bright ring just outside the button that stays on the screen at its
+    // widest and leaves the caption below it clear.
+    GameObject& glow = u.element(button, "furyEffect", Vec2(0.5f), {236, 236});
+    u.panel(glow, hex(0xFFB020, 0.22f), 118.0f, hex(0xFFE45C), 12.0f, {0, 0, 0, 0})
         .raycastTarget = false;
-    loopForever(glow, engine::TweenAnimation::Kind::Scale, {1.15f, 1.15f, 1.0f}, 0.3f, true);
+    loopForever(glow, engine::TweenAnimation::Kind::Scale, {1.08f, 1.08f, 1.0f}, 0.3f, true);
     glow.setActive(false);
     GameObject& bar = u.element(button, "furyBar", Vec2(0.5f), {178, 178});
     engine::Image& gauge = u.panel(bar, hex(0xFF6A1F), 89.0f, {}, 0.0f, {0, 0, 0, 0});
@@ -103,9 +108,12 @@ void furyButton(ui& u, GameObject& battle) {
     GameObject& face = u.element(button, "face", Vec2(0.5f), {132, 132});
     u.panel(face, hex(0x3B2A55), 66.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
     u.text(face, "icon", "\u26A1", 92.0f, hex(0xFFD23F)).outlineWidth = 2.0f;
-    u.text(u.element(button, "caption", {0.5f, 0.0f}, {240, 60}, {0, -34}), "txt", "FURY", 46.0f);
-    GameObject& hand = u.element(button, "hand", {0.0f, 1.0f}, {130, 130}, {-10, 40});
-    u.text(hand, "txt", "\u261D", 110.0f, hex(0xFFFFFF)).outlineWidth = 3.0f;
+    u.text(u.element(button, "caption", {0.5f, 0.0f}, {240, 60}, {0, -46}), "txt", "FURY", 46.0f);
+    // The "full" hand: gold, thickly inked, so it stands out over the army.
+    GameObject& hand = u.element(button, "hand", {0.0f, 1.0f}, {150, 150}, {-10, 40});
+    engine::Label& pointer = u.text(hand, "txt", "\u261D", 130.0f, kGold);
+    pointer.outlineWidth = 12.0f;
+    pointer.shadowColor = hex(0x000000, 0.5f);
     loopForever(hand, engine::TweenAnimation::Kind::LocalMove, {-10, 10, 0}, 0.35f, true);
     hand.setActive(false);
     button.addComponent<engine::Button>();
@@ -126,8 +134,8 @@ void counter(ui& u, GameObject& battle, const char* name, const char* number, Ve
     u.panel(group, hex(0x1E1A33, 0.55f), 46.0f, hex(0xFFFFFF, 0.25f), 4.0f, {0, 0, 0, 0});
     if (coins) u.coin(group, {0.0f, 0.5f}, 100.0f, {14, 2});
     else gem(u, group, 70.0f);
-    GameObject& value = u.element(group, number, {1.0f, 0.5f}, {190, 80}, {-24, 0}, {1.0f, 0.5f});
-    u.count(value, 58.0f, engine::TextAlign::Right, 5.0f);
+    GameObject& value = u.element(group, number, {1.0f, 0.5f}, {180, 80}, {-24, 0}, {1.0f, 0.5f});
+    u.count(value, 58.0f, engine::TextAlign::Right, 5.0f).shrinkToFit = true;
     auto& pulse = value.addComponent<engine::TweenAnimation>();
     pulse.kind = engine::TweenAnimation::Kind::Scale;
     pulse.endValue = {1.25f, 1.25f, 1.0f};

@@ -133,10 +133,13 @@ struct ui {
         return text(element(parent, "title", {0.5f, 1.0f}, {800, 130}, {0, -40}, {0.5f, 1.0f}),
                     "txt", words, 86.0f, color);
     }
+    // The X is 110 units across; its touch area is wider (48 CSS pixels on a small phone).
     GameObject& closeButton(GameObject& parent) {
-        GameObject& o = element(parent, "closeBtn", {1.0f, 1.0f}, {110, 110}, {-10, -10});
-        panel(o, hex(0xE8322A), 55.0f, hex(0xFFFFFF), 6.0f);
-        text(o, "x", "X", 60.0f);
+        GameObject& o = element(parent, "closeBtn", {1.0f, 1.0f}, {150, 150}, {-10, -10});
+        panel(o, hex(0xFFFFFF, 0.0f), 75.0f, {}, 0.0f, {0, 0, 0, 0});
+        GameObject& face = element(o, "face", Vec2(0.5f), {110, 110});
+        panel(face, hex(0xE8322A), 55.0f, hex(0xFFFFFF), 6.0f).raycastTarget = false;
+        text(face, "x", "X", 60.0f);
         o.addComponent<engine::Button>();
         return o;
     }

@@ -10,12 +10,15 @@
 #include "game/scene/looks/interface_kit.h"
 #include "game/scene/looks/looks_kit.h"
 #include "game/timing/stgEffectCommonTimer.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/UIController.h"
+#include "game/ui/uiPaths.h"
 
 namespace game {
 namespace {
 
 using namespace looks;
+using uiPaths::componentBelow;
 using engine::GameObject;
 using engine::Vec2;
 
@@ -27,17 +30,33 @@ void coinCounter(ui& u, GameObject& canvas) {
     u.panel(group, hex(0x1E1A33, 0.55f), 52.0f, hex(0xFFFFFF, 0.25f), 4.0f, {0, 0, 0, 0});
     u.coin(group, {0.0f, 0.5f}, 112.0f, {20, 4});
     GameObject& number =
-        u.element(group, "moneyNum", {1.0f, 0.5f}, {250, 90}, {-30, 0}, {1.0f, 0.5f});
-    u.count(number, 66.0f, engine::TextAlign::Right, 6.0f);
+        u.element(group, "moneyNum", {1.0f, 0.5f}, {220, 90}, {-30, 0}, {1.0f, 0.5f});
+    u.count(number, 66.0f, engine::TextAlign::Right, 6.0f).shrinkToFit = true;
+}
+
+constexpr int kFlyingCoins = 9;
+
+// The coins a reward sends flying into the counter; hidden until one flies.
+void flyingCoins(ui& u, GameObject& canvas) {
+    GameObject& group = u.filling(canvas, "coinFlyGrp");
+    for (int k = 0; k < kFlyingCoins; ++k) {
+        GameObject& coin = u.element(group, "coin" + std::to_string(k), Vec2(0.5f), {96, 96});
+        u.coin(coin, Vec2(0.5f), 96.0f, {0, 0});
+        coin.setActive(false);
+    }
+    auto& flight = group.addComponent<CoinFlight>();
+    flight.counter = componentBelow<engine::Label>(&canvas, "coinTxtGrp/moneyNum");
 }
 
 void mainMenu(ui& u, UIController& controller) {
     GameObject& menu = *controller.mainMunGrp;
+    // Under the coin counter and left of where the leader stands behind the wall.
     GameObject& banner =
-        u.element(menu, "levelBanner", {0.5f, 1.0f}, {600, 150}, {0, -260}, {0.5f, 1.0f});
-    u.panel(banner, hex(0xFF8A3D), 75.0f, hex(0xFFFFFF), 9.0f);
-    controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 80.0f);
-    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {560, 190}, {0, 190}, hex(0xFF6A3D), "FIGHT!");
+        u.element(menu, "levelBanner", {0.5f, 1.0f}, {440, 112}, {-20, -182}, {0.5f, 1.0f});
+    u.panel(banner, hex(0xFF8A3D), 56.0f, hex(0xFFFFFF), 7.0f);
+    controller.LvelNum = &u.text(banner, "LvelNum", "Level 1-1", 64.0f);
+    controller.LvelNum->shrinkToFit = true;
+    u.button(menu, "startGameBtn", {0.5f, 0.0f}, {540, 170}, {0, 160}, hex(0xFF6A3D), "FIGHT!");
 }
 
 void battleDisplay(ui& u, UIController& controller) {
@@ -103,6 +122,10 @@ void resultScreen(ui& u, UIController& controller) {
     GameObject& window = u.element(slotBg, "window", Vec2(0.5f), {260, 110});
     u.panel(window, hex(0xFFFFFF, 0.14f), 24.0f, hex(0xFFE58A), 5.0f, {0, 0, 0, 0}).raycastTarget =
         false;
+    GameObject& flash = u.filling(window, "flash", -8.0f);  // lights as the multiplier lands
+    u.panel(flash, hex(0xFFE58A, 0.55f), 30.0f, hex(0xFFFFFF), 6.0f, {0, 0, 0, 0}).raycastTarget =
+        false;
+    flash.setActive(false);
     const char* multipliers[3] = {"\u00d71", "\u00d72", "\u00d73"};
     const float rows[3] = {0.0f, 102.5f, -102.5f};
     for (int i = 0; i < 3; ++i) {
@@ -151,8 +174,34 @@ void resultScreen(ui& u, UIController& controller) {
     u.plainText(u.element(lose, "note", {0.5f, 0.5f}, {800, 140}, {0, -190}), "noteTxt",
                 "The beasts broke through!", 56.0f, kBrown);
     u.button(lose, "reviveButton", {0.5f, 0.5f}, {560, 170}, {0, -330}, hex(0x5BD15B), "REVIVE");
+    // Why REVIVE cannot be pressed now; the game writes it.
+    u.text(u.element(lose, "reviveReason", {0.5f, 0.5f}, {560, 48}, {0, -392}), "txt", "", 36.0f);
     u.button(lose, "retryButton", {0.5f, 0.5f}, {380, 150}, {-205, -520}, hex(0xFFB02E), "RETRY");
     u.button(lose, "menuButton", {0.5f, 0.5f}, {380, 150}, {205, -520}, hex(0x4FA3E8), "MENU");
+}
+
+// The battle's pause: a button in the top corner, clear of the wave bar and the leader's
+// controls, and the card it opens. The button's touch area is larger than its face.
+void pauseControls(ui& u, UIController& controller) {
+    GameObject& button =
+        u.element(*controller.gamestateGrp, "pauseBtn", {1.0f, 1.0f}, {140, 140}, {-70, -110});
+    u.panel(button, hex(0xFFFFFF, 0.0f), 70.0f, {}, 0.0f, {0, 0, 0, 0});
+    GameObject& face = u.element(button, "face", Vec2(0.5f), {104, 104});
+    u.panel(face, hex(0x1E1A33, 0.6f), 52.0f, hex(0xFFFFFF), 5.0f).raycastTarget = false;
+    for (float x : {-16.0f, 16.0f}) {
+        GameObject& bar = u.element(face, x < 0 ? "bar1" : "bar2", Vec2(0.5f), {18, 50}, {x, 0});
+        u.panel(bar, hex(0xFFFFFF), 6.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+    }
+    button.addComponent<engine::Button>();
+
+    if (!controller.canvasGrp->transform().find("pauseMenu")) return;
+    GameObject& menu = u.filling(*controller.canvasGrp, "pauseMenu");  // the builder's group
+    u.dimBehind(menu);
+    GameObject& card = u.card(menu, "card", {820, 900}, {0, 40});
+    u.title(card, "PAUSED", hex(0x7A6FA8));
+    u.button(card, "resumeBtn", {0.5f, 0.5f}, {560, 170}, {0, 150}, hex(0x5BD15B), "RESUME");
+    u.button(card, "settingsBtn", {0.5f, 0.5f}, {560, 150}, {0, -60}, hex(0x7A6FA8), "SETTINGS");
+    u.button(card, "menuBtn", {0.5f, 0.5f}, {560, 150}, {0, -250}, hex(0x4FA3E8), "MENU");
 }
 
 void levelsSoon(ui& u, UIController& controller) {
@@ -178,11 +227,14 @@ void dressInterface(UIController& controller) {
     dressBattleInstruments(controller);
     resultScreen(u, controller);
     levelsSoon(u, controller);
-    // Last among the canvas's children, so the coins stay over the result screen's dim.
+    pauseControls(u, controller);
+    // Last among the canvas's children, so the coins stay over the result screen's dim, and
+    // the flying coins over them.
     if (engine::Transform* coins = canvas.transform().find("coinTxtGrp")) {
         coins->setParent(nullptr, false);
         coins->setParent(&canvas.transform(), false);
     }
+    flyingCoins(u, canvas);
 }
 
 }  // namespace game

@@ -21,11 +21,13 @@ using namespace looks;
 
 // [SECTION] main menu ---------------------------------------------------------------------------
 
+constexpr float kBuyRowY = 385.0f;  // canvas units above the bottom edge, the buy buttons' centre
+
 // A buy button: its background (coloured by the controller as usable or not) holds the button
 // with a caption, the coin price and a "!" notice at its corner.
 void buyButton(ui& u, GameObject& menu, const std::string& kind, Vec2 anchor, Vec2 offset,
                const char* caption, const char* icon) {
-    Vec2 size{450, 190};
+    Vec2 size{450, 176};
     GameObject& bg = u.element(menu, kind + "BtnBG", anchor, size, offset);
     u.panel(bg, hex(0x5BD15B), 70.0f, hex(0x2B2340, 0.6f), 7.0f, hex(0x000000, 0.35f), {0, -14});
     GameObject& button = u.filling(bg, kind + "Button");
@@ -38,7 +40,10 @@ void buyButton(ui& u, GameObject& menu, const std::string& kind, Vec2 anchor, Ve
     GameObject& price = u.element(button, "price", {0.5f, 0.0f}, {300, 80}, {60, 44});
     u.coin(price, {0.0f, 0.5f}, 64.0f, {20, 0});
     GameObject& number = u.element(button, "moneyNum", {0.5f, 0.0f}, {220, 80}, {100, 44});
-    u.count(number, 58.0f, engine::TextAlign::Left, 5.0f);
+    u.count(number, 58.0f, engine::TextAlign::Left, 5.0f).shrinkToFit = true;
+    GameObject& blocked = u.element(button, "blocked", {0.5f, 0.0f}, {400, 80}, {0, 44});
+    u.count(blocked, 50.0f, engine::TextAlign::Center, 5.0f).shrinkToFit = true;
+    blocked.setActive(false);
     GameObject& notice = u.element(button, "iconUpdateNotice", {1.0f, 1.0f}, {76, 76}, {-10, -6});
     u.panel(notice, hex(0xE8322A), 38.0f, hex(0xFFFFFF), 5.0f).raycastTarget = false;
     u.text(notice, "mark", "!", 54.0f);
@@ -64,11 +69,16 @@ GameObject& roundButton(ui& u, GameObject& parent, const char* name, Vec2 anchor
 
 void menuButtons(ui& u, UIController& controller) {
     GameObject& menu = *controller.mainMunGrp;
-    buyButton(u, menu, "getHero", {0.5f, 0.0f}, {-255, 470}, "HUNTER", "\u2694");
-    buyButton(u, menu, "getArea", {0.5f, 0.0f}, {255, 470}, "AREA", "\u25B2");
-    roundButton(u, menu, "settingBtn", {0.0f, 1.0f}, {110, -130}, hex(0x7A6FA8), "\u2699", "");
-    roundButton(u, menu, "shopBtn", {0.0f, 1.0f}, {110, -320}, hex(0xF2A81D), "$", "SHOP");
-    roundButton(u, menu, "dailyBtn", {0.0f, 1.0f}, {110, -530}, hex(0xE8556A), "\u2605", "DAILY");
+    // Low and tight, so the board's last row stays clear of them on a 3:4 tablet too.
+    buyButton(u, menu, "getHero", {0.5f, 0.0f}, {-255, kBuyRowY}, "HUNTER", "\u2694");
+    buyButton(u, menu, "getArea", {0.5f, 0.0f}, {255, kBuyRowY}, "AREA", "\u25B2");
+    // A column in the top-left corner that ends above the board's first row.
+    roundButton(u, menu, "settingBtn", {0.0f, 1.0f}, {100, -100}, hex(0x7A6FA8), "\u2699", "");
+    roundButton(u, menu, "shopBtn", {0.0f, 1.0f}, {100, -270}, hex(0xF2A81D), "$", "SHOP");
+    roundButton(u, menu, "dailyBtn", {0.0f, 1.0f}, {100, -480}, hex(0xE8556A), "\u2605", "DAILY");
+    // Free coins for a watched video; its three characters need a smaller mark.
+    GameObject& video = roundButton(u, menu, "freeCoinsBtn", {0.0f, 1.0f}, {100, -690}, hex(0x3FB950), "+50", "VIDEO");
+    video.transform().find("mark")->gameObject().getComponent<engine::Label>()->fontSize = 58.0f;
 }
 
 // [SECTION] tutorials ---------------------------------------------------------------------------
@@ -99,14 +109,14 @@ void lessonText(ui& u, GameObject& parent, const char* words, Vec2 anchor, Vec2 
 // Everything dims but the buy-hunter button, which alone takes a touch.
 void buyLesson(ui& u, GameObject& menu) {
     GameObject& lesson = u.filling(menu, "tutorialUpdateGrp");
-    GameObject& hole = u.element(lesson, "hole", {0.5f, 0.0f}, {470, 210}, {-255, 470});
+    GameObject& hole = u.element(lesson, "hole", {0.5f, 0.0f}, {470, 200}, {-255, kBuyRowY});
     u.panel(hole, Color{}, 80.0f, {}, 0.0f, {0, 0, 0, 0});
     hole.addComponent<Hole>().showMaskGraphic = false;
     GameObject& dim = u.element(hole, "dim", Vec2(0.5f), {6000, 6000});
     auto& shade = dim.addComponent<HoleImage>();
     shade.color = kDim;
     lessonText(u, lesson, "Buy your first hunter!", {0.5f, 0.0f}, {0, 860});
-    bobUpAndDown(hand(u, lesson, {0.5f, 0.0f}, {-200, 380}), {-200, 380});
+    bobUpAndDown(hand(u, lesson, {0.5f, 0.0f}, {-200, 290}), {-200, 290});
     lesson.setActive(false);
 }
 
@@ -214,7 +224,7 @@ void shop(ui& u, GameObject& shopMenu) {
         u.plainText(level, "txt", "Lv 1", 32.0f, hex(0xFFFFFF));
         GameObject& effect = u.element(card, "effect", {0.0f, 0.0f}, {340, 70}, {180, 30}, {0.0f, 0.0f});
         u.plainText(effect, "txt", "", 38.0f, hex(0x5A7A3A), engine::TextAlign::Left);
-        GameObject& buy = u.button(card, "buyButton", {1.0f, 0.5f}, {220, 120}, {-130, 0},
+        GameObject& buy = u.button(card, "buyButton", {1.0f, 0.5f}, {220, 140}, {-130, 0},
                                    hex(0x5BD15B), "");
         u.coin(buy, {0.0f, 0.5f}, 60.0f, {44, 4});
         GameObject& price = u.element(buy, "price", {1.0f, 0.5f}, {140, 80}, {-78, 4});
@@ -224,22 +234,71 @@ void shop(ui& u, GameObject& shopMenu) {
     shopMenu.setActive(false);
 }
 
+// Seven days of coins: a gold frame on the one a claim pays today, a tick on those claimed.
 void dailyPanel(ui& u, GameObject& daily) {
     u.dimBehind(daily);
-    GameObject& panel = u.card(daily, "panel", {900, 900}, {0, 0});
+    GameObject& panel = u.card(daily, "panel", {900, 1060}, {0, 0});
     u.title(panel, "DAILY REWARD", hex(0xE8556A));
     for (int d = 0; d < 7; ++d) {
-        GameObject& day = u.element(panel, "day" + std::to_string(d + 1), Vec2(0.5f), {180, 200},
-                                    {float(d % 4 - 1.5f) * 200.0f, d < 4 ? 90.0f : -140.0f});
-        u.panel(day, d == 0 ? hex(0xFFE58A) : hex(0xF1E3C8), 30.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
-        u.plainText(u.element(day, "n", {0.5f, 1.0f}, {160, 60}, {0, -36}), "txt",
+        bool last = d == 6;
+        Vec2 size = last ? Vec2{380, 220} : Vec2{180, 220};
+        Vec2 at = d < 4 ? Vec2{float(d - 1.5f) * 200.0f, 210.0f}
+                        : Vec2{last ? 200.0f : (float(d) - 5.5f) * 200.0f, -40.0f};
+        GameObject& day = u.element(panel, "day" + std::to_string(d + 1), Vec2(0.5f), size, at);
+        u.panel(day, last ? hex(0xFFE58A) : hex(0xF1E3C8), 30.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
+        GameObject& frame = u.filling(day, "today", -8.0f);
+        u.panel(frame, hex(0xFFFFFF, 0.0f), 36.0f, kGold, 10.0f, {0, 0, 0, 0}).raycastTarget = false;
+        frame.setActive(false);
+        u.plainText(u.element(day, "n", {0.5f, 1.0f}, {170, 56}, {0, -34}), "txt",
                     "Day " + std::to_string(d + 1), 38.0f, kBrown);
-        u.coin(day, {0.5f, 0.5f}, 76.0f, {0, -20});
+        u.coin(day, {0.5f, 0.5f}, 70.0f, {0, -4});
+        GameObject& amount = u.element(day, "amount", {0.5f, 0.0f}, {size.x - 16, 60}, {0, 36});
+        u.count(amount, 44.0f, engine::TextAlign::Center, 4.0f).shrinkToFit = true;
+        GameObject& tick = u.filling(day, "tick");
+        u.panel(tick, hex(0x2E8B3A, 0.55f), 30.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
+        u.text(tick, "mark", "\u2713", 120.0f);
+        tick.setActive(false);
     }
+    GameObject& claim = u.button(panel, "claimBtn", {0.5f, 0.0f}, {560, 170}, {0, 250},
+                                 hex(0x5BD15B), "CLAIM");
+    claim.getComponent<engine::Button>()->disabledTint = {0.75f, 0.75f, 0.75f, 1.0f};
     u.plainText(u.element(panel, "soon", {0.5f, 0.0f}, {800, 80}, {0, 90}), "txt",
                 "Come back every day!", 46.0f, kBrown);
     u.closeButton(panel);
     daily.setActive(false);
+}
+
+// A red dot on the DAILY button while today's reward waits.
+void dailyBadge(ui& u, GameObject& menu) {
+    engine::Transform* button = menu.transform().find("dailyBtn");
+    if (!button) return;
+    GameObject& badge = u.element(button->gameObject(), "badge", {1.0f, 1.0f}, {64, 64}, {-8, -8});
+    u.panel(badge, hex(0xE8322A), 32.0f, hex(0xFFFFFF), 5.0f).raycastTarget = false;
+    u.text(badge, "mark", "!", 46.0f);
+    badge.setActive(false);
+}
+
+// "While you were away": the coins the hunters earned, and COLLECT.
+void awayCard(ui& u, GameObject& canvas) {
+    GameObject& card = u.filling(canvas, "awayCard");
+    u.dimBehind(card);
+    GameObject& panel = u.card(card, "panel", {880, 860}, {0, 40});
+    u.title(panel, "WHILE YOU WERE AWAY", hex(0x4FA3E8)).fontSize = 56.0f;
+    GameObject& away = u.element(panel, "away", {0.5f, 1.0f}, {800, 150}, {0, -170}, {0.5f, 1.0f});
+    u.plainText(away, "txt", "", 44.0f, kBrown).wrap = true;
+    GameObject& coins = u.element(panel, "coins", Vec2(0.5f), {600, 150}, {50, 10});
+    u.text(coins, "txt", "+0", 110.0f, kGold).shrinkToFit = true;
+    u.coin(panel, Vec2(0.5f), 130.0f, {-260, 10});
+    u.plainText(u.element(panel, "note", {0.5f, 0.0f}, {800, 70}, {0, 250}), "txt",
+                "Your hunters kept hunting!", 44.0f, kBrown);
+    u.button(panel, "collectBtn", {0.5f, 0.0f}, {520, 170}, {0, 100}, hex(0x5BD15B), "COLLECT");
+    card.setActive(false);
+    // The counter and its flying coins stay over the card's dim, so the coins are seen landing.
+    for (const char* over : {"coinTxtGrp", "coinFlyGrp"})
+        if (engine::Transform* t = canvas.transform().find(over)) {
+            t->setParent(nullptr, false);
+            t->setParent(&canvas.transform(), false);
+        }
 }
 
 }  // namespace
@@ -254,6 +313,8 @@ void dressMenus(UIController& controller, engine::GameObject& dailyReward) {
     newHunterMenu(u, canvas);
     if (controller.shopMenuGrp) shop(u, *controller.shopMenuGrp);
     dailyPanel(u, dailyReward);
+    dailyBadge(u, *controller.mainMunGrp);
+    awayCard(u, canvas);
 }
 
 }  // namespace game

@@ -28,11 +28,14 @@ GameObject& switchFace(ui& u, GameObject& toggle, const char* name, Color color,
     return face;
 }
 
+// A switch row. `onMeansOn`: the toggle is on while its feature is on (less motion), where
+// the others are on while theirs is off.
 void settingRow(ui& u, GameObject& panel, const char* name, const char* icon, const char* words,
-                float y) {
+                float y, bool onMeansOn = false) {
     GameObject& row = u.element(panel, name + std::string("Row"), {0.5f, 1.0f}, {760, 140},
                                 {0, y}, {0.5f, 1.0f});
-    u.panel(row, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0}).raycastTarget = false;
+    u.panel(row, hex(0xF1E3C8), 40.0f, hex(0xE0CBA6), 5.0f, {0, 0, 0, 0});
+    row.addComponent<engine::Button>().pressedScale = 0.98f;  // the whole row flips its switch
     GameObject& badge = u.element(row, "icon", {0.0f, 0.5f}, {96, 96}, {70, 0});
     u.panel(badge, hex(0x7A6FA8), 48.0f, {}, 0.0f, {0, 0, 0, 0}).raycastTarget = false;
     u.text(badge, "mark", icon, 54.0f).outlineWidth = 2.0f;
@@ -40,27 +43,34 @@ void settingRow(ui& u, GameObject& panel, const char* name, const char* icon, co
     u.plainText(caption, "txt", words, 50.0f, kBrown, engine::TextAlign::Left);
     GameObject& toggle = u.element(row, name, {1.0f, 0.5f}, {200, 90}, {-130, 0});
     u.panel(toggle, hex(0x000000, 0.0f), 45.0f, {}, 0.0f, {0, 0, 0, 0});
-    switchFace(u, toggle, "Background_on", kOn, "ON", 1.0f);
-    GameObject& off = switchFace(u, toggle, "Background_off", kOff, "OFF", -1.0f);
+    GameObject* shownWhileOn = nullptr;
+    if (onMeansOn) {
+        switchFace(u, toggle, "Background_off", kOff, "OFF", -1.0f);
+        shownWhileOn = &switchFace(u, toggle, "Background_on", kOn, "ON", 1.0f);
+    } else {
+        switchFace(u, toggle, "Background_on", kOn, "ON", 1.0f);
+        shownWhileOn = &switchFace(u, toggle, "Background_off", kOff, "OFF", -1.0f);
+    }
     auto& control = toggle.addComponent<engine::Toggle>();
-    control.graphic = &off;
+    control.graphic = shownWhileOn;
 }
 
 void linkButton(ui& u, GameObject& panel, const char* name, const char* words, Color color,
                 float y) {
-    u.button(panel, name, {0.5f, 0.0f}, {620, 130}, {0, y}, color, words);
+    u.button(panel, name, {0.5f, 0.0f}, {620, 136}, {0, y}, color, words);
 }
 
 void settingsPanel(ui& u, GameObject& settings) {
     u.dimBehind(settings);
-    GameObject& panel = u.card(settings, "panel", {880, 1160}, {0, 0});
+    GameObject& panel = u.card(settings, "panel", {880, 1320}, {0, 0});
     u.title(panel, "SETTINGS", hex(0x7A6FA8));
-    settingRow(u, panel, "musicToggle", "\u266B", "Music", -190);
-    settingRow(u, panel, "soundToggle", "\u266A", "Sound", -350);
-    settingRow(u, panel, "vibrateToggle", "\u2248", "Vibration", -510);
-    linkButton(u, panel, "rateBtn", "RATE US", hex(0xFFB02E), 390);
-    linkButton(u, panel, "moreAppBtn", "MORE GAMES", hex(0x4FA3E8), 240);
-    linkButton(u, panel, "privacyBtn", "PRIVACY POLICY", hex(0xA99F93), 90);
+    settingRow(u, panel, "musicToggle", "\u266B", "Music", -185);
+    settingRow(u, panel, "soundToggle", "\u266A", "Sound", -340);
+    settingRow(u, panel, "vibrateToggle", "\u2248", "Vibration", -495);
+    settingRow(u, panel, "motionToggle", "\u2022", "Less motion", -650, true);
+    linkButton(u, panel, "rateBtn", "RATE US", hex(0xFFB02E), 420);
+    linkButton(u, panel, "moreAppBtn", "MORE GAMES", hex(0x4FA3E8), 268);
+    linkButton(u, panel, "privacyBtn", "PRIVACY POLICY", hex(0xA99F93), 116);
     u.closeButton(panel);
     settings.setActive(false);
 }
