@@ -414,6 +414,53 @@ TEST_F(board, TheDrawOffersTheFirstRowsByGameLevelInTheirWeights) {
     }
 }
 
+// A hunter that fills the last of all fifteen areas on a board where no two groups merge
+// would leave nothing to buy or merge ever again: that draw matches a group on the board.
+TEST_F(board, TheDrawNeverLocksAFullBoard) {
+    // Fourteen groups, no two alike: kinds 0 to 2 at levels 1 to 4, and two at level 5.
+    std::vector<heroAreaAttribute> distinct;
+    for (int kind = 0; kind < 3; ++kind)
+        for (int level = 1; level <= 4; ++level)
+            distinct.push_back({int(distinct.size()), kind, level});
+    distinct.push_back({12, 0, 5});
+    distinct.push_back({13, 1, 5});
+    std::vector<heroAreaAttribute> mergeLeft = distinct;
+    mergeLeft[1].heroAreaLevel = 1;  // kind 0 twice at level 1
+    std::vector<heroAreaAttribute> twoFree(distinct.begin(), distinct.end() - 1);
+    std::vector<heroAreaAttribute> allTop, fourAndTop;
+    for (int n = 0; n < 14; ++n) allTop.push_back({n, n % 3, 5});
+    for (int n = 0; n < 14; ++n) fourAndTop.push_back({n, n % 3, n < 3 ? 4 : 5});
+    struct drawCase {
+        const char* name;
+        std::vector<heroAreaAttribute> groups;
+        int unlocked, gameLevel;
+        bool mustMatch;  // every draw merges with a group below the highest level
+    };
+    for (const drawCase& c : std::vector<drawCase>{
+             {"locking draw", distinct, 15, 20, true},
+             {"locking draw before level-4 rows are offered", distinct, 15, 5, true},
+             {"only level-4 rows would merge, not offered yet", fourAndTop, 15, 5, true},
+             {"a merge is left", mergeLeft, 15, 20, false},
+             {"two areas free", twoFree, 15, 20, false},
+             {"an area left to buy", twoFree, 14, 20, false},
+             {"every group at the top", allTop, 15, 20, false}}) {
+        const std::vector<heroAreaAttribute>& groups = c.groups;
+        startWithBoard(groups, c.unlocked);
+        saved().heroLevel = 5;
+        saved().gameLevel = c.gameLevel;
+        bool allMatched = true;
+        for (int i = 0; i < 400; ++i) {
+            game::heroArmyAttrib h = manager().getNewHero();
+            ASSERT_GE(h.level, 1) << c.name;
+            bool matched = std::any_of(groups.begin(), groups.end(), [&](const heroAreaAttribute& g) {
+                return g.heroType == h.heroType && g.heroAreaLevel == h.level && g.heroAreaLevel < 5;
+            });
+            allMatched = allMatched && matched;
+        }
+        EXPECT_EQ(allMatched, c.mustMatch) << c.name;
+    }
+}
+
 // The buy buttons: usable (green, a notice, a white price), or not (grey, a red price; a white
 // one when every area is bought, as there is nothing left to afford).
 TEST_F(board, TheBuyButtonsShowWhetherTheyCanBeUsed) {
