@@ -9,10 +9,12 @@
 #include "game/actors/heroController.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
+#include "game/actors/monsterController.h"
 #include "game/ui/upgradeShop.h"
 #include "game/core/gameSaveData.h"
 #include "game/core/idleHeroGameManager.h"
 #include "game/scene/scenePaths.h"
+#include "game/ui/UIController.h"
 
 namespace balance {
 namespace {
@@ -26,6 +28,11 @@ constexpr float kMenuPause = 0.25f;       // seconds between two menu actions
 const engine::Vec2 kFieldPoint{540.0f, 1150.0f};  // a battle tap: over the field, no control
 constexpr float kLeaderAimError = 18.0f;  // pixels, standard deviation of the leader's aim
 constexpr float kLeaderRecovery = 0.7f;   // seconds from a throw to the next charge
+constexpr int kSpearsPerChaser = 2;       // spears the leader keeps for each chaser to come
+constexpr int kLongestAdFrames = 60 * 40;  // an ad card that stays longer than this is stuck
+const char* const kAdCard = "canvasGrp/houseAd";
+const char* const kAdClose = "canvasGrp/houseAd/closeButton";
+const char* const kReviveButton = "resultMenu/looseGrp/reviveButton";
 
 M& manager() { return *M::Instance; }
 game::gameSaveStatus& saved() { return manager().gameStutasData->gameData; }
@@ -61,16 +68,39 @@ balanceBot::balanceBot(game::gameSession& session, uint32_t seed, botSettings se
 
 // ---- menu ---------------------------------------------------------------------------------
 
+// What a person does with each card that comes up: the daily reward and the away coins are
+// taken, the rating request and an interstitial closed (once it can be).
 void balanceBot::closePopups() {
     static const char* const kPopups[][2] = {
         {"canvasGrp/ratePanel", "canvasGrp/ratePanel/panel/closeBtn"},
+        {"canvasGrp/dailyRewardPanel", "canvasGrp/dailyRewardPanel/panel/claimBtn"},
         {"canvasGrp/dailyRewardPanel", "canvasGrp/dailyRewardPanel/panel/closeBtn"},
+        {"canvasGrp/awayCard", "canvasGrp/awayCard/panel/collectBtn"},
     };
+    waitOutAd();
     for (const auto& popup : kPopups)
-        if (hands_.shown(popup[0])) {
-            hands_.press(popup[1]);
+        if (hands_.shown(popup[0]) && hands_.press(popup[1])) {
+            if (std::string(popup[1]).find("claimBtn") != std::string::npos) ++seen_.dailyRewards;
+            if (std::string(popup[1]).find("collectBtn") != std::string::npos) ++seen_.awayCards;
             hands_.wait(kMenuPause);
         }
+}
+
+// An ad in front: an interstitial is closed as soon as it offers its close, a video watched
+// to its end and closed.
+void balanceBot::waitOutAd(bool video) {
+    if (!hands_.shown(kAdCard)) return;
+    bool counted = video;
+    for (int i = 0; i < kLongestAdFrames && hands_.shown(kAdCard); ++i) {
+        if (hands_.shown(kAdClose)) {
+            if (!counted) ++seen_.interstitials;
+            counted = true;
+            hands_.press(kAdClose);
+        } else {
+            hands_.frame();
+        }
+    }
+    hands_.wait(kMenuPause);
 }
 
 bool balanceBot::mergeOnce() {
@@ -200,12 +230,32 @@ game::idleHuntMonsterController* frontAnimal() {
     return front;
 }
 
-// Where its head shows on the screen (its middle when it has no head part).
-bool headPoint(game::idleHuntMonsterController& animal, engine::Vec2& point) {
-    engine::Vec3 at = animal.transform().position();
-    for (engine::Transform* part : animal.bodyHitPosList)
-        if (part && part->gameObject().compareTag("animalsHead")) at = part->position();
-    engine::Camera* camera = engine::Camera::main(animal.scene());
+// The live chaser nearest the leader, or none.
+game::monsterController* nearestChaser() {
+    M& m = manager();
+    if (!m.currHero) return nullptr;
+    engine::Vec3 leader = m.currHero->transform().position();
+    game::monsterController* nearest = nullptr;
+    float best = 0.0f;
+    for (game::monsterController* chaser : m.currChaseMonsterList) {
+        if (chaser->attrib.currLife <= 0.0f) continue;
+        float d = glm::distance(chaser->transform().position(), leader);
+        if (!nearest || d < best) nearest = chaser, best = d;
+    }
+    return nearest;
+}
+
+// A part tagged `tag` somewhere below `root`, or none.
+engine::Transform* taggedPart(engine::Transform& root, const char* tag) {
+    for (engine::Transform* child : root.children()) {
+        if (child->gameObject().activeSelf() && child->gameObject().compareTag(tag)) return child;
+        if (engine::Transform* found = taggedPart(*child, tag)) return found;
+    }
+    return nullptr;
+}
+
+bool onScreen(engine::Scene& scene, engine::Vec3 at, engine::Vec2& point) {
+    engine::Camera* camera = engine::Camera::main(scene);
     if (!camera) return false;
     engine::Vec3 p = camera->worldToScreenPoint(at);
     if (p.z <= 0.0f) return false;
@@ -213,15 +263,52 @@ bool headPoint(game::idleHuntMonsterController& animal, engine::Vec2& point) {
     return true;
 }
 
+// Where its head shows on the screen (its middle when it has no head part).
+bool headPoint(game::idleHuntMonsterController& animal, engine::Vec2& point) {
+    engine::Vec3 at = animal.transform().position();
+    for (engine::Transform* part : animal.bodyHitPosList)
+        if (part && part->gameObject().compareTag("animalsHead")) at = part->position();
+    return onScreen(animal.scene(), at, point);
+}
+
+// A chaser swerves and runs: its body is the surer mark, its head when it has no body part.
+bool chaserPoint(game::monsterController& chaser, engine::Vec2& point) {
+    engine::Transform* part = taggedPart(chaser.transform(), "animalsBody");
+    if (!part) part = taggedPart(chaser.transform(), "animalsHead");
+    return onScreen(chaser.scene(), part ? part->position() : chaser.transform().position(), point);
+}
+
+// Chasers of the wave still to come or alive, from the sub-level's data and the battle's time.
+int chasersAhead(double battleSeconds) {
+    M& m = manager();
+    const game::gameSaveStatus& data = m.gameStutasData->gameData;
+    int ahead = int(m.currChaseMonsterList.size());
+    if (data.gameLevel < 1 || size_t(data.gameLevel) > m.levelConfigs.size()) return ahead;
+    const auto& subs = m.levelConfigs[size_t(data.gameLevel - 1)].subLevelConfigs;
+    if (data.gameSubLevel < 1 || size_t(data.gameSubLevel) > subs.size()) return ahead;
+    for (const game::enemyConfig& c : subs[size_t(data.gameSubLevel - 1)].chaseEnemyConfigs)
+        if (double(c.spawnTimeDelay) > battleSeconds) ++ahead;
+    return ahead;
+}
+
 }  // namespace
 
-void balanceBot::steerLeader(leaderHand& hand, battleOutcome& out) {
+// The leader's throws go to a chaser coming for it first; at the wave only while spears are
+// left over for the chasers still to come.
+bool balanceBot::leaderTarget(double battleSeconds, engine::Vec2& aim) {
+    M& m = manager();
+    if (game::monsterController* chaser = nearestChaser()) return chaserPoint(*chaser, aim);
+    int spare = m.currHero->attrib.currSpearNum - kSpearsPerChaser * chasersAhead(battleSeconds);
+    game::idleHuntMonsterController* front = frontAnimal();
+    return (spare > 0 || m.isFuryStart) && front && headPoint(*front, aim);
+}
+
+void balanceBot::steerLeader(leaderHand& hand, double battleSeconds, battleOutcome& out) {
     M& m = manager();
     game::heroController* leader = m.currHero;
     engine::Input& input = hands_.session().scene().input();
-    game::idleHuntMonsterController* target = frontAnimal();
     engine::Vec2 aim;
-    if (!leader || !target || !headPoint(*target, aim)) return;
+    if (!leader || !leaderTarget(battleSeconds, aim)) return;
     input.mouseMove(aim + hand.error);
     double now = hands_.time();
     bool hasSpear = leader->attrib.currSpearNum > 0 || m.isFuryStart;
@@ -247,12 +334,15 @@ void balanceBot::playBattle(const playStyle& style, battleOutcome& out) {
     float lastX = NAN;
     double start = hands_.time();
     leaderHand hand;
-    while (!hands_.shown("resultMenu") && hands_.time() - start < kLongestBattle) {
+    for (;;) {
+        if (hands_.shown("resultMenu") && !reviveByVideo(out)) break;
+        if (hands_.time() - start >= kLongestBattle) break;
+        waitOutAd();  // an interstitial asked for after the last battle may come up late
         hands_.frame();
         if (!m.isCameraToFightPos || !m.isGameStarted) continue;
         double now = hands_.time();
         if (began < 0.0) began = now;
-        if (style.leader) steerLeader(hand, out);
+        if (style.leader) steerLeader(hand, now - began, out);
         if (style.fury && !m.isFuryStart && m.currentFuryValue >= m.baseFuryMaxValue &&
             !m.currMonsterList.empty()) {
             if (hands_.press("gamestateGrp/furyBtn")) ++out.furies;
@@ -293,6 +383,31 @@ void balanceBot::playBattle(const playStyle& style, battleOutcome& out) {
     out.seconds = began < 0.0 ? 0.0f : float(hands_.time() - began);
 }
 
+// The result screen's way out; an interstitial that comes up over it is closed first.
+void balanceBot::leaveResult(const char* button) {
+    for (int i = 0; i < 10 && hands_.shown("resultMenu"); ++i) {
+        waitOutAd();
+        hands_.wait(kMenuPause);
+        waitOutAd();
+        hands_.press(button);
+        hands_.wait(kMenuPause);
+    }
+}
+
+// A lost battle's REVIVE, while the game offers it (once a battle, a video ready): the video
+// watched to its end, the battle goes on. False when there is nothing to revive.
+bool balanceBot::reviveByVideo(battleOutcome& out) {
+    M& m = manager();
+    waitOutAd();  // an interstitial may stand in front of the result
+    if (m.currLevelSucceed || m.isReviveUsed || !hands_.shown(kReviveButton)) return false;
+    if (*m.uiController->reviveBlockedReason() || !hands_.press(kReviveButton)) return false;
+    hands_.frame();
+    waitOutAd(true);
+    if (!m.isReviveUsed) return false;
+    ++out.revives;
+    return !hands_.shown("resultMenu");
+}
+
 battleOutcome balanceBot::fight(const playStyle& style, bool collect) {
     battleOutcome out;
     closePopups();
@@ -302,10 +417,9 @@ battleOutcome balanceBot::fight(const playStyle& style, bool collect) {
     if (out.won && collect) {
         for (int i = 0; i < 600 && !hands_.shown("resultMenu/winGrp/continueButton"); ++i)
             hands_.frame();
-        closePopups();
-        hands_.press("resultMenu/winGrp/continueButton");
+        leaveResult("resultMenu/winGrp/continueButton");
     } else if (!out.won && hands_.shown("resultMenu/looseGrp/menuButton")) {
-        hands_.press("resultMenu/looseGrp/menuButton");
+        leaveResult("resultMenu/looseGrp/menuButton");
     } else {
         // A trial's win leaves by the menu, which keeps the victory pose; the next sub-level
         // would have ended it.
@@ -337,8 +451,10 @@ campaignLog balanceBot::playCampaign() {
         for (const playStyle& style : playStyles())
             for (int k = 0; k < settings_.trials; ++k) {
                 float fury = m.currentFuryValue;
+                int coins = saved().gameMoney;
                 battleOutcome trial = fight(style, false);
                 if (!m.isFuryStart) m.currentFuryValue = fury;
+                saved().gameMoney = coins;  // a trial's revive video pays nothing either
                 auto& tally = s.trials[style.name];
                 tally.first += trial.won ? 1 : 0;
                 tally.second += 1;
@@ -348,6 +464,7 @@ campaignLog balanceBot::playCampaign() {
             int coins = saved().gameMoney;
             battleOutcome outcome = fight(playStyles().front(), true);
             ++s.tries;
+            s.revives += outcome.revives;
             if (outcome.won) {
                 s.won = true;
                 s.battleSeconds = outcome.seconds;
@@ -366,6 +483,7 @@ campaignLog balanceBot::playCampaign() {
         }
     }
     log.finished = log.stoppedAt.empty();
+    log.cards = seen_;
     log.gameSeconds = hands_.time() - trialSeconds;
     return log;
 }

@@ -34,6 +34,14 @@ struct battleOutcome {
     int taps = 0, perfect = 0, good = 0, miss = 0;
     int furies = 0;
     int leaderThrows = 0;
+    int revives = 0;  // by a watched video
+};
+
+// What came up in front of the game on the way: the cards a person meets.
+struct cardsSeen {
+    int interstitials = 0;
+    int dailyRewards = 0;  // claimed
+    int awayCards = 0;     // collected
 };
 
 // One sub-level as the campaign met it.
@@ -51,6 +59,7 @@ struct subLevelLog {
     double gameSeconds = 0.0;    // game time played when it was won
     float perfectShare = 0.0f;   // of the won battle's taps
     std::map<std::string, std::pair<int, int>> trials;  // style -> wins, fights
+    int revives = 0;  // in the campaign's own battles of this sub-level
 };
 
 struct campaignLog {
@@ -59,6 +68,7 @@ struct campaignLog {
     bool finished = false;  // every asked level won
     std::string stoppedAt;  // why it stopped early, if it did
     double gameSeconds = 0.0;
+    cardsSeen cards;
 };
 
 struct botSettings {
@@ -87,6 +97,9 @@ private:
     bool buyUpgrade();
     bool mergeOnce();
     void closePopups();
+    void waitOutAd(bool video = false);
+    void leaveResult(const char* button);
+    bool reviveByVideo(battleOutcome& out);
     void tapMeter(battleOutcome& out);
     // The leader's throw cycle: aim at the animal nearest the barrier, charge fully, let go.
     struct leaderHand {
@@ -94,7 +107,8 @@ private:
         double chargeStart = 0.0, nextThrow = 0.0;
         engine::Vec2 error{0.0f};  // pixels this throw's aim is off
     };
-    void steerLeader(leaderHand& hand, battleOutcome& out);
+    bool leaderTarget(double battleSeconds, engine::Vec2& aim);
+    void steerLeader(leaderHand& hand, double battleSeconds, battleOutcome& out);
     void playBattle(const playStyle& style, battleOutcome& out);
     float boardAtk() const;
     int topHunterLevel() const;
@@ -102,6 +116,7 @@ private:
     botHands hands_;
     std::mt19937 random_;
     botSettings settings_;
+    cardsSeen seen_;
 };
 
 }  // namespace balance

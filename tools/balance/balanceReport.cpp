@@ -148,12 +148,19 @@ std::string balanceReport::keyNumbers() const {
     std::vector<double> hours, droughts;
     int mostTries = 0;
     std::string mostAt;
+    std::vector<double> revives, interstitials, dailies, aways;
     double triesSum = 0.0;
     int subCount = 0;
     for (const campaignLog& log : logs_) {
         finished += log.finished ? 1 : 0;
         hours.push_back(log.gameSeconds / 3600.0);
         droughts.push_back(longestDrought(log));
+        int revived = 0;
+        for (const subLevelLog& s : log.subLevels) revived += s.revives;
+        revives.push_back(revived);
+        interstitials.push_back(log.cards.interstitials);
+        dailies.push_back(log.cards.dailyRewards);
+        aways.push_back(log.cards.awayCards);
         for (const subLevelLog& s : log.subLevels) {
             triesSum += s.tries;
             ++subCount;
@@ -176,6 +183,11 @@ std::string balanceReport::keyNumbers() const {
       << fixed(median(droughts), 0) << ", "
       << fixed(droughts.empty() ? 0.0 : *std::max_element(droughts.begin(), droughts.end()), 0)
       << " |\n";
+    o << "| revives by video in the campaign's own battles (median per seed) | "
+      << fixed(median(revives), 0) << " |\n";
+    o << "| cards met (median per seed): interstitials, daily rewards claimed, away cards | "
+      << fixed(median(interstitials), 0) << ", " << fixed(median(dailies), 0) << ", "
+      << fixed(median(aways), 0) << " |\n";
     for (const playStyle& style : playStyles()) {
         std::pair<int, int> opening = openingTally(style.name);
         o << "| first battle (1-1, fresh board) won by '" << style.name << "' | "
@@ -241,7 +253,11 @@ std::string balanceReport::markdown() const {
     o << "# Balance report\n\n";
     o << "Made by a bot that plays the headless game from a fresh save like a person: it merges "
          "by drag, buys hunters and areas while the coins last, taps the meter and presses FURY "
-         "when the gauge is full, and tries a lost sub-level again from the menu. On every "
+         "when the gauge is full, steers the leader's aimed, fully charged throws (at a chaser "
+         "coming for it first, keeping spears for the chasers still to come), revives by video "
+         "when the loss panel offers it (once a battle), and tries a lost sub-level again from "
+         "the menu. It claims the daily reward, collects away coins, closes an interstitial as "
+         "soon as it can, and never presses the menu's +50 VIDEO. On every "
          "sub-level, before its own battles, it fights "
       << settings_.trials
       << " trial battles per style on the same board (they pay nothing): 'aim' waits for the "

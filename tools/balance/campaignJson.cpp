@@ -15,11 +15,12 @@ json toJson(const campaignLog& log) {
                         {"coinsSpent", s.coinsSpent}, {"coinsAfter", s.coinsAfter},
                         {"boardAtk", s.boardAtk}, {"leaderLevels", s.leaderLevels},     {"hunterRowsTop", s.hunterRowsTop},
                         {"gameSeconds", s.gameSeconds}, {"perfectShare", s.perfectShare},
-                        {"trials", trials}});
+                        {"trials", trials}, {"revives", s.revives}});
     }
     return {{"seed", log.seed},         {"finished", log.finished},
             {"stoppedAt", log.stoppedAt}, {"gameSeconds", log.gameSeconds},
-            {"subLevels", subs}};
+            {"subLevels", subs},
+            {"cards", {log.cards.interstitials, log.cards.dailyRewards, log.cards.awayCards}}};
 }
 
 campaignLog campaignFromJson(const json& in) {
@@ -28,6 +29,8 @@ campaignLog campaignFromJson(const json& in) {
     log.finished = in.at("finished").get<bool>();
     log.stoppedAt = in.at("stoppedAt").get<std::string>();
     log.gameSeconds = in.at("gameSeconds").get<double>();
+    const json& cards = in.at("cards");
+    log.cards = {cards.at(0).get<int>(), cards.at(1).get<int>(), cards.at(2).get<int>()};
     for (const json& j : in.at("subLevels")) {
         subLevelLog s;
         s.level = j.at("level");
@@ -43,6 +46,7 @@ campaignLog campaignFromJson(const json& in) {
         s.hunterRowsTop = j.at("hunterRowsTop");
         s.gameSeconds = j.at("gameSeconds");
         s.perfectShare = j.at("perfectShare");
+        s.revives = j.at("revives");
         for (const auto& [style, tally] : j.at("trials").items())
             s.trials[style] = {tally.at(0).get<int>(), tally.at(1).get<int>()};
         log.subLevels.push_back(s);

@@ -64,9 +64,12 @@ MOST_ANIMALS = 40
 
 
 def board(level):
-    """The aiming bot's board attack per volley at a level (measured): it grows with the coins
-    until the board is full and no two groups merge any more, then only a little."""
-    return min(100.0 + 330.0 * (level - 1), 6000.0 + 60.0 * (level - 19))
+    """The aiming bot's board attack per volley at a level (measured, a little under): it grows
+    with the coins, faster once level-4 and level-5 groups are drawn, until every area holds a
+    level-5 group."""
+    if level <= 16:
+        return 100.0 + 330.0 * (level - 1)
+    return min(5050.0 + 640.0 * (level - 16), 9600.0)
 
 
 def seconds(level):
