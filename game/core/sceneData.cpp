@@ -150,7 +150,8 @@ M::enemyConfig readEnemy(node entry) {
     M::enemyConfig enemy;
     enemy.enemyType = ENEMY_TYPE(entry["enemyType"].name(kEnemyNames));
     enemy.spawnTimeDelay = entry["spawnTimeDelay"].number(0.0f);
-    enemy.isBoss = entry["isBoss"].flag();
+    // Most of a wave is no boss, and the tables ship in the web download.
+    enemy.isBoss = entry.has("isBoss") && entry["isBoss"].flag();
     return enemy;
 }
 

@@ -190,6 +190,21 @@ TEST(sceneDataContent, ChasersComeFromTheSecondLevelOn) {
     }
 }
 
+// An animal entry says isBoss only when it is one; files that say false everywhere still load.
+TEST(sceneDataContent, AnAnimalIsNoBossUnlessItSaysSo) {
+    json data = json::parse(embeddedText());
+    json& wave = data["levelConfigs"][0]["subLevelConfigs"][0]["enemyConfigs"];
+    wave[0].erase("isBoss");
+    wave[1]["isBoss"] = false;
+    wave[2]["isBoss"] = true;
+    game::sceneDataResult result = game::parseSceneData(data.dump());
+    ASSERT_TRUE(result.data.has_value()) << result.error;
+    const auto& read = result.data->levelConfigs[0].subLevelConfigs[0].enemyConfigs;
+    EXPECT_FALSE(read[0].isBoss);
+    EXPECT_FALSE(read[1].isBoss);
+    EXPECT_TRUE(read[2].isBoss);
+}
+
 // A file from before the chasing animals loads, with none of them.
 TEST(sceneDataContent, OlderDataHasNoChasers) {
     json older = json::parse(embeddedText());

@@ -181,6 +181,9 @@ bool balanceBot::buyUpgrade() {
 
 int balanceBot::spend() {
     int before = saved().gameMoney;
+    // The DAILY badge asks to be pressed; a person does.
+    if (hands_.shown("mainMunGrp/dailyBtn/badge") && hands_.press("mainMunGrp/dailyBtn"))
+        hands_.wait(kMenuPause);
     for (;;) {
         closePopups();
         mergeAll();
@@ -448,6 +451,7 @@ campaignLog balanceBot::playCampaign() {
                          saved().runSpeedLevel;
         s.hunterRowsTop = topHunterLevel();
         double trialStart = hands_.time();
+        int interstitials = seen_.interstitials;
         for (const playStyle& style : playStyles())
             for (int k = 0; k < settings_.trials; ++k) {
                 float fury = m.currentFuryValue;
@@ -460,6 +464,7 @@ campaignLog balanceBot::playCampaign() {
                 tally.second += 1;
             }
         trialSeconds += hands_.time() - trialStart;
+        seen_.interstitials = interstitials;  // the trials' own are no part of the game played
         while (!s.won && s.tries < settings_.maxTries) {
             int coins = saved().gameMoney;
             battleOutcome outcome = fight(playStyles().front(), true);

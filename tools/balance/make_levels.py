@@ -171,7 +171,12 @@ def main():
 
 
 def entry(e):
-    return json.dumps(e, ensure_ascii=False)
+    """An entry as the data file keeps it: no isBoss when false, whole seconds without '.0'
+    (the tables ship in the web download)."""
+    short = {k: v for k, v in e.items() if not (k == "isBoss" and v is False)}
+    if "spawnTimeDelay" in short and float(short["spawnTimeDelay"]).is_integer():
+        short["spawnTimeDelay"] = int(short["spawnTimeDelay"])
+    return json.dumps(short, ensure_ascii=False)
 
 
 def tables(landscapes, levels):
