@@ -109,7 +109,7 @@ def chasers(level, sub):
     count = min(MOST_CHASERS, 1 + (level - 2) // 6 + (1 if sub == 5 else 0))
     first, last = 8.0 + 0.3 * sub, seconds(level) * 0.6
     times = [first + (last - first) * i / max(1, count - 1) for i in range(count)] if count > 1 else [first]
-    return [{"enemyType": mix[i % len(mix)], "spawnTimeDelay": round(t * 2.0) / 2.0}
+    return [{"enemyType": mix[i % len(mix)], "spawnTimeDelay": float(round(t))}
             for i, t in enumerate(times)]
 
 
@@ -130,10 +130,11 @@ def wave(level, sub, mix, boss, health, scale, at_least):
     entries = []
     for i, kind in enumerate(kinds(level, sub, mix, count)):
         t = 2.0 + (last - 2.0) * i / max(1, count - 1)
-        # Half seconds: the data ships in the web download, and finer times buy nothing.
-        entries.append({"enemyType": kind, "spawnTimeDelay": round(t * 2.0) / 2.0, "isBoss": False})
+        # Whole seconds: the data ships in the web download, and finer times buy nothing (the
+        # animals of a wave come seconds apart).
+        entries.append({"enemyType": kind, "spawnTimeDelay": float(round(t)), "isBoss": False})
     if sub == 5:
-        boss_entries.append({"enemyType": boss, "spawnTimeDelay": round((last + 3.0) * 2.0) / 2.0,
+        boss_entries.append({"enemyType": boss, "spawnTimeDelay": float(round(last + 3.0)),
                              "isBoss": True})
     return entries, boss_entries
 
