@@ -5,6 +5,7 @@
 
 #include "game/core/sceneData.h"
 #include "tools/balance/balanceReport.h"
+#include "tools/balance/campaignJson.h"
 
 namespace {
 
@@ -90,4 +91,30 @@ TEST(balanceReport, ChecksCatchEachFault) {
             EXPECT_TRUE(mentions(found, c.message)) << found.size() << " failures";
         }
     }
+}
+
+// Each seed's campaign crosses from its own process as JSON: nothing the report reads may be
+// lost on the way.
+TEST(balanceReport, ACampaignLogSurvivesItsJson) {
+    campaignLog log = seedLog(7, 0.9f, 0.5f, 0.1f, 0.2f);
+    log.stoppedAt = "4-5 lost 30 times";
+    log.gameSeconds = 4321.5;
+    log.cards = {12, 1, 2};
+    subLevelLog& s = log.subLevels.back();
+    s.revives = 3;
+    s.coinsEarned = 250;
+    s.boardAtk = 1234.5f;
+    campaignLog back = balance::campaignFromJson(balance::toJson(log));
+    EXPECT_EQ(back.seed, 7u);
+    EXPECT_EQ(back.stoppedAt, log.stoppedAt);
+    EXPECT_DOUBLE_EQ(back.gameSeconds, log.gameSeconds);
+    EXPECT_EQ(back.cards.interstitials, 12);
+    EXPECT_EQ(back.cards.dailyRewards, 1);
+    EXPECT_EQ(back.cards.awayCards, 2);
+    ASSERT_EQ(back.subLevels.size(), log.subLevels.size());
+    const subLevelLog& t = back.subLevels.back();
+    EXPECT_EQ(t.revives, 3);
+    EXPECT_EQ(t.coinsEarned, 250);
+    EXPECT_FLOAT_EQ(t.boardAtk, 1234.5f);
+    EXPECT_EQ(t.trials, s.trials);
 }
