@@ -47,6 +47,7 @@ Bullets::Bullets() {
 
 void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transform* partTransform) {
     time = 0.0f;
+    isPerfectShot = false;
     target = targetPos;
     float d = glm::distance(transform().position(), targetPos);
     targetTransform = partTransform;
@@ -107,12 +108,12 @@ void Bullets::hit(engine::GameObject& touched) {
         bool alive = animal->IsAlive();
         playSound(scene(), sound::hit);
         animal->Damage(damage);
-        if (alive) animal->spawnTxtEffect(damage, head ? 2.0f : 1.0f);
+        if (alive) animal->spawnTxtEffect(damage, head || isPerfectShot ? 2.0f : 1.0f);
     } else if (auto* chaser = touched.getComponentInParent<monsterController>()) {
         bool alive = chaser->attrib.currLife > 0.0f;
         playSound(scene(), sound::hit);
         chaser->reduceMonsterLife(damage);
-        if (alive) chaser->spawnTxtEffect(damage, head ? 2.0f : 1.0f);
+        if (alive) chaser->spawnTxtEffect(damage, head || isPerfectShot ? 2.0f : 1.0f);
     }
     transform().setParent(nullptr, true);
     transform().setParent(&touched.transform(), true);

@@ -44,6 +44,9 @@ public:
     float angle = 0.0f;                 // degrees of launch pitch, nose up
     float time = 0.0f;                  // seconds since launch
     float headMultiplier = 1.0f;        // a head hit deals the attack times this
+    // A throw on a Perfect tap: its hit shows the big number a head hit shows, so the first
+    // battles teach what red is worth. Set after each launch by the thrower.
+    bool isPerfectShot = false;
 
 private:
     // The first counted contact: damage, stick, schedule the removal.

@@ -108,8 +108,10 @@ void idleHuntHeroController::startShotSpear() {
             hitPointPos = part->position();
         }
     }
-    float attack = m.currPowerMultiNum * row->Atk / float(heroLevel);
+    float attack = m.currPowerMultiNum * row->Atk / float(heroLevel) *
+                   (m.isFuryStart ? m.furyArmyPowerMulti : 1.0f);
     flight->startSpearFly(hitPointPos, attack, part);
+    flight->isPerfectShot = !m.PowerMultiNum.empty() && m.currPowerMultiNum == m.PowerMultiNum[0];
     playSound(scene(), sound::spearThrow);
     setShown(handSpear, false);
     m.spearList.push_back(&thrown);

@@ -60,6 +60,7 @@ public:
 
     ENEMY_TYPE enemyType = ENEMY_TYPE::BOAR;
     float startHealth = 1000000.0f;
+    float kindHealth = 1000000.0f;  // the kind's health, which a level's scale multiplies
     engine::Animator* animator = nullptr;
     float baseDizzyTime = 0.0f;  // seconds
     bool isDizzy = false;        // stunned once in this instance's life

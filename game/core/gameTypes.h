@@ -89,6 +89,9 @@ struct subLevelConfig {
 };
 struct levelConfig {
     std::vector<subLevelConfig> subLevelConfigs;  // index sub-level - 1
+    // The level's animals have this many times their kind's health, so a late level's wave
+    // stands up to the board the player has built by then.
+    float healthScale = 1.0f;
 };
 struct heroPrefabAttrib {
     std::vector<const engine::Template*> heroPrefab;  // index hunter level - 1
@@ -101,6 +104,9 @@ struct heroArmyAttrib {
     int level = 0;
     float Atk = 0.0f;
     float showRate = 0.0f;
+    // Past the first rows every draw offers, this row joins the draw from this game level
+    // on; 0: never.
+    int drawFromLevel = 0;
 };
 struct heroArmyConfig {
     std::vector<heroArmyAttrib> armyAttribs;  // index level - 1

@@ -268,6 +268,11 @@ int idleHeroGameManager::playableLevel() const {
     return std::min(gameStutasData->gameData.gameLevel, last);
 }
 
+float idleHeroGameManager::levelHealthScale() const {
+    int level = playableLevel();
+    return level >= 1 ? levelConfigs[size_t(level - 1)].healthScale : 1.0f;
+}
+
 bool idleHeroGameManager::isBeyondLastLevel() const {
     return gameStutasData->gameData.gameLevel > playableLevel();
 }
@@ -558,6 +563,7 @@ void idleHeroGameManager::showLevelMonster(int levelShowID) {
         return;
     }
     animal->oriBurnPos = at;
+    animal->startHealth = animal->currentHealth = animal->kindHealth * levelHealthScale();
     animal->startMoveToBarrior();
     if (entry.isBoss) applyBossTreatment(*animal);
     currMonsterList.push_back(animal);

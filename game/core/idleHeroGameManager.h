@@ -114,6 +114,8 @@ public:
     // that has both a configuration and a landscape, that last one.
     int playableLevel() const;
     bool isBeyondLastLevel() const;
+    // How many times its kind's health an animal of the current level has.
+    float levelHealthScale() const;
 
     // Battle control.
     // The input pump: every touch (or, with none, mouse button 0) to HandleTouch.
@@ -147,7 +149,9 @@ public:
     bool isHasEmptyArea() const;
     void buyMoreArea();
     void buyMoreHeros();
-    // The bought hunter: a weighted draw of kind and level.
+    // The bought hunter: a weighted draw of kind and level. The one that fills the last of
+    // all the areas on a board with no merge left matches a group there, so the board can
+    // always go on growing until every group has the highest level.
     heroArmyAttrib getNewHero();
     // Places the claimed hunter in the first free area, landing from above; a hunter the
     // scene has no template for is refused with a line.
@@ -222,6 +226,8 @@ public:
     int furySpearBonusMaxNum = 0;
     bool isFuryStart = false;
     float furyDurationTime = 0.0f;  // seconds
+    // The army's throws in fury deal this many times as much: a fury used well pays.
+    float furyArmyPowerMulti = 1.0f;
 
     // Defence ink.
     float baseInkWallNum = 14.0f;
@@ -290,6 +296,9 @@ private:
     engine::Transform* areaTransform(int area) const;
     engine::Transform* areaHeroGrp(int area) const;
     bool areaHasHunters(int area) const;
+    // The draw that fills the last area of a board with no merge left, and its rows.
+    bool drawMustMerge() const;
+    void keepMergingRows();
     // Every hunter of `group` back to the pool and out of currHeroList.
     void removeGroupHunters(engine::Transform& group);
     // The area whose tile a touch at a screen point lands on, or -1.

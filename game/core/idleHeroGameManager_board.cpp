@@ -147,19 +147,54 @@ void idleHeroGameManager::buyMoreHeros() {
     uiController->showGetArmyMenu();
 }
 
+namespace {
+
+bool canMerge(const heroAreaAttribute& a, const heroAreaAttribute& b) {
+    return a.heroType == b.heroType && a.heroAreaLevel == b.heroAreaLevel &&
+           a.heroAreaLevel < kHighestLevel;
+}
+
+bool hasMerge(const std::vector<heroAreaAttribute>& groups) {
+    for (size_t i = 0; i < groups.size(); ++i)
+        for (size_t j = i + 1; j < groups.size(); ++j)
+            if (canMerge(groups[i], groups[j])) return true;
+    return false;
+}
+
+bool matchesGroup(const heroArmyAttrib& row, const std::vector<heroAreaAttribute>& groups) {
+    heroAreaAttribute drawn{-1, row.heroType, row.level};
+    return std::any_of(groups.begin(), groups.end(),
+                       [&](const heroAreaAttribute& g) { return canMerge(g, drawn); });
+}
+
+}  // namespace
+
+// The last free area of a fully bought board with no merge left: whatever else is drawn
+// there would leave nothing to buy or merge ever again.
+bool idleHeroGameManager::drawMustMerge() const {
+    const gameSaveStatus& data = gameStutasData->gameData;
+    if (data.unlockedAreaNum < maxMergeAreaNum) return false;
+    int free = 0;
+    for (int n = 0; n < data.unlockedAreaNum; ++n) free += areaHasHunters(n) ? 0 : 1;
+    return free == 1 && !hasMerge(data.heroAreaList);
+}
+
 // A weighted draw among the first rows of every kind (levels 1 to 3 at most, fewer early on);
 // the first hunter a player buys is always the first kind's first row.
 heroArmyAttrib idleHeroGameManager::getNewHero() {
     const gameSaveStatus& data = gameStutasData->gameData;
     heroBuyRandomList.clear();
-    float total = 0.0f;
     size_t rows = size_t(std::clamp(data.gameLevel, 1, 3));
     for (const heroArmyConfig& kind : heroArmyConfigs)
-        for (size_t r = 0; r < rows && r < kind.armyAttribs.size(); ++r) {
-            heroBuyRandomList.push_back(kind.armyAttribs[r]);
-            total += kind.armyAttribs[r].showRate;
+        for (size_t r = 0; r < kind.armyAttribs.size(); ++r) {
+            const heroArmyAttrib& row = kind.armyAttribs[r];
+            bool later = row.drawFromLevel > 0 && data.gameLevel >= row.drawFromLevel;
+            if (r < rows || later) heroBuyRandomList.push_back(row);
         }
+    if (drawMustMerge()) keepMergingRows();
     if (heroBuyRandomList.empty()) return {};
+    float total = 0.0f;
+    for (const heroArmyAttrib& row : heroBuyRandomList) total += row.showRate;
     const heroArmyAttrib* chosen = nullptr;
     for (const heroArmyAttrib& row : heroBuyRandomList) {
         if (scene().random().range(0.0f, total) < row.showRate) {
@@ -171,6 +206,20 @@ heroArmyAttrib idleHeroGameManager::getNewHero() {
     if (data.heroLevel == 1 && !heroArmyConfigs.empty() && !heroArmyConfigs[0].armyAttribs.empty())
         return heroArmyConfigs[0].armyAttribs[0];
     return chosen ? *chosen : heroBuyRandomList.front();
+}
+
+// The draw narrowed to rows that merge with a group on the board; when none of the usual
+// rows does, the board's own groups' rows.
+void idleHeroGameManager::keepMergingRows() {
+    const std::vector<heroAreaAttribute>& groups = gameStutasData->gameData.heroAreaList;
+    std::vector<heroArmyAttrib> merging;
+    for (const heroArmyAttrib& row : heroBuyRandomList)
+        if (matchesGroup(row, groups)) merging.push_back(row);
+    if (merging.empty())
+        for (const heroArmyConfig& kind : heroArmyConfigs)
+            for (const heroArmyAttrib& row : kind.armyAttribs)
+                if (matchesGroup(row, groups)) merging.push_back(row);
+    if (!merging.empty()) heroBuyRandomList.swap(merging);
 }
 
 void idleHeroGameManager::addNewHero(heroArmyAttrib heroAttrib) {

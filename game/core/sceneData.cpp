@@ -150,7 +150,8 @@ M::enemyConfig readEnemy(node entry) {
     M::enemyConfig enemy;
     enemy.enemyType = ENEMY_TYPE(entry["enemyType"].name(kEnemyNames));
     enemy.spawnTimeDelay = entry["spawnTimeDelay"].number(0.0f);
-    enemy.isBoss = entry["isBoss"].flag();
+    // Most of a wave is no boss, and the tables ship in the web download.
+    enemy.isBoss = entry.has("isBoss") && entry["isBoss"].flag();
     return enemy;
 }
 
@@ -189,6 +190,8 @@ void readLevels(node levels, sceneData& out) {
     for (size_t i = 0, n = levels.list(1); i < n; ++i) {
         node subs = levels.at(i)["subLevelConfigs"];
         M::levelConfig level;
+        if (levels.at(i).value.contains("healthScale"))
+            level.healthScale = levels.at(i)["healthScale"].number(0.01f);
         for (size_t k = 0, m = subs.list(5); k < m; ++k)
             level.subLevelConfigs.push_back(readSubLevel(subs.at(k)));
         out.levelConfigs.push_back(std::move(level));
@@ -213,6 +216,8 @@ void readArmy(node army, sceneData& out) {
             if (attrib.level != int(l) + 1) row["level"].fail(engine::cat("must be ", l + 1));
             attrib.Atk = row["Atk"].number(0.0f);
             attrib.showRate = row["showRate"].number(0.0f);
+            if (row.value.contains("drawFromLevel"))
+                attrib.drawFromLevel = row["drawFromLevel"].whole(1);
             config.armyAttribs.push_back(attrib);
         }
         out.heroArmyConfigs.push_back(std::move(config));
@@ -339,6 +344,10 @@ void readLinks(node links, sceneData& out) {
 void readLeader(node leader, sceneData& out) {
     out.leader.spearAttack = leader["spearAttack"].number(0.0f);
     out.leader.headShotMultiplier = leader["headShotMultiplier"].number(1.0f);
+}
+
+void readFury(node fury, sceneData& out) {
+    out.furyArmyPowerMulti = fury["armyPowerMulti"].number(1.0f);
 }
 
 void readUpgrades(node upgrades, sceneData& out) {
@@ -478,6 +487,7 @@ sceneData readAll(node root) {
     readLinks(root["links"], out);
     readLeader(root["leader"], out);
     readUpgrades(root["upgrades"], out);
+    readFury(root["fury"], out);
     readRewards(root, out);
     readAds(root, out);
     readAnalytics(root, out);
@@ -540,6 +550,7 @@ void applySceneData(idleHeroGameManager& manager, const sceneData& data) {
     manager.coinBonusRate = data.coinBonusRate;
     manager.mainMenuCameraPos = data.mainMenuCameraPos;
     manager.links = data.links;
+    manager.furyArmyPowerMulti = data.furyArmyPowerMulti;
 }
 
 const char* enemyTypeName(ENEMY_TYPE type) {

@@ -92,6 +92,7 @@ struct sceneData {
     linkSettings links;
     leaderSetup leader;
     std::array<upgradeOffer, kUpgradeKinds> upgrades;  // index upgradeKind
+    float furyArmyPowerMulti = 1.0f;  // the army's throws in fury deal this many times as much
     std::vector<int> dailyRewardCoins;  // day 1 to 7 of the streak
     awayEarningsRules awayEarnings;
     adSettings ads;              // none given: no network in the rotation

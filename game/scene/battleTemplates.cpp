@@ -288,7 +288,7 @@ void buildAnimal(GameObject& o, const animalKind& kind) {
     agent.stoppingDistance = parts.snout * kind.scale;  // the snout, not the middle, meets the wall
     auto& animal = o.addComponent<idleHuntMonsterController>();
     animal.enemyType = kind.enemyType;
-    animal.startHealth = kind.startHealth;
+    animal.startHealth = animal.kindHealth = kind.startHealth;
     animal.baseDizzyTime = kind.baseDizzyTime;
     animal.boosCrown = parts.boosCrown;
     animal.dizzyEffect = parts.dizzyEffect;

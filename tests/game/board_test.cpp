@@ -386,7 +386,15 @@ TEST_F(board, TheFirstHunterBoughtIsAlwaysTheFirstRow) {
 TEST_F(board, TheDrawOffersTheFirstRowsByGameLevelInTheirWeights) {
     start();
     saved().heroLevel = 5;
-    for (auto [gameLevel, rows] : {std::pair{1, 1}, {2, 2}, {3, 3}, {9, 3}}) {
+    // Rows past the third join at their own game level: 4 at 12, 5 at 20 (no sword rows).
+    struct drawCase {
+        int gameLevel, rows;
+        size_t offered;
+    };
+    const size_t kinds = manager().heroArmyConfigs.size();
+    for (auto [gameLevel, rows, offered] :
+         {drawCase{1, 1, kinds}, {2, 2, 2 * kinds}, {3, 3, 3 * kinds}, {9, 3, 3 * kinds},
+          {12, 4, 3 * kinds + 3}, {20, 5, 3 * kinds + 6}}) {
         saved().gameLevel = gameLevel;
         std::map<std::pair<int, int>, int> drawn;  // (kind, level) -> times
         const int draws = 20000;
@@ -394,7 +402,7 @@ TEST_F(board, TheDrawOffersTheFirstRowsByGameLevelInTheirWeights) {
             game::heroArmyAttrib h = manager().getNewHero();
             ++drawn[{h.heroType, h.level}];
         }
-        EXPECT_EQ(manager().heroBuyRandomList.size(), size_t(rows) * manager().heroArmyConfigs.size());
+        EXPECT_EQ(manager().heroBuyRandomList.size(), offered) << gameLevel;
         float total = 0.0f;
         for (const game::heroArmyAttrib& row : manager().heroBuyRandomList) total += row.showRate;
         for (const game::heroArmyAttrib& row : manager().heroBuyRandomList) {
@@ -403,6 +411,53 @@ TEST_F(board, TheDrawOffersTheFirstRowsByGameLevelInTheirWeights) {
                 << "game level " << gameLevel << " kind " << row.heroType << " level " << row.level;
         }
         for (const auto& [key, times] : drawn) EXPECT_LE(key.second, rows) << gameLevel;
+    }
+}
+
+// A hunter that fills the last of all fifteen areas on a board where no two groups merge
+// would leave nothing to buy or merge ever again: that draw matches a group on the board.
+TEST_F(board, TheDrawNeverLocksAFullBoard) {
+    // Fourteen groups, no two alike: kinds 0 to 2 at levels 1 to 4, and two at level 5.
+    std::vector<heroAreaAttribute> distinct;
+    for (int kind = 0; kind < 3; ++kind)
+        for (int level = 1; level <= 4; ++level)
+            distinct.push_back({int(distinct.size()), kind, level});
+    distinct.push_back({12, 0, 5});
+    distinct.push_back({13, 1, 5});
+    std::vector<heroAreaAttribute> mergeLeft = distinct;
+    mergeLeft[1].heroAreaLevel = 1;  // kind 0 twice at level 1
+    std::vector<heroAreaAttribute> twoFree(distinct.begin(), distinct.end() - 1);
+    std::vector<heroAreaAttribute> allTop, fourAndTop;
+    for (int n = 0; n < 14; ++n) allTop.push_back({n, n % 3, 5});
+    for (int n = 0; n < 14; ++n) fourAndTop.push_back({n, n % 3, n < 3 ? 4 : 5});
+    struct drawCase {
+        const char* name;
+        std::vector<heroAreaAttribute> groups;
+        int unlocked, gameLevel;
+        bool mustMatch;  // every draw merges with a group below the highest level
+    };
+    for (const drawCase& c : std::vector<drawCase>{
+             {"locking draw", distinct, 15, 20, true},
+             {"locking draw before level-4 rows are offered", distinct, 15, 5, true},
+             {"only level-4 rows would merge, not offered yet", fourAndTop, 15, 5, true},
+             {"a merge is left", mergeLeft, 15, 20, false},
+             {"two areas free", twoFree, 15, 20, false},
+             {"an area left to buy", twoFree, 14, 20, false},
+             {"every group at the top", allTop, 15, 20, false}}) {
+        const std::vector<heroAreaAttribute>& groups = c.groups;
+        startWithBoard(groups, c.unlocked);
+        saved().heroLevel = 5;
+        saved().gameLevel = c.gameLevel;
+        bool allMatched = true;
+        for (int i = 0; i < 400; ++i) {
+            game::heroArmyAttrib h = manager().getNewHero();
+            ASSERT_GE(h.level, 1) << c.name;
+            bool matched = std::any_of(groups.begin(), groups.end(), [&](const heroAreaAttribute& g) {
+                return g.heroType == h.heroType && g.heroAreaLevel == h.level && g.heroAreaLevel < 5;
+            });
+            allMatched = allMatched && matched;
+        }
+        EXPECT_EQ(allMatched, c.mustMatch) << c.name;
     }
 }
 

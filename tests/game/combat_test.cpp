@@ -186,17 +186,25 @@ TEST_F(combat, AFlightWhoseAnimalLeftPlayFliesOnToTheAimedPoint) {
 }
 
 TEST_F(combat, ALevelThreeSpearmanCarriesAThirdOfItsRowTimesTheMultiplier) {
-    saved().heroAreaList = {{0, 0, 3}};
-    scene().applicationPause(true);
-    start();
-    flyToBattle();
-    manager().heroArmyConfigs[0].armyAttribs[2].Atk = 90.0f;
-    manager().currPowerMultiNum = 2.0f;
-    idleHuntMonsterController& target = animal();
-    idleHuntHeroController& hunter = firstHunter();
-    hunter.currHeroAtkMonster = &target.gameObject();
-    ASSERT_TRUE(runUntil([&] { return !manager().spearList.empty(); }, 3.0f));
-    EXPECT_FLOAT_EQ(manager().spearList.front()->getComponent<Bullets>()->attrib.currAttack, 60.0f);
+    // In fury the army's throws carry the fury multiplier on top.
+    for (bool fury : {false, true}) {
+        SCOPED_TRACE(fury ? "in fury" : "out of fury");
+        saved().heroAreaList = {{0, 0, 3}};
+        scene().applicationPause(true);
+        start();
+        flyToBattle();
+        manager().heroArmyConfigs[0].armyAttribs[2].Atk = 90.0f;
+        manager().currPowerMultiNum = 2.0f;
+        manager().furyArmyPowerMulti = 1.5f;
+        manager().isFuryStart = fury;
+        manager().currentFuryValue = manager().baseFuryMaxValue;  // a fury that has not drained
+        idleHuntMonsterController& target = animal();
+        idleHuntHeroController& hunter = firstHunter();
+        hunter.currHeroAtkMonster = &target.gameObject();
+        ASSERT_TRUE(runUntil([&] { return !manager().spearList.empty(); }, 3.0f));
+        EXPECT_FLOAT_EQ(manager().spearList.front()->getComponent<Bullets>()->attrib.currAttack,
+                        fury ? 90.0f : 60.0f);
+    }
 }
 
 TEST_F(combat, TheFlightRisesAHumpAndArrivesWhenTheLineIsCovered) {
@@ -250,6 +258,32 @@ TEST_F(combat, AHitSticksInThePartAndThePartsAnimalGoesIn5Seconds) {
     seconds(0.2f);
     EXPECT_FALSE(b.gameObject().activeInHierarchy());
     EXPECT_TRUE(manager().spearList.empty());
+}
+
+TEST_F(combat, APerfectShotsHitShowsTheBigNumberAndAMissesTheSmallOne) {
+    struct shotCase {
+        const char* name;
+        bool perfect;
+        const engine::Template* number;
+    };
+    const shotCase table[] = {{"perfect", true, manager().monsterDmgCriticalTxtEffect},
+                              {"miss", false, manager().monsterDmgNormalTxtEffect}};
+    for (const shotCase& c : table) {
+        SCOPED_TRACE(c.name);
+        idleHuntMonsterController& target = animal({0, 0, 10});
+        frames(1);
+        engine::Transform* body = nullptr;
+        for (engine::Transform* part : target.bodyHitPosList)
+            if (part->gameObject().compareTag("animalsBody")) body = part;
+        ASSERT_NE(body, nullptr);
+        Bullets& b = spear(body->position() + engine::Vec3(0, 0, -8));
+        b.speed = 20.0f;
+        b.startSpearFly(body->position(), 5.0f, body);
+        b.isPerfectShot = c.perfect;
+        int shown = pool().activeCount(*c.number);
+        ASSERT_TRUE(runUntil([&] { return b.isPitched; }, 2.0f));
+        EXPECT_EQ(pool().activeCount(*c.number), shown + 1);
+    }
 }
 
 TEST_F(combat, TheGroundAndOtherThingsDoNotStopAFlight) {

@@ -524,11 +524,11 @@ TEST_F(leader, UpgradePricesRiseToTheCapAndAnUnpayableCardIsGrey) {
         upgradeKind kind;
         int level, price;
     };
-    const priceCase table[] = {{upgradeKind::blood, 1, 200},   {upgradeKind::blood, 2, 320},
-                               {upgradeKind::blood, 10, 0},    {upgradeKind::spearNum, 1, 250},
-                               {upgradeKind::spearPower, 3, 817}, {upgradeKind::runSpeed, 8, 0}};
+    const priceCase table[] = {{upgradeKind::blood, 1, 200},   {upgradeKind::blood, 2, 250},
+                               {upgradeKind::blood, 20, 0},    {upgradeKind::spearNum, 1, 250},
+                               {upgradeKind::spearPower, 3, 469}, {upgradeKind::runSpeed, 20, 0}};
     for (const priceCase& c : table) EXPECT_EQ(shop.priceOf(c.kind, c.level), c.price) << c.level;
-    EXPECT_TRUE(shop.isCapped(upgradeKind::blood, 10));
+    EXPECT_TRUE(shop.isCapped(upgradeKind::blood, 20));
     saved().gameMoney = 250;
     ui().openShopMenu();
     EXPECT_FALSE(shop.buy(upgradeKind::spearPower)) << "300 is more than 250";
@@ -543,7 +543,7 @@ TEST_F(leader, UpgradePricesRiseToTheCapAndAnUnpayableCardIsGrey) {
     EXPECT_EQ(saved().gameMoney, 0);
     EXPECT_EQ(saved().spearNumLevel, 2);
     EXPECT_EQ(card(1, "/effect/txt")->gameObject().getComponent<engine::Label>()->text, "9 \u2192 10 spears");
-    saved().bloodLevel = 10;
+    saved().bloodLevel = 20;
     shop.refresh();
     EXPECT_EQ(card(0, "/buyButton/price")->gameObject().getComponent<engine::Label>()->text, "MAX");
     saved().gameMoney = 1000000;

@@ -216,6 +216,7 @@ TEST(scenario, LevelFiveWonPaysTheSlotsRewardOnce) {
     auto& wave = data.levelConfigs[4].subLevelConfigs[0];
     wave.enemyConfigs = {{game::ENEMY_TYPE::BOAR, 2.0f, false}};
     wave.bossEnemyConfigs.clear();
+    data.levelConfigs[4].healthScale = 1.0f;  // a boar as its kind has it
     wave.chaseEnemyConfigs.clear();
     playScripts({"result_level5_win.script"}, data);
 }

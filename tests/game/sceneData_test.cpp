@@ -20,11 +20,14 @@ std::string embeddedText() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-float waveHealth(const sceneData& d, const game::idleHeroGameManager::subLevelConfig& wave) {
+// The wave's health as the game spawns it: the kinds' health times the level's scale.
+float waveHealth(const sceneData& d, size_t level, size_t sub) {
+    const auto& wave = d.levelConfigs[level].subLevelConfigs[sub];
     float total = 0.0f;
     for (const auto* list : {&wave.enemyConfigs, &wave.bossEnemyConfigs})
         for (const auto& e : *list)
-            total += d.animals[size_t(e.enemyType)].startHealth * (e.isBoss ? 2.0f : 1.0f);
+            total += d.animals[size_t(e.enemyType)].startHealth * d.levelConfigs[level].healthScale *
+                     (e.isBoss ? 2.0f : 1.0f);
     return total;
 }
 
@@ -51,9 +54,9 @@ TEST(sceneDataContent, BuiltInDataMakesAGame) {
         EXPECT_GE(bosses, 1) << "level " << l + 1 << " ends with a boss";
         EXPECT_LT(bosses, 100) << "bosses come only at the fifth sub-level";
         for (size_t s = 1; s < 4; ++s)
-            EXPECT_GE(waveHealth(d, subs[s]), waveHealth(d, subs[s - 1])) << l + 1 << "-" << s + 1;
-        EXPECT_GE(waveHealth(d, subs[0]), previousOpening) << "level " << l + 1;
-        previousOpening = waveHealth(d, subs[0]);
+            EXPECT_GE(waveHealth(d, l, s), waveHealth(d, l, s - 1)) << l + 1 << "-" << s + 1;
+        EXPECT_GE(waveHealth(d, l, 0), previousOpening) << "level " << l + 1;
+        previousOpening = waveHealth(d, l, 0);
     }
     ASSERT_EQ(d.heroArmyConfigs.size(), 4u);
     for (const auto& kind : d.heroArmyConfigs) {
@@ -123,6 +126,14 @@ TEST(sceneDataRefusal, NamesTheField) {
         {"/links/storePage", "javascript:alert(1)",
          "data.links.storePage must be an http or https address"},
         {"/links/appId", nullptr, "data.links.appId is missing"},
+        {"/heroArmyConfigs/0/armyAttribs/3/drawFromLevel", 0,
+         "data.heroArmyConfigs[0].armyAttribs[3].drawFromLevel must be at least 1"},
+        {"/heroArmyConfigs/0/armyAttribs/3/drawFromLevel", 2.5,
+         "data.heroArmyConfigs[0].armyAttribs[3].drawFromLevel must be a whole number"},
+        {"/levelConfigs/2/healthScale", 0, "data.levelConfigs[2].healthScale must be at least 0.01"},
+        {"/levelConfigs/2/healthScale", "big", "data.levelConfigs[2].healthScale must be a number"},
+        {"/fury/armyPowerMulti", 0.5, "data.fury.armyPowerMulti must be at least 1"},
+        {"/fury", nullptr, "data.fury is missing"},
         {"/analytics/collector", "file:///tmp/events",
          "data.analytics.collector must be empty or an http or https address"},
         {"/analytics/batchSize", 0, "data.analytics.batchSize must be at least 1"},
@@ -177,6 +188,21 @@ TEST(sceneDataContent, ChasersComeFromTheSecondLevelOn) {
         else
             EXPECT_GT(chasers, 0u) << "level " << l + 1;
     }
+}
+
+// An animal entry says isBoss only when it is one; files that say false everywhere still load.
+TEST(sceneDataContent, AnAnimalIsNoBossUnlessItSaysSo) {
+    json data = json::parse(embeddedText());
+    json& wave = data["levelConfigs"][0]["subLevelConfigs"][0]["enemyConfigs"];
+    wave[0].erase("isBoss");
+    wave[1]["isBoss"] = false;
+    wave[2]["isBoss"] = true;
+    game::sceneDataResult result = game::parseSceneData(data.dump());
+    ASSERT_TRUE(result.data.has_value()) << result.error;
+    const auto& read = result.data->levelConfigs[0].subLevelConfigs[0].enemyConfigs;
+    EXPECT_FALSE(read[0].isBoss);
+    EXPECT_FALSE(read[1].isBoss);
+    EXPECT_TRUE(read[2].isBoss);
 }
 
 // A file from before the chasing animals loads, with none of them.

@@ -102,6 +102,20 @@ TEST_F(waves, BossesAreMarkedByTheirOwnFlagInEitherList) {
     }
 }
 
+TEST_F(waves, ALevelsHealthScaleMultipliesItsAnimalsAndTheirBarsStartFull) {
+    const game::animalKind& bear = data.animals[size_t(ENEMY_TYPE::BEAR)];
+    data.levelConfigs[0].healthScale = 2.5f;
+    setFirstWave({{ENEMY_TYPE::BEAR, 0.5f, false}, {ENEMY_TYPE::BEAR, 0.5f, true}});
+    start();
+    flyToBattle();
+    seconds(0.6f);
+    ASSERT_EQ(animals().size(), 2u);
+    for (idleHuntMonsterController* animal : animals()) {
+        EXPECT_FLOAT_EQ(animal->startHealth, bear.startHealth * 2.5f);
+        EXPECT_FLOAT_EQ(animal->currentHealth, bear.startHealth * 2.5f * (animal->isBoss ? 2.0f : 1.0f));
+    }
+}
+
 TEST_F(waves, ABossBackFromThePoolIsAnOrdinaryAnimal) {
     setFirstWave({{ENEMY_TYPE::TIGER, 0.5f, true}});
     start();

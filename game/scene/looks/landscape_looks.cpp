@@ -72,6 +72,38 @@ engine::Atmosphere air(uint32_t top, uint32_t horizon, uint32_t fog, float fogSt
     return a;
 }
 
+constexpr int kVariants = 10;  // of each landscape kind
+
+// Snow on the ground and the tops, dark evergreens, cold light.
+void winter(landscapeStyle& s) {
+    s.snow = true;
+    s.primary = plant::pine;
+    s.secondary = plant::round;
+    s.grass = hex(0xE4ECF0);
+    s.grassAlt = hex(0xD5E0E6);
+    s.field = hex(0xEDF2F5);
+    s.lane = hex(0xC3CDD5);
+    s.camp = hex(0xBAC3CA);
+    s.leaf = hex(0x1F5E45);
+    s.leafAlt = hex(0x2A6E50);
+    s.rock = hex(0x8F9AA5);
+    s.flowers = 0;
+    s.tufts = 40;
+    s.ferns = 0;
+    s.mounds = 0;
+    s.dunes = false;
+    s.air = air(0x7FA6D6, 0xE8F0F8, 0xE6EEF6, 50.0f, 170.0f, 0xB4C4D8, 0x8A96A2);
+    s.sun = hex(0xF4F8FF);
+    s.sunEuler = {30.0f, 160.0f, 0.0f};
+}
+
+// An evening sky: the sun low and orange, long warm haze.
+void dusk(landscapeStyle& s) {
+    s.air = air(0x3A3F7A, 0xF5A66B, 0xE8A070, 45.0f, 150.0f, 0x9A7C8C, 0x5A4636);
+    s.sun = hex(0xFFB070);
+    s.sunEuler = {16.0f, 150.0f, 0.0f};
+}
+
 landscapeStyle forest(int variant) {
     landscapeStyle s;
     s.grass = hex(0x7CC046);
@@ -88,7 +120,7 @@ landscapeStyle forest(int variant) {
     s.air = air(0x3E8EDE, 0xBDE4F7, 0xC9E8F2, 55.0f, 170.0f, 0x8FA9C8, 0x5A6B3A);
     s.sun = hex(0xFFF0D2);
     s.hills = 5.0f;
-    switch (variant % 4) {
+    switch (variant % kVariants) {
         case 1:  // birch glade: light trunks, bright grass, soft haze
             s.primary = plant::birch;
             s.secondaryShare = 0.3f;
@@ -122,6 +154,69 @@ landscapeStyle forest(int variant) {
             s.sunEuler = {60.0f, 175.0f, 0.0f};
             s.flowers = 30;
             break;
+        case 4:  // autumn wood: orange and red crowns over faded grass
+            s.primary = plant::round;
+            s.secondary = plant::birch;
+            s.secondaryShare = 0.35f;
+            s.leaf = hex(0xD9822B);
+            s.leafAlt = hex(0xC4532A);
+            s.grass = hex(0x9DB44E);
+            s.grassAlt = hex(0x8EA445);
+            s.field = hex(0xAFC05E);
+            s.flowerA = hex(0xF2A33A);
+            s.flowerB = hex(0xE0603A);
+            s.air = air(0x5A8FCC, 0xF1DDB8, 0xEBD7B4, 50.0f, 160.0f, 0xA99E92, 0x6E5A36);
+            s.sun = hex(0xFFE2B8);
+            s.sunEuler = {38.0f, 150.0f, 0.0f};
+            break;
+        case 5:  // snowy pines: white ground, dark pines, cold air
+            winter(s);
+            s.trees = 200;
+            break;
+        case 6:  // misty marsh: a slow river, ferns and near grey fog
+            s.river = true;
+            s.secondary = plant::birch;
+            s.grass = hex(0x6E9A4A);
+            s.grassAlt = hex(0x5F8A40);
+            s.field = hex(0x7FA857);
+            s.leaf = hex(0x3F7040);
+            s.leafAlt = hex(0x55864A);
+            s.ferns = 120;
+            s.flowers = 20;
+            s.air = air(0x6F8FA8, 0xC8D6D2, 0xC2CFCB, 30.0f, 115.0f, 0x8E9EA6, 0x4C5A3A);
+            s.sunEuler = {62.0f, 180.0f, 0.0f};
+            break;
+        case 7:  // blossom vale: pink and white crowns, bright meadow
+            s.primary = plant::round;
+            s.secondary = plant::birch;
+            s.leaf = hex(0xF2A0C4);
+            s.leafAlt = hex(0xFBE3EE);
+            s.grass = hex(0x8CCB55);
+            s.grassAlt = hex(0x7BBB4B);
+            s.field = hex(0x9DD463);
+            s.flowerA = hex(0xFF8CC0);
+            s.flowerB = hex(0xFFFFFF);
+            s.flowers = 180;
+            s.trees = 130;
+            s.air = air(0x5AA4EA, 0xF5E2EC, 0xEEDFE8, 55.0f, 170.0f, 0xA8B0CC, 0x687A45);
+            break;
+        case 8:  // dusk wood: the sun low and orange behind dark pines
+            dusk(s);
+            s.leaf = hex(0x1F5A3E);
+            s.leafAlt = hex(0x2C6A44);
+            s.grass = hex(0x5E8E40);
+            s.grassAlt = hex(0x50803A);
+            s.field = hex(0x6E9A48);
+            break;
+        case 9:  // frozen lake: snow, birches and an iced river
+            winter(s);
+            s.river = true;
+            s.primary = plant::birch;
+            s.secondary = plant::pine;
+            s.secondaryShare = 0.4f;
+            s.leaf = hex(0xC9D6A0);
+            s.leafAlt = hex(0xE0E6C8);
+            break;
         default:  // pine edge
             break;
     }
@@ -152,7 +247,7 @@ landscapeStyle hills(int variant) {
     s.bushes = 70;
     s.flowers = 120;
     s.wall = wallKind::stone;
-    switch (variant % 4) {
+    switch (variant % kVariants) {
         case 1:  // stone ridge: boulders everywhere, cooler grass
             s.grass = hex(0x9DBA68);
             s.grassAlt = hex(0x8AA95C);
@@ -184,6 +279,65 @@ landscapeStyle hills(int variant) {
             s.trees = 110;
             s.air = air(0x2F7FE0, 0xE3F1FF, 0xE6F2FD, 70.0f, 210.0f, 0xA8C2E2, 0x6F7766);
             s.sunEuler = {55.0f, 165.0f, 0.0f};
+            break;
+        case 4:  // golden hills: ripe grass and autumn copses
+            s.grass = hex(0xD4BE5A);
+            s.grassAlt = hex(0xC6AE50);
+            s.field = hex(0xDCC86C);
+            s.leaf = hex(0xC47A2C);
+            s.leafAlt = hex(0xA8622A);
+            s.flowerA = hex(0xF4D35E);
+            s.flowers = 40;
+            s.air = air(0x4F8FD8, 0xF2E2BC, 0xEEDDBA, 60.0f, 180.0f, 0xAFA592, 0x7A6A40);
+            s.sun = hex(0xFFE6B8);
+            s.sunEuler = {40.0f, 140.0f, 0.0f};
+            break;
+        case 5:  // lake hills: a river below green slopes
+            s.river = true;
+            s.grass = hex(0x86C45A);
+            s.grassAlt = hex(0x76B450);
+            s.field = hex(0x98CF68);
+            s.rocks = 60;
+            s.trees = 90;
+            s.air = air(0x3A96E6, 0xD6EEF6, 0xD4EAF2, 60.0f, 185.0f, 0x98B8D4, 0x5E7446);
+            break;
+        case 6:  // snowfield: white slopes, a few pines
+            winter(s);
+            s.hills = 20.0f;
+            s.trees = 50;
+            s.rocks = 70;
+            s.wall = wallKind::stone;
+            break;
+        case 7:  // green terraces: low rolling hills thick with bushes
+            s.hills = 10.0f;
+            s.grass = hex(0x6CC24A);
+            s.grassAlt = hex(0x5CB241);
+            s.field = hex(0x7ECD58);
+            s.bushes = 140;
+            s.flowerA = hex(0xFFFFFF);
+            s.flowerB = hex(0xFFE066);
+            s.flowers = 90;
+            s.air = air(0x3C9CEA, 0xD4F0F4, 0xD0EDF0, 65.0f, 190.0f, 0x92BAD0, 0x5A7A40);
+            s.sunEuler = {52.0f, 210.0f, 0.0f};
+            break;
+        case 8:  // dusk ridge: boulders against an evening sky
+            dusk(s);
+            s.rocks = 150;
+            s.trees = 45;
+            s.grass = hex(0x8FA05A);
+            s.grassAlt = hex(0x809050);
+            s.field = hex(0x9FAE66);
+            break;
+        case 9:  // glacier pass: ice-blue snow, bare rock, high peaks
+            winter(s);
+            s.hills = 28.0f;
+            s.rocks = 170;
+            s.trees = 30;
+            s.rock = hex(0x7E8C9A);
+            s.grass = hex(0xD8E6F0);
+            s.grassAlt = hex(0xC8DAE8);
+            s.field = hex(0xE2EDF5);
+            s.wall = wallKind::stone;
             break;
         default:  // windy downs
             break;
@@ -219,7 +373,7 @@ landscapeStyle savanna(int variant) {
     s.wall = wallKind::thorn;
     s.huts = true;
     s.sunEuler = {48.0f, 150.0f, 0.0f};
-    switch (variant % 4) {
+    switch (variant % kVariants) {
         case 1:  // acacia plain: more trees, greener grass
             s.trees = 95;
             s.grass = hex(0xD1C36A);
@@ -255,6 +409,80 @@ landscapeStyle savanna(int variant) {
             s.flowers = 60;
             s.mounds = 4;
             s.air = air(0x3F98E0, 0xE4EDD0, 0xE1EACD, 60.0f, 185.0f, 0xA6BFC8, 0x6F7447);
+            break;
+        case 4:  // salt flat: white crust, hardly a plant
+            s.grass = hex(0xEDE6D6);
+            s.grassAlt = hex(0xE2D9C6);
+            s.field = hex(0xF4EFE4);
+            s.lane = hex(0xD8CBB0);
+            s.camp = hex(0xD2C4A6);
+            s.rock = hex(0xB8AFA0);
+            s.trees = 10;
+            s.bushes = 25;
+            s.tufts = 60;
+            s.mounds = 0;
+            s.air = air(0x3F9BE6, 0xF4F0E6, 0xF2EEE4, 70.0f, 200.0f, 0xB8BCC6, 0x9A9078);
+            s.sun = hex(0xFFF4E0);
+            break;
+        case 5:  // oasis: a river with green banks and thick bushes
+            s.river = true;
+            s.grass = hex(0xC9CF74);
+            s.grassAlt = hex(0xB8C068);
+            s.field = hex(0xD6D684);
+            s.secondaryShare = 0.4f;
+            s.trees = 75;
+            s.bushes = 130;
+            s.flowers = 40;
+            s.air = air(0x45A0E4, 0xF2E8C4, 0xEFE4C0, 60.0f, 185.0f, 0xAEBBC0, 0x787A46);
+            break;
+        case 6:  // rocky canyon: red rock heaped high around the field
+            s.hills = 14.0f;
+            s.rocks = 230;
+            s.trees = 12;
+            s.bushes = 30;
+            s.grass = hex(0xC98A58);
+            s.grassAlt = hex(0xBC7C4E);
+            s.field = hex(0xD89B66);
+            s.lane = hex(0xB06A40);
+            s.rock = hex(0xA0583E);
+            s.mounds = 0;
+            s.air = air(0x4A96D6, 0xF2CCA4, 0xEDC49C, 55.0f, 170.0f, 0xC0A4A0, 0x8A5438);
+            s.sunEuler = {44.0f, 210.0f, 0.0f};
+            break;
+        case 7:  // dusk savanna: acacias black against the setting sun
+            dusk(s);
+            s.grass = hex(0xD2A060);
+            s.grassAlt = hex(0xC49254);
+            s.field = hex(0xDCAE6E);
+            s.leaf = hex(0x4E6A30);
+            s.leafAlt = hex(0x5E7A36);
+            break;
+        case 8:  // green rains: the plain green after the rains
+            s.grass = hex(0x9DC25A);
+            s.grassAlt = hex(0x8DB450);
+            s.field = hex(0xAFCB6A);
+            s.trees = 110;
+            s.bushes = 100;
+            s.flowers = 90;
+            s.flowerA = hex(0xFFE066);
+            s.air = air(0x4C98DA, 0xDCEBD6, 0xD8E6D2, 55.0f, 175.0f, 0xA2B8C4, 0x627640);
+            break;
+        case 9:  // ash plain: grey volcanic ground under a hazy sky
+            s.grass = hex(0x8C8478);
+            s.grassAlt = hex(0x7A7268);
+            s.field = hex(0x9A9286);
+            s.lane = hex(0x6E665C);
+            s.camp = hex(0x857B6E);
+            s.rock = hex(0x4E4A48);
+            s.leaf = hex(0x5E6A3A);
+            s.rocks = 130;
+            s.trees = 14;
+            s.tufts = 80;
+            s.mounds = 0;
+            s.hills = 9.0f;
+            s.air = air(0x6A7E96, 0xD8C4AE, 0xCDB9A4, 45.0f, 150.0f, 0xA09C9C, 0x5E5448);
+            s.sun = hex(0xFFD0A0);
+            s.sunEuler = {34.0f, 170.0f, 0.0f};
             break;
         default:  // dry savanna
             break;
