@@ -383,7 +383,7 @@ struct UiDrawList {
 class Font {
 public:
     static constexpr int atlasSize = 512;         // pixels square
-    static constexpr float glyphPixels = 44.0f;   // em size the glyphs are rasterised at
+    static constexpr float glyphPixels = 32.0f;   // em size the glyphs are rasterised at
     static constexpr float distanceRange = 6.0f;  // atlas pixels from edge to the 0 or 1 value
 
     struct Glyph {
