@@ -50,6 +50,7 @@ struct WebGame {
     std::optional<game::sceneDataResult> data;
     std::unique_ptr<app::PageDriver> driver;
     bool savesRead = false;
+    engine::MeshRef madeAhead;  // made by the last step, uploaded by the next
     size_t nextStep = 0;
     const StartupStep* running = nullptr;  // the step whose first run began at stepBegan
     double stepBegan = 0.0;                // ms, page clock
@@ -224,10 +225,18 @@ bool startScene() {
     return true;
 }
 
-// The shown landscape's meshes, which its first drawn frame would make otherwise.
+// The shown landscape's meshes, which its first drawn frame would make and upload otherwise:
+// each made in a task and uploaded in the next, so no task holds the page for all of them.
 bool makeMeshes() {
-    engine::makeMeshesAhead(web->run.session->scene());
-    return true;
+    if (web->madeAhead) {
+        engine::webUploadMeshAhead(web->madeAhead);
+        web->madeAhead = nullptr;
+    } else {
+        web->madeAhead = engine::makeNextMeshAhead(web->run.session->scene());
+        if (!web->madeAhead) return true;
+    }
+    scheduleStep();
+    return false;
 }
 
 // The canvas comes early: the browser readies its graphics and builds the shaders in its GPU

@@ -286,14 +286,17 @@ void collectFrame(Scene& scene, Vec2 screen, FrameData& out) {
     gather(scene, g);
 }
 
-void makeMeshesAhead(Scene& scene) {
+MeshRef makeNextMeshAhead(Scene& scene) {
     const RenderList* list = scene.findSystem<RenderList>();
-    if (!list) return;
+    if (!list) return nullptr;
     for (Renderer* r : list->renderers()) {
         if (r->kind() != Renderer::Kind::Mesh) continue;
         auto& m = static_cast<MeshRenderer&>(*r);
-        if (!m.mesh && m.makeMesh) m.mesh = m.makeMesh();
+        if (m.mesh || !m.makeMesh) continue;
+        m.mesh = m.makeMesh();
+        return m.mesh;
     }
+    return nullptr;
 }
 
 }  // namespace engine

@@ -505,8 +505,8 @@ struct FrameData {
 void collectCamera(Scene& scene, const Camera& camera, Vec2 screen, FrameData& out);
 // The same for the main camera; with none, only the light and environment.
 void collectFrame(Scene& scene, Vec2 screen, FrameData& out);
-// Makes now the meshes that enabled renderers would make when first drawn, so a start-up can
-// give them a step of their own rather than leave them to its first frame.
-void makeMeshesAhead(Scene& scene);
+// Makes now one mesh that a renderer would make when first drawn, so a start-up can give each
+// a step of its own rather than leave them all to its first frame; null when none is left.
+MeshRef makeNextMeshAhead(Scene& scene);
 
 }  // namespace engine

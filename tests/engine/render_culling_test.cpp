@@ -193,7 +193,8 @@ TEST_F(CullingTest, AMeshMadeWhenFirstDrawnIsMadeByTheFirstCameraThatDrawsIt) {
     EXPECT_EQ(made, 1);
 
     renderer.mesh = nullptr;  // made ahead of a draw, as a start-up step does
-    makeMeshesAhead(scene);
+    EXPECT_EQ(makeNextMeshAhead(scene), renderer.mesh);
+    EXPECT_EQ(makeNextMeshAhead(scene), nullptr) << "each mesh is made once";
     EXPECT_EQ(made, 2);
     EXPECT_EQ(collect(*main).opaque.size(), 1u);
     EXPECT_EQ(made, 2);

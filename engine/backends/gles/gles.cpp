@@ -1065,6 +1065,13 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     if (s.frame % 60 == 0) s.evictUnused();
 }
 
+void GlesRenderer::uploadAhead(const MeshRef& mesh) {
+    DrawItem item;
+    item.mesh = mesh.get();
+    item.keep = mesh;
+    state_->level(state_->cached(item), 0);
+}
+
 void GlesRenderer::present(glm::ivec2 windowSize) {
     const Target& t = state_->target;
     if (!t.fbo) return;

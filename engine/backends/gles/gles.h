@@ -8,6 +8,7 @@
 
 #include "engine/backends/platform.h"
 #include "engine/core/math.h"
+#include "engine/render/render.h"
 
 namespace engine {
 
@@ -42,6 +43,9 @@ public:
     // and those over the interface, into an offscreen target of `size` pixels (made or
     // resized here), ready to be read back or shown.
     void render(Scene& scene, glm::ivec2 size);
+    // Gives the GPU its copy of `mesh` now, as the first frame to draw it would, so a start-up
+    // can spread that work over tasks of its own.
+    void uploadAhead(const MeshRef& mesh);
     // Copies the last frame onto the window's framebuffer of `windowSize` pixels, scaled.
     void present(glm::ivec2 windowSize);
     // Pixels of the last frame, RGBA, top row first.

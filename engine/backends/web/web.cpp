@@ -229,6 +229,10 @@ void webPrepareFrame() {
     web.renderer.prepare(framebufferSize());
 }
 
+void webUploadMeshAhead(const MeshRef& mesh) {
+    web.renderer.uploadAhead(mesh);
+}
+
 bool webContextLost() {
     return web.context > 0 && emscripten_is_webgl_context_lost(web.context);
 }

@@ -3,6 +3,8 @@
 // start-up, which runs in steps between the page's tasks: each of these may wait for the
 // browser's GPU process, so each gets a task of its own. Call them after initPlatform.
 
+#include "engine/render/render.h"
+
 namespace engine {
 
 // Whether the renderer's shaders are built, asked without waiting where the browser can tell.
@@ -14,6 +16,8 @@ bool webShadersUsable();
 bool webFrameMade();
 // Makes the offscreen target at the canvas's size, ahead of the first frame.
 void webPrepareFrame();
+// Gives the GPU its copy of a mesh made ahead (makeNextMeshAhead), ahead of the first frame.
+void webUploadMeshAhead(const MeshRef& mesh);
 // Whether the browser took the WebGL context away (its GPU process went); it does not come back.
 bool webContextLost();
 

@@ -955,20 +955,41 @@ Mesh wall(const landscapeStyle& s) {
 
 // [SECTION] dressing --------------------------------------------------------------------------
 
+// A landscape's meshes, each made when first asked for, so a start-up can make them in turns.
+// The scenery draws on from where the ground left the random numbers.
 struct landscapeMeshes {
+    landscapeStyle style;
+    lookRandom rnd;
     engine::MeshRef ground, scenery, camp, wall;
+
+    landscapeMeshes(SCENE_TYPE type, int variant)
+        : style(styleFor(type, variant)), rnd(uint32_t((int(type) * 100 + variant) * 7919 + 13)) {}
+
+    engine::MeshRef groundMesh() {
+        if (!ground) ground = engine::share(game::ground(style, rnd));
+        return ground;
+    }
+    engine::MeshRef sceneryMesh() {
+        groundMesh();
+        if (!scenery) scenery = engine::share(game::scenery(style, rnd));
+        return scenery;
+    }
+    engine::MeshRef campMesh() {
+        if (!camp) camp = engine::share(game::camp(style));
+        return camp;
+    }
+    engine::MeshRef wallMesh() {
+        if (!wall) wall = engine::share(game::wall(style));
+        return wall;
+    }
 };
 
-const landscapeMeshes& meshesFor(SCENE_TYPE type, int variant) {
+landscapeMeshes& meshesFor(SCENE_TYPE type, int variant) {
     static std::map<int, landscapeMeshes> made;
     int key = int(type) * 100 + variant;
     auto it = made.find(key);
-    if (it != made.end()) return it->second;
-    landscapeStyle style = styleFor(type, variant);
-    lookRandom rnd(uint32_t(key * 7919 + 13));
-    landscapeMeshes meshes{engine::share(ground(style, rnd)), engine::share(scenery(style, rnd)),
-                           engine::share(camp(style)), engine::share(wall(style))};
-    return made.emplace(key, std::move(meshes)).first->second;
+    if (it == made.end()) it = made.try_emplace(key, type, variant).first;
+    return it->second;
 }
 
 // A renderer whose mesh is made when it is first drawn: a landscape takes a good part of a
@@ -1010,12 +1031,13 @@ void dressLandscape(GameObject& landscape, SCENE_TYPE type, int index) {
     light.color = style.sun;
     light.intensity = 0.7f;
 
-    meshHolder(landscape, "ground", [type, index] { return meshesFor(type, index).ground; });
-    meshHolder(landscape, "scenery", [type, index] { return meshesFor(type, index).scenery; });
-    meshHolder(landscape, "camp", [type, index] { return meshesFor(type, index).camp; });
+    meshHolder(landscape, "ground", [type, index] { return meshesFor(type, index).groundMesh(); });
+    meshHolder(landscape, "scenery",
+               [type, index] { return meshesFor(type, index).sceneryMesh(); });
+    meshHolder(landscape, "camp", [type, index] { return meshesFor(type, index).campMesh(); });
     engine::Transform* wallBuilding = landscape.transform().find("wallBuilding");
     meshHolder(wallBuilding ? wallBuilding->gameObject() : landscape, "wall",
-               [type, index] { return meshesFor(type, index).wall; });
+               [type, index] { return meshesFor(type, index).wallMesh(); });
     campfire(landscape);
 }
 
