@@ -30,11 +30,11 @@ void aimPointController::start() {
 }
 
 engine::Vec2 aimPointController::markerPosition() const {
-    return engine::placeUi(gameObject(), screenSize(scene())).screenCenter();
+    return placement_.place(gameObject(), screenSize(scene())).screenCenter();
 }
 
 void aimPointController::moveMarkerTo(engine::Vec2 pixel) {
-    engine::UiPlacement at = engine::placeUi(gameObject(), screenSize(scene()));
+    engine::UiPlacement at = placement_.place(gameObject(), screenSize(scene()));
     engine::Vec2 by = pixel - at.screenCenter();
     float perUnitX = glm::length(at.axisX), perUnitY = glm::length(at.axisY);
     if (perUnitX <= 0.0f || perUnitY <= 0.0f) return;

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/render.h"
 #include "engine/schedule/behaviour.h"
+#include "engine/ui/placement_cache.h"
 
 namespace game {
 
@@ -28,6 +29,9 @@ public:
     // What the marker's ray can meet: the scene's animal parts, ground and walls (the
     // animals' outer boxes, which hold their parts, are left out).
     uint32_t aimLayers = 0xFFFFFFFFu;
+
+private:
+    mutable engine::UiPlacementCache placement_;  // asked every frame; a still marker keeps it
 };
 
 }  // namespace game
