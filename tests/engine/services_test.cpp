@@ -255,7 +255,7 @@ TEST(eventLine, MatchesTheJsonWritersLineByteForByte) {
         {"twice", {{"b", 1}, {"a", 2}, {"b", -3}, {"a", 2147483647}}},  // the last one wins
         {"", {{"", -2147483647 - 1}}},
         {"quote \" back \\ slash / and \b\f\n\r\t", {{"tab\there", 0}}},
-        {std::string("controls \x01\x1f\x7f and a nul \0 inside", 33), {}},
+        {std::string("controls \x01\x1f\x7f and a nul ") + '\0' + " inside", {}},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\x97", {{"\xc3\xa9t\xc3\xa9", 7}}},
     };
     std::string line = "left over from the last event";
