@@ -42,6 +42,30 @@ void aimPointController::moveMarkerTo(engine::Vec2 pixel) {
     transform().setLocalPosition({local.x + by.x / perUnitX, local.y + by.y / perUnitY, 0.0f});
 }
 
+bool aimPointController::sameSight(const sight& a, const sight& b) {
+    return a.camera == b.camera && a.cameraStamp == b.cameraStamp && a.fieldOfView == b.fieldOfView &&
+           a.nearClip == b.nearClip && a.farClip == b.farClip && a.viewport.origin == b.viewport.origin &&
+           a.viewport.size == b.viewport.size && a.screen == b.screen && a.marker == b.marker;
+}
+
+std::optional<engine::RaycastHit> aimPointController::look(engine::Camera& camera, engine::Vec2 marker) {
+    sight now{&camera, camera.transform().worldStamp(), camera.fieldOfView, camera.nearClip,
+              camera.farClip, camera.viewport, screenSize(scene()), marker};
+    if (!sameSight(now, sight_)) {
+        sight_ = now;
+        ray = camera.screenPointToRay(marker);
+        cast_ = false;
+    }
+    engine::Physics& physics = scene().system<engine::Physics>();
+    if (!cast_ || castVersion_ != physics.castVersion() || castLayers_ != aimLayers) {
+        lastHit_ = physics.raycast(ray.origin, ray.direction, engine::kInfinity, aimLayers);
+        cast_ = true;
+        castVersion_ = physics.castVersion();
+        castLayers_ = aimLayers;
+    }
+    return lastHit_;
+}
+
 void aimPointController::update() {
     idleHeroGameManager* m = idleHeroGameManager::Instance;
     heroController* leader = m ? m->currHero : nullptr;
@@ -49,9 +73,7 @@ void aimPointController::update() {
     auto* image = gameObject().getComponent<engine::Image>();
     engine::Vec2 marker = markerPosition();
     if (camera) {
-        ray = camera->screenPointToRay(marker);
-        std::optional<engine::RaycastHit> hit = scene().system<engine::Physics>().raycast(
-            ray.origin, ray.direction, engine::kInfinity, aimLayers);
+        std::optional<engine::RaycastHit> hit = look(*camera, marker);
         isHit = hit.has_value();
         if (image) image->color = kWhite;
         if (hit && leader) {
