@@ -18,8 +18,10 @@ const char* levelName(LogLevel level) {
 
 void setLogLevel(LogLevel level) { minimumLevel = level; }
 
+bool logShows(LogLevel level) { return level >= minimumLevel; }
+
 void logLine(LogLevel level, std::string_view tag, std::string_view message) {
-    if (level < minimumLevel) return;
+    if (!logShows(level)) return;
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), int(tag.size()), tag.data(),
                  int(message.size()), message.data());
 }
