@@ -34,8 +34,10 @@ void appendNumber(std::string& out, double value) {
     out.append(text, size_t(std::snprintf(text, sizeof text, "%g", value)));
 }
 
+bool logShows(LogLevel level) { return level >= minimumLevel; }
+
 void logLine(LogLevel level, std::string_view tag, std::string_view message) {
-    if (level < minimumLevel) return;
+    if (!logShows(level)) return;
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), int(tag.size()), tag.data(),
                  int(message.size()), message.data());
 }

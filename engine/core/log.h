@@ -13,6 +13,8 @@ enum class LogLevel { Debug, Info, Warning, Error };
 void logLine(LogLevel level, std::string_view tag, std::string_view message);
 // Hides lines below `level`; tests keep their output quiet with Warning.
 void setLogLevel(LogLevel level);
+// Whether lines of `level` are written: a hidden line is not even put together.
+bool logShows(LogLevel level);
 
 // Numbers as a stream writes them by default (floating ones "%g"), without a stream: the
 // web build carries no stream library.
@@ -55,19 +57,19 @@ std::string cat(const Args&... args) {
 
 template <class... Args>
 void logDebug(std::string_view tag, const Args&... args) {
-    logLine(LogLevel::Debug, tag, cat(args...));
+    if (logShows(LogLevel::Debug)) logLine(LogLevel::Debug, tag, cat(args...));
 }
 template <class... Args>
 void logInfo(std::string_view tag, const Args&... args) {
-    logLine(LogLevel::Info, tag, cat(args...));
+    if (logShows(LogLevel::Info)) logLine(LogLevel::Info, tag, cat(args...));
 }
 template <class... Args>
 void logWarning(std::string_view tag, const Args&... args) {
-    logLine(LogLevel::Warning, tag, cat(args...));
+    if (logShows(LogLevel::Warning)) logLine(LogLevel::Warning, tag, cat(args...));
 }
 template <class... Args>
 void logError(std::string_view tag, const Args&... args) {
-    logLine(LogLevel::Error, tag, cat(args...));
+    if (logShows(LogLevel::Error)) logLine(LogLevel::Error, tag, cat(args...));
 }
 
 }  // namespace engine

@@ -11,15 +11,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/system.h"
 #include "engine/services/collector.h"
+#include "engine/services/event_line.h"
 
 namespace engine {
-
-using EventParameters = std::vector<std::pair<std::string, int32_t>>;
 
 enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing };
 const char* dependencyStatusName(DependencyStatus status);
@@ -43,9 +40,9 @@ public:
     void configure(const AnalyticsSettings& settings);
 
     // The name-only service.
-    void reportEvent(const std::string& name);
+    void reportEvent(std::string_view name);
     // The parameter service.
-    void logEvent(const std::string& name, const EventParameters& parameters = {});
+    void logEvent(std::string_view name, EventParameters parameters = {});
     // The parameter service's dependency check; `done` hears the status on the SDK's thread
     // (through the event delivery), and must touch no game state.
     void checkAndFixDependencies(std::function<void(DependencyStatus)> done);
@@ -61,10 +58,12 @@ public:
     Phase phase() const override { return Phase::Passive; }
 
 private:
-    void record(const char* service, const std::string& name, const EventParameters& parameters);
-    void append(const std::string& line);
+    void record(const char* service, std::string_view name, std::span<const EventParameter> parameters);
+    void append();
 
     AnalyticsSettings settings_;
+    std::string filePath_, oldFilePath_;  // kept, so an event makes no paths
+    std::string line_;                    // reused: a warm service allocates nothing an event
     std::string session_;
     int64_t seq_ = 0;
     std::unique_ptr<CollectorUpload> collector_;

@@ -30,16 +30,40 @@ void aimPointController::start() {
 }
 
 engine::Vec2 aimPointController::markerPosition() const {
-    return engine::placeUi(gameObject(), screenSize(scene())).screenCenter();
+    return placement_.place(gameObject(), screenSize(scene())).screenCenter();
 }
 
 void aimPointController::moveMarkerTo(engine::Vec2 pixel) {
-    engine::UiPlacement at = engine::placeUi(gameObject(), screenSize(scene()));
+    engine::UiPlacement at = placement_.place(gameObject(), screenSize(scene()));
     engine::Vec2 by = pixel - at.screenCenter();
     float perUnitX = glm::length(at.axisX), perUnitY = glm::length(at.axisY);
     if (perUnitX <= 0.0f || perUnitY <= 0.0f) return;
     engine::Vec3 local = transform().localPosition();
     transform().setLocalPosition({local.x + by.x / perUnitX, local.y + by.y / perUnitY, 0.0f});
+}
+
+bool aimPointController::sameSight(const sight& a, const sight& b) {
+    return a.camera == b.camera && a.cameraStamp == b.cameraStamp && a.fieldOfView == b.fieldOfView &&
+           a.nearClip == b.nearClip && a.farClip == b.farClip && a.viewport.origin == b.viewport.origin &&
+           a.viewport.size == b.viewport.size && a.screen == b.screen && a.marker == b.marker;
+}
+
+std::optional<engine::RaycastHit> aimPointController::look(engine::Camera& camera, engine::Vec2 marker) {
+    sight now{&camera, camera.transform().worldStamp(), camera.fieldOfView, camera.nearClip,
+              camera.farClip, camera.viewport, screenSize(scene()), marker};
+    if (!sameSight(now, sight_)) {
+        sight_ = now;
+        ray = camera.screenPointToRay(marker);
+        cast_ = false;
+    }
+    engine::Physics& physics = scene().system<engine::Physics>();
+    if (!cast_ || castVersion_ != physics.castVersion() || castLayers_ != aimLayers) {
+        lastHit_ = physics.raycast(ray.origin, ray.direction, engine::kInfinity, aimLayers);
+        cast_ = true;
+        castVersion_ = physics.castVersion();
+        castLayers_ = aimLayers;
+    }
+    return lastHit_;
 }
 
 void aimPointController::update() {
@@ -49,9 +73,7 @@ void aimPointController::update() {
     auto* image = gameObject().getComponent<engine::Image>();
     engine::Vec2 marker = markerPosition();
     if (camera) {
-        ray = camera->screenPointToRay(marker);
-        std::optional<engine::RaycastHit> hit = scene().system<engine::Physics>().raycast(
-            ray.origin, ray.direction, engine::kInfinity, aimLayers);
+        std::optional<engine::RaycastHit> hit = look(*camera, marker);
         isHit = hit.has_value();
         if (image) image->color = kWhite;
         if (hit && leader) {

@@ -4,10 +4,13 @@
 // leader the point it sees as its aim point, throws the leader's spears itself while fury
 // lasts, and keeps itself on the screen. Something else moves it (the aim pad, the mouse).
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/math.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/schedule/behaviour.h"
+#include "engine/ui/placement_cache.h"
 
 namespace game {
 
@@ -28,6 +31,26 @@ public:
     // What the marker's ray can meet: the scene's animal parts, ground and walls (the
     // animals' outer boxes, which hold their parts, are left out).
     uint32_t aimLayers = 0xFFFFFFFFu;
+
+private:
+    // What the marker's ray depends on: a still marker under a still camera keeps its ray,
+    // and over colliders the physics saw no change in, its cast's answer too.
+    struct sight {
+        const engine::Camera* camera = nullptr;
+        uint64_t cameraStamp = 0;
+        float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f;
+        engine::ViewportRect viewport;
+        engine::Vec2 screen{0.0f}, marker{0.0f};
+    };
+    static bool sameSight(const sight& a, const sight& b);
+    std::optional<engine::RaycastHit> look(engine::Camera& camera, engine::Vec2 marker);
+
+    mutable engine::UiPlacementCache placement_;  // asked every frame; a still marker keeps it
+    sight sight_;
+    bool cast_ = false;  // whether lastHit_ answers sight_ at castVersion_
+    uint64_t castVersion_ = 0;
+    uint32_t castLayers_ = 0;
+    std::optional<engine::RaycastHit> lastHit_;
 };
 
 }  // namespace game

@@ -131,7 +131,7 @@ void idleHeroGameManager::start() {
     clampPos = engine::Vec3(0.0f);
     rabbitRunDistDic.clear();
     rabbitRunDistList.clear();
-    levelShowMonsterAtrribDic.clear();
+    clearTimerEntries(levelShowMonsterAtrribDic);
     heroBuyRandomList.clear();
     nearestMonstersArray.assign(size_t(maxMergeAreaNum), nullptr);
     creatLevel(gameStutasData->gameData.gameLevel);
@@ -299,8 +299,8 @@ void idleHeroGameManager::creatLevel(int /*level: the current gameLevel is used*
     chasersClearedByResult.clear();
     if (stg3DTime::time) stg3DTime::time->clearAllTimers();
     // Every old timer is gone, so its entries can go too; this keeps memory flat over a long run.
-    levelShowMonsterAtrribDic.clear();
-    chaseShowMonsterDic.clear();
+    clearTimerEntries(levelShowMonsterAtrribDic);
+    clearTimerEntries(chaseShowMonsterDic);
     for (engine::GameObject* landscape : gameScenes) landscape->setActive(false);
     // Beyond the last level the last one is played again, so the game never runs dry.
     int level = playableLevel();
@@ -452,8 +452,9 @@ void idleHeroGameManager::startRefreshUI() {
 
 void idleHeroGameManager::sendBattleStartEvent() {
     const gameSaveStatus& data = gameStutasData->gameData;
-    std::string platform = UIController::Instance ? UIController::Instance->game_platform : "IOS";
-    std::string name = engine::cat(platform, "_Start_Level_", data.gameLevel);
+    const char* platform = UIController::Instance ? UIController::Instance->game_platform.c_str() : "IOS";
+    char name[64];  // on the stack: the platform is "IOS" or "ANDROID"
+    std::snprintf(name, sizeof name, "%s_Start_Level_%d", platform, data.gameLevel);
     analyticsServices::reportEvent(scene(), name);
     analyticsServices::logEvent(scene(), name, {{"Sub Level", data.gameSubLevel}});
 }
@@ -486,19 +487,19 @@ void idleHeroGameManager::addChaseTimer(const enemyConfig& entry) {
     if (!stg3DTime::time) return;
     int id = stg3DTime::time->AddTimer(entry.spawnTimeDelay, 1,
                                        [this](int timerId) { showChaseMonster(timerId); });
-    chaseShowMonsterDic[id] = entry;
+    putTimerEntry(chaseShowMonsterDic, id, entry);
 }
 
 // The lists are swapped out first: despawning runs the animals' own disable steps, which must
 // not meet a list that is being walked.
 void idleHeroGameManager::clearLiveAnimals() {
     engine::Pool& pool = scene().system<engine::Pool>();
-    std::vector<idleHuntMonsterController*> animals;
-    animals.swap(currMonsterList);
-    for (idleHuntMonsterController* animal : animals) pool.despawn(animal->gameObject());
-    std::vector<monsterController*> chasers;
-    chasers.swap(currChaseMonsterList);
-    for (monsterController* chaser : chasers) pool.despawn(chaser->gameObject());
+    leavingAnimals_.swap(currMonsterList);
+    for (idleHuntMonsterController* animal : leavingAnimals_) pool.despawn(animal->gameObject());
+    leavingAnimals_.clear();
+    leavingChasers_.swap(currChaseMonsterList);
+    for (monsterController* chaser : leavingChasers_) pool.despawn(chaser->gameObject());
+    leavingChasers_.clear();
 }
 
 engine::Transform* idleHeroGameManager::nextSpawnPoint() {
@@ -536,7 +537,24 @@ void idleHeroGameManager::addSpawnTimer(const enemyConfig& entry) {
     if (!stg3DTime::time) return;
     int id = stg3DTime::time->AddTimer(entry.spawnTimeDelay, 1,
                                        [this](int timerId) { showLevelMonster(timerId); });
-    levelShowMonsterAtrribDic[id] = entry;
+    putTimerEntry(levelShowMonsterAtrribDic, id, entry);
+}
+
+void idleHeroGameManager::putTimerEntry(std::map<int, enemyConfig>& entries, int timerId,
+                                        const enemyConfig& entry) {
+    if (entries.contains(timerId) || spareTimerNodes_.empty()) {
+        entries[timerId] = entry;
+        return;
+    }
+    auto node = std::move(spareTimerNodes_.back());
+    spareTimerNodes_.pop_back();
+    node.key() = timerId;
+    node.mapped() = entry;
+    entries.insert(std::move(node));
+}
+
+void idleHeroGameManager::clearTimerEntries(std::map<int, enemyConfig>& entries) {
+    while (!entries.empty()) spareTimerNodes_.push_back(entries.extract(entries.begin()));
 }
 
 void idleHeroGameManager::showLevelMonster(int levelShowID) {

@@ -357,6 +357,13 @@ private:
     // Empties rabbitRunDistDic into spareDistNodes_; inserts into it from there.
     void recycleDistNodes();
     bool insertDist(float key, idleHuntMonsterController* animal);
+    // The waves' timer entries likewise keep their nodes from battle to battle.
+    std::vector<std::map<int, enemyConfig>::node_type> spareTimerNodes_;
+    void putTimerEntry(std::map<int, enemyConfig>& entries, int timerId, const enemyConfig& entry);
+    void clearTimerEntries(std::map<int, enemyConfig>& entries);
+    // What clearLiveAnimals walks, swapped with the live lists so both keep their room.
+    std::vector<idleHuntMonsterController*> leavingAnimals_;
+    std::vector<monsterController*> leavingChasers_;
 };
 
 }  // namespace game

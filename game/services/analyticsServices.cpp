@@ -4,11 +4,11 @@
 
 namespace game::analyticsServices {
 
-void reportEvent(engine::Scene& scene, const std::string& name) {
+void reportEvent(engine::Scene& scene, std::string_view name) {
     scene.system<engine::Analytics>().reportEvent(name);
 }
 
-void logEvent(engine::Scene& scene, const std::string& name, const eventParameters& parameters) {
+void logEvent(engine::Scene& scene, std::string_view name, eventParameters parameters) {
     scene.system<engine::Analytics>().logEvent(name, parameters);
 }
 

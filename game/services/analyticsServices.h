@@ -1,7 +1,7 @@
 #pragma once
 // The game's side of the two usage-statistics services: the calls the senders make, in the
 // order they make them (the name-only service first, the parameter service second).
-#include <string>
+#include <string_view>
 
 #include "engine/services/analytics.h"
 
@@ -14,8 +14,8 @@ namespace game::analyticsServices {
 using eventParameters = engine::EventParameters;
 
 // The name-only service.
-void reportEvent(engine::Scene& scene, const std::string& name);
+void reportEvent(engine::Scene& scene, std::string_view name);
 // The parameter service.
-void logEvent(engine::Scene& scene, const std::string& name, const eventParameters& parameters = {});
+void logEvent(engine::Scene& scene, std::string_view name, eventParameters parameters = {});
 
 }  // namespace game::analyticsServices

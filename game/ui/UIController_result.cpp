@@ -1,6 +1,7 @@
 // The result screen: the sub-level markers, the score slot and its reward, the loss panel's
 // report, the interstitial request and the rating offer; and the scratch of a striking animal.
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -54,10 +55,13 @@ void UIController::showBattleResultMenu(bool isSucceed) {
     const gameSaveStatus* data = saved();
     if (!data) return;
     setText(resultMenu, "levelProcessGrp/levelNumBg/levelTxt", std::to_string(data->gameLevel));
+    static constexpr const char* kSubLevelMarks[] = {
+        "levelProcessGrp/levelNumSubBg1/passInforGrp", "levelProcessGrp/levelNumSubBg2/passInforGrp",
+        "levelProcessGrp/levelNumSubBg3/passInforGrp", "levelProcessGrp/levelNumSubBg4/passInforGrp",
+        "levelProcessGrp/levelNumSubBg5/passInforGrp"};
     for (int k = 1; k <= 5; ++k) {
-        std::string marker = engine::cat("levelProcessGrp/levelNumSubBg", k, "/passInforGrp");
         bool passed = k < data->gameSubLevel || (k == data->gameSubLevel && isSucceed);
-        show(below(resultMenu, marker.c_str()), passed);
+        show(below(resultMenu, kSubLevelMarks[k - 1]), passed);
     }
     if (!isSucceed) {
         show(below(resultMenu, "looseGrp"), true);
@@ -129,9 +133,12 @@ void UIController::offerRating() {
 void UIController::reportFailure() {
     const gameSaveStatus* data = saved();
     if (!data) return;
-    analyticsServices::reportEvent(scene(), engine::cat(game_platform, "_Level_Failed_", data->gameLevel,
-                                               "_", data->gameSubLevel));
-    analyticsServices::logEvent(scene(), engine::cat(game_platform, "_Level_Failed"),
+    char name[64];  // on the stack: the platform is "IOS" or "ANDROID"
+    std::snprintf(name, sizeof name, "%s_Level_Failed_%d_%d", game_platform.c_str(), data->gameLevel,
+                  data->gameSubLevel);
+    analyticsServices::reportEvent(scene(), name);
+    std::snprintf(name, sizeof name, "%s_Level_Failed", game_platform.c_str());
+    analyticsServices::logEvent(scene(), name,
                                 {{"Level", data->gameLevel}, {"Sub Level", data->gameSubLevel}});
 }
 

@@ -235,6 +235,60 @@ TEST(collectorAddress, OnlyHttpAddressesWithAHost) {
     for (const addressCase& c : table) EXPECT_EQ(engine::isCollectorAddress(c.address), c.accepted) << c.address;
 }
 
+// The line as the JSON writer makes it: what the file and the collector have always received.
+std::string referenceLine(const engine::EventLineFields& e) {
+    json named = json::object();
+    for (const auto& [key, value] : e.parameters) named[std::string(key)] = value;
+    return "{\"service\":" + json(e.service).dump() + ",\"name\":" + json(e.name).dump() +
+           ",\"parameters\":" + named.dump() + ",\"time\":\"" + std::string(e.time) +
+           "\",\"session\":\"" + std::string(e.session) + "\",\"seq\":" + std::to_string(e.seq) + "}";
+}
+
+TEST(eventLine, MatchesTheJsonWritersLineByteForByte) {
+    struct lineCase {
+        std::string name;
+        std::vector<engine::EventParameter> parameters;
+    };
+    const lineCase table[] = {
+        {"IOS_Start_Level_1", {}},
+        {"IOS_Level_Failed", {{"Sub Level", 1}, {"Level", 4}}},       // sorted by name
+        {"twice", {{"b", 1}, {"a", 2}, {"b", -3}, {"a", 2147483647}}},  // the last one wins
+        {"", {{"", -2147483647 - 1}}},
+        {"quote \" back \\ slash / and \b\f\n\r\t", {{"tab\there", 0}}},
+        {std::string("controls \x01\x1f\x7f and a nul ") + '\0' + " inside", {}},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\x97", {{"\xc3\xa9t\xc3\xa9", 7}}},
+    };
+    std::string line = "left over from the last event";
+    for (const lineCase& c : table) {
+        engine::EventLineFields fields{"parameters", c.name, c.parameters, "2026-01-31T12:34:56.789Z",
+                                       "00c0ffee12345678", 9000000000};
+        engine::writeEventLine(line, fields);
+        EXPECT_EQ(line, referenceLine(fields)) << c.name;
+    }
+}
+
+// The JSON writer would throw on these; the line keeps the event, each bad byte replaced.
+TEST(eventLine, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    struct badCase {
+        std::string name, written;
+    };
+    const std::string r = "\xef\xbf\xbd";
+    const badCase table[] = {
+        {"a\xff" "b", "a" + r + "b"},
+        {"cut \xc3", "cut " + r},
+        {"\xc0\xaf overlong", r + r + " overlong"},
+        {"\xed\xa0\x80 surrogate", r + r + r + " surrogate"},
+        {"\xf4\x90\x80\x80 too high", r + r + r + r + " too high"},
+        {"\xe2\x82 then \xe2\x82\xac", r + r + " then \xe2\x82\xac"},
+    };
+    std::string line;
+    for (const badCase& c : table) {
+        engine::writeEventLine(line, {"nameOnly", c.name, {}, "t", "s", 1});
+        json parsed = json::parse(line);
+        EXPECT_EQ(parsed["name"], c.written) << c.name;
+    }
+}
+
 // The events' lines: one JSON object a line, beside the save; and to the collector when one
 // is set.
 TEST(analyticsService, EachEventIsOneLineInTheFileAndGoesToTheCollector) {
@@ -265,6 +319,31 @@ TEST(analyticsService, EachEventIsOneLineInTheFileAndGoesToTheCollector) {
     for (const json& batch : collector.batches())
         for (const json& e : batch["events"]) sent.push_back(e);
     EXPECT_EQ(sent, lines);
+}
+
+// Past its limit the file starts again, the full one kept beside it; a folder not made yet is
+// made for the first event.
+TEST(analyticsService, AFullFileStartsAgainAndKeepsTheOldOne) {
+    tempFolder folder("analytics_full");
+    engine::Scene scene;
+    scene.build();
+    engine::AnalyticsSettings settings;
+    settings.folder = folder.path / "not made yet";
+    settings.fileLimitBytes = 300;
+    auto& service = scene.system<engine::Analytics>();
+    service.configure(settings);
+    auto lines = [](const fs::path& path) {
+        std::vector<int64_t> seqs;
+        std::ifstream file(path);
+        for (std::string line; std::getline(file, line);) seqs.push_back(json::parse(line)["seq"]);
+        return seqs;
+    };
+    // Each line is some 165 bytes: the third finds the file past 300 and starts a new one.
+    for (int i = 0; i < 4; ++i) service.reportEvent("An_Event_Name_That_Is_Long_Enough");
+    fs::path old = service.file();
+    old += ".old";
+    EXPECT_EQ(lines(old), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(lines(service.file()), (std::vector<int64_t>{3, 4}));
 }
 
 TEST(analyticsService, AnAddressThatIsNotHttpSendsNothing) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/core.h"
+#include "engine/ui/placement_cache.h"
 #include "engine/ui/ui.h"
 
 using namespace engine;
@@ -136,4 +138,40 @@ TEST_F(UiLayoutTest, InsetsLargerThanTheScreenLeaveAnEmptyCanvasNotABrokenOne) {
         GameObject& e = element(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         EXPECT_FALSE(placeUi(e, screen).contains({540, 960}));
     }
+}
+
+// A kept placement must follow every change placeUi would see, stamped or not.
+TEST_F(UiLayoutTest, AKeptPlacementFollowsEveryChangeUnderIt) {
+    GameObject& panel = element(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40}, {0, 0});
+    GameObject& marker = element(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 60}, {10, 20});
+    GameObject& elsewhere = element(canvas, {0, 0}, {0, 0}, {0, 0}, {30, 30}, {5, 5});
+    struct changeCase {
+        const char* change;
+        std::function<void()> make;
+        Vec2 screen{1080, 1920};
+    };
+    const changeCase table[] = {
+        {"nothing", [] {}},
+        {"the element moved", [&] { marker.transform().setLocalPosition({-200, 90, 0}); }},
+        {"a parent turned", [&] { panel.transform().setLocalEulerAngles({0, 0, 30}); }},
+        {"a parent's anchors", [&] { panel.getComponent<RectTransform>()->anchorMin = {0.2f, 0.1f}; }},
+        {"its own size", [&] { marker.getComponent<RectTransform>()->sizeDelta = {10, 300}; }},
+        {"its own pivot", [&] { marker.getComponent<RectTransform>()->pivot = {0, 1}; }},
+        {"the safe area", [&] { canvas.getComponent<Canvas>()->safeArea.top = 120; }},
+        {"the reference size", [&] { canvas.getComponent<Canvas>()->referenceResolution = {720, 1280}; }},
+        {"the screen", [] {}, {1280, 720}},
+        {"a new parent", [&] { marker.transform().setParent(&elsewhere.transform(), false); }},
+    };
+    UiPlacementCache cache;
+    for (const changeCase& c : table) {
+        SCOPED_TRACE(c.change);
+        cache.place(marker, {1080, 1920});
+        c.make();
+        UiPlacement kept = cache.place(marker, c.screen), fresh = placeUi(marker, c.screen);
+        expectNear(kept.screenCenter(), fresh.screenCenter());
+        expectNear(kept.axisX, fresh.axisX);
+        expectNear(kept.local.size(), fresh.local.size());
+    }
+    UiPlacement other = cache.place(elsewhere, {1080, 1920});
+    expectNear(other.screenCenter(), placeUi(elsewhere, {1080, 1920}).screenCenter());
 }

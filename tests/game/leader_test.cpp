@@ -323,6 +323,42 @@ TEST_F(leader, TheMarkerClampsToTheScreenAndColoursByWhatItSees) {
     }
 }
 
+// A marker that stays put keeps its ray and its cast's answer only while they hold: an animal
+// that comes under it, and a camera that turns, are seen at once.
+TEST_F(leader, AStillMarkerSeesWhatComesUnderItAndACameraThatTurns) {
+    start();
+    flyToBattle();
+    auto& aim = *ui().aimIcon->getComponent<game::aimPointController>();
+    auto& dot = *ui().aimIcon->getComponent<engine::Image>();
+    game::idleHuntMonsterController& boar = boarAt({0.0f, 0.0f, 20.0f}, 180.0f);
+    boar.gameObject().getComponent<engine::NavAgent>()->setEnabled(false);
+    frames(2);
+    aim.moveMarkerTo(onScreen(partOf(boar, "animalsBody")));
+    frames(1);
+    const engine::Color white{1, 1, 1, 1}, green{0, 1, 0, 1};
+    ASSERT_EQ(dot.color, green);
+    engine::Transform& camera = engine::Camera::main(scene())->transform();
+    const engine::Quat facing = camera.rotation();
+    struct change {
+        const char* what;
+        std::function<void()> make;
+        engine::Color seen;
+    };
+    const change table[] = {
+        {"the animal went", [&] { boar.transform().setPosition({30.0f, 0.0f, 20.0f}); }, white},
+        {"the animal came back", [&] { boar.transform().setPosition({0.0f, 0.0f, 20.0f}); }, green},
+        {"the camera turned",
+         [&] { camera.setRotation(engine::fromEuler({0.0f, 25.0f, 0.0f}) * facing); }, white},
+        {"the camera turned back", [&] { camera.setRotation(facing); }, green},
+    };
+    for (const change& c : table) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        frames(2);
+        EXPECT_EQ(dot.color, c.seen);
+    }
+}
+
 TEST_F(leader, ATouchOnALeaderControlNeverJudgesTheArmysMeter) {
     start();
     flyToBattle();
