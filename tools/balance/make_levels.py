@@ -79,7 +79,7 @@ def seconds(level):
 
 def pace(level):
     """Wave health per second of battle, in board attacks: an aiming player deals about 1.3."""
-    return [0.15, 0.22, 0.45, 0.6][level - 1] if level <= 4 else 0.7
+    return [0.15, 0.22, 0.49, 0.65][level - 1] if level <= 4 else 0.76
 
 
 def target(level, sub):
