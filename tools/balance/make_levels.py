@@ -79,7 +79,7 @@ def seconds(level):
 
 def pace(level):
     """Wave health per second of battle, in board attacks: an aiming player deals about 1.3."""
-    return [0.15, 0.22, 0.45, 0.6][level - 1] if level <= 4 else 0.7
+    return [0.15, 0.22, 0.49, 0.65][level - 1] if level <= 4 else 0.76
 
 
 def target(level, sub):
@@ -204,9 +204,11 @@ def tables(landscapes, levels):
                 lines.append(f"          ]{comma}")
             lines.append("        }")
             sub_texts.append("\n".join(lines))
-        level_texts.append('    {\n      "healthScale": ' + str(level["healthScale"]) +
-                           ',\n      "subLevelConfigs": [\n' + ",\n".join(sub_texts) +
-                           "\n      ]\n    }")
+        # A level without healthScale keeps its kinds' health.
+        scale = level["healthScale"]
+        head = f'      "healthScale": {scale},\n' if scale != 1.0 else ""
+        level_texts.append('    {\n' + head + '      "subLevelConfigs": [\n' +
+                           ",\n".join(sub_texts) + "\n      ]\n    }")
     out.append(",\n".join(level_texts))
     out.append("  ],")
     return "\n".join(out) + "\n"
