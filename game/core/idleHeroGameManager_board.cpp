@@ -179,8 +179,9 @@ bool idleHeroGameManager::drawMustMerge() const {
     return free == 1 && !hasMerge(data.heroAreaList);
 }
 
-// A weighted draw among the first rows of every kind (levels 1 to 3 at most, fewer early on);
-// the first hunter a player buys is always the first kind's first row.
+// A weighted draw among the first rows of every kind (levels 1 to 3 at most, fewer early on)
+// and the rows whose drawFromLevel the game has reached; the first hunter a player buys is
+// always the first kind's first row.
 heroArmyAttrib idleHeroGameManager::getNewHero() {
     const gameSaveStatus& data = gameStutasData->gameData;
     heroBuyRandomList.clear();
@@ -441,8 +442,7 @@ void idleHeroGameManager::mergeGroup(const heroAreaAttribute& lifted, int target
     auto partner = std::find_if(board.begin(), board.end(), [&](const heroAreaAttribute& e) {
         return e.areaID == target && e.areaID != lifted.areaID && e.heroType == lifted.heroType;
     });
-    if (partner == board.end() || partner->heroAreaLevel >= kHighestLevel ||
-        partner->heroAreaLevel != lifted.heroAreaLevel)
+    if (partner == board.end() || !canMerge(*partner, lifted))
         return;  // another kind, another level, its own area, or already the highest
     removeGroupHunters(*areaHeroGrp(target));
     partner->heroAreaLevel += 1;
