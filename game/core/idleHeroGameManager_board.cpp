@@ -305,10 +305,7 @@ heroAreaAttribute* idleHeroGameManager::liftedEntry() {
 void idleHeroGameManager::markPartners(const heroAreaAttribute& lifted) {
     for (const heroAreaAttribute& entry : gameStutasData->gameData.heroAreaList)
         if (&entry != &lifted)
-            setAreaMode(entry.areaID, entry.heroAreaLevel == lifted.heroAreaLevel &&
-                                              entry.heroType == lifted.heroType
-                                          ? mergePartner
-                                          : normalArea);
+            setAreaMode(entry.areaID, canMerge(entry, lifted) ? mergePartner : normalArea);
 }
 
 void idleHeroGameManager::setLiftedTint(bool red) {

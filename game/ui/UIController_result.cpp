@@ -159,8 +159,13 @@ void UIController::flyCoins(const engine::GameObject* from, int before) {
     if (from && flight && data) flight->fly(*from, before, data->gameMoney);
 }
 
+// A player who left the result screen before the wait is over is back in play: an ad then
+// would cover the next battle's start.
 void UIController::ShowAds(float waitTime) {
-    startRoutine(waitTime, [this] { AdsManager::Instance(scene()).ShowInterstitialAds(); });
+    startRoutine(waitTime, [this] {
+        if (resultMenu && resultMenu->activeInHierarchy())
+            AdsManager::Instance(scene()).ShowInterstitialAds();
+    });
 }
 
 const char* UIController::reviveBlockedReason() {

@@ -30,6 +30,16 @@ protected:
         return *manager().sceneGrp->transform().find(
             engine::cat("BaseTribeGrp/mergeArea/area", area, "/heroGrp"));
     }
+    // Which of the manager's area looks a tile wears: 0 normal, 1 under the finger, 2 partner.
+    int modeOf(int area) {
+        auto* tile = manager().sceneGrp->transform()
+                         .find(engine::cat("BaseTribeGrp/mergeArea/area", area, "/areaBg"))
+                         ->gameObject()
+                         .getComponent<engine::MeshRenderer>();
+        for (size_t m = 0; m < manager().areaMode.size(); ++m)
+            if (tile->material == manager().areaMode[m]) return int(m);
+        return -1;
+    }
     // What stands on the board: area -> hunters' names, from the groups' live children.
     std::map<int, std::vector<std::string>> standing() {
         std::map<int, std::vector<std::string>> found;
@@ -154,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
         dragCase{"overLockedOnesTheLastOpenAreaCounts", {{0, 0, 1}}, 3, {0, 2, 5, 8}, {{2, 0, 1}}}),
     [](const testing::TestParamInfo<dragCase>& info) { return info.param.name; });
 
+// A lifted group marks as partners only the groups a drop would merge it with.
+TEST_F(board, PartnersMarkedOnlyWhereADropMerges) {
+    struct markCase {
+        int level, partnerMode;
+    };
+    for (markCase c : {markCase{2, 2}, {5, 0}}) {
+        startWithBoard({{0, 1, c.level}, {4, 1, c.level}}, 6);
+        manager().tutorialSetFinished(0);
+        seconds(0.1f);
+        scene().input().touchDown(0, screenOf(0));
+        seconds(0.3f);
+        EXPECT_EQ(modeOf(4), c.partnerMode) << "level " << c.level;
+        scene().input().touchUp(0, screenOf(0));
+        frames(2);
+    }
+}
+
 TEST_F(board, WhileDraggedTheGroupFloatsOverTheAreaWithItsPopupAndMarks) {
     startWithBoard({{0, 0, 2}, {1, 1, 1}, {4, 0, 2}}, 6);
     manager().tutorialSetFinished(0);
@@ -171,15 +198,6 @@ TEST_F(board, WhileDraggedTheGroupFloatsOverTheAreaWithItsPopupAndMarks) {
         return lit;
     };
     EXPECT_EQ(starsLit(), 2);
-    auto modeOf = [&](int area) {
-        auto* tile = manager().sceneGrp->transform()
-                         .find(engine::cat("BaseTribeGrp/mergeArea/area", area, "/areaBg"))
-                         ->gameObject()
-                         .getComponent<engine::MeshRenderer>();
-        for (size_t m = 0; m < manager().areaMode.size(); ++m)
-            if (tile->material == manager().areaMode[m]) return int(m);
-        return -1;
-    };
     EXPECT_EQ(modeOf(4), 2) << "the partner";
     EXPECT_EQ(modeOf(1), 0) << "another kind";
     EXPECT_EQ(modeOf(0), 1) << "under the finger";

@@ -217,6 +217,16 @@ TEST_F(resultScreen, ALossIsReportedAndTheInterstitialIsAskedForHalfASecondLater
     EXPECT_NEAR(ads.secondsSinceLastAd(), opened + 0.5f, 0.05f);
 }
 
+TEST_F(resultScreen, NoInterstitialOnceThePlayerHasLeftTheResultScreen) {
+    start();
+    seconds(70.0f);
+    ui().showBattleResultMenu(true);
+    seconds(0.2f);
+    ui().resultMenu->setActive(false);  // continued before the wait was over
+    seconds(0.6f);
+    EXPECT_FLOAT_EQ(game::AdsManager::Instance(scene()).secondsSinceLastAd(), 0.0f);
+}
+
 // ---- the single-instance components ---------------------------------------------------------
 
 TEST_F(resultScreen, OneInstanceFoundOrMadeAndASecondRemovesItself) {
