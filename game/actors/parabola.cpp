@@ -33,6 +33,10 @@ void parabola::start() {
     currentAngle = engine::Vec3(0.0f);
 }
 
+void parabola::onDisable() {
+    if (Bullseye) Bullseye->setActive(false);
+}
+
 void parabola::CreateArc() {
     engine::Transform* arc = player ? player->find("Arc") : nullptr;
     for (int i = 0; i < segmentCount; ++i) {
@@ -79,8 +83,14 @@ float parabola::GetHitTime(std::optional<engine::RaycastHit>& hit) {
     return lastHitTime_;
 }
 
+// Where the arc meets nothing, or is not drawn, a marker left standing would point at a
+// landing that will not happen.
 void parabola::showBullseye(const std::optional<engine::RaycastHit>& hit) {
-    if (!hit || !Bullseye) return;
+    if (!Bullseye) return;
+    if (!hit) {
+        if (Bullseye->activeSelf()) Bullseye->setActive(false);
+        return;
+    }
     Bullseye->transform().setPosition(hit->point + engine::Vec3(0.0f, 0.1f, 0.0f));
     Bullseye->setActive(true);
 }

@@ -21,6 +21,7 @@ class parabola : public engine::Behaviour {
 public:
     void start() override;
     void fixedUpdate() override;
+    void onDisable() override;
 
     void CreateArc();
     void DrawArc();

@@ -498,6 +498,21 @@ TEST_F(arc, TheHitTimeInterpolatesAlongTheStepAndLaterDashesHide) {
     EXPECT_EQ(shown(), 0);
 }
 
+TEST_F(arc, TheBullseyeGoesWhenTheArcMeetsNothingOrIsPutAway) {
+    wallAt(5.0f);
+    path->DrawArc();
+    ASSERT_TRUE(path->Bullseye->activeSelf());
+    scene().destroy(*wall);
+    frames(2);
+    path->DrawArc();
+    EXPECT_FALSE(path->Bullseye->activeSelf()) << "nothing met";
+    wallAt(5.0f);
+    path->DrawArc();
+    ASSERT_TRUE(path->Bullseye->activeSelf());
+    path->gameObject().setActive(false);
+    EXPECT_FALSE(path->Bullseye->activeSelf()) << "the arc put away";
+}
+
 // A still leader keeps the last answer, which must still follow the colliders: one that moves
 // into the path, one that comes, one that goes.
 TEST_F(arc, AStillArcStillSeesCollidersMoveComeAndGo) {
