@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -131,6 +133,9 @@ private:
     void freeObject(GameObject& object);
 
     void registerComponent(Component& component, FrameHooks hooks);
+    // A component was started, enabled, disabled or destroyed: it joins or leaves the lists of
+    // hooks to run.
+    void runningChanged(Component& component);
     // A component enabled for the first time starts before its first update.
     void queueStart(Component& component) { pendingStarts_.push_back(&component); }
     bool lifecycleDeferred() const { return building_; }
@@ -145,6 +150,19 @@ private:
         const void* key = nullptr;
         std::unique_ptr<System> system;
     };
+    // The components whose update (or fixedUpdate) runs: started, enabled, not destroyed, in
+    // order of registering. A hook may enable or disable others while a pass walks the list;
+    // the pass's place moves with the items before it, so each runs at most once and one that
+    // joins ahead of the place runs in the same pass, as it would in a walk of all of them.
+    struct RunList {
+        std::vector<Component*> items;
+        ptrdiff_t at = -1;  // the item being run while a pass walks the list
+        void add(Component& component);
+        void remove(Component& component);
+        void run(void (Component::*hook)());
+        void clear();
+        std::vector<Component*>::iterator placeOf(const Component& component);
+    };
     struct Slot {
         std::unique_ptr<GameObject> object;  // null while the slot is free
         uint32_t generation = 1;
@@ -158,13 +176,16 @@ private:
     Device recordingDevice_;
     Device* device_ = &recordingDevice_;
     std::vector<SystemEntry> systems_;  // in order of making; a system never goes
+    // The stepped systems of each phase, in order of making (a system's phase never changes).
+    std::array<std::vector<System*>, size_t(Phase::Passive)> phases_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;      // taken from the back
     std::vector<GameObject*> destroyed_;   // this frame's, freed once destruction is calm
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
-    std::vector<Component*> updaters_;       // of components_, those with their own update
-    std::vector<Component*> fixedUpdaters_;  // and with their own fixedUpdate
+    RunList updaters_;
+    RunList fixedUpdaters_;
+    uint32_t registered_ = 0;                // components registered so far
     std::vector<Component*> pendingStarts_;  // enabled, not started yet; in order of enabling
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<std::string, std::function<void()>>> wired_;
