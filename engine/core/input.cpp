@@ -75,7 +75,11 @@ void Input::newFrame() {
         mouseHeld_ = pendingButton_;
     }
     pendingPress_ = false;
-    for (KeyState& k : keys_) k.newFrame();
+    anyKeyHeld_ = false;
+    for (KeyState& k : keys_) {
+        k.newFrame();
+        anyKeyHeld_ = anyKeyHeld_ || k.held;
+    }
 }
 
 void Input::KeyState::report(bool pressed) {

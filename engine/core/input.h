@@ -48,6 +48,8 @@ public:
     bool keyDown(Key which) const { return keys_[int(which)].down; }
     bool keyHeld(Key which) const { return keys_[int(which)].held; }
     bool keyUp(Key which) const { return keys_[int(which)].up; }
+    // Whether any key is held this frame (most frames none is, and readers can stop there).
+    bool anyKeyHeld() const { return anyKeyHeld_; }
     void clear() { *this = Input{}; }
 
 private:
@@ -66,6 +68,7 @@ private:
         void newFrame();
     };
     KeyState keys_[kKeyCount];
+    bool anyKeyHeld_ = false;
 
     std::vector<Touch> touches_;
     std::vector<Event> pending_;

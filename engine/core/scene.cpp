@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/log.h"
@@ -16,15 +17,16 @@ Scene::~Scene() {
         if (slot.object) slot.object->components_.clear();
 }
 
-System* Scene::findSystem(const void* key) const {
-    for (const SystemEntry& entry : systems_)
-        if (entry.key == key) return entry.system.get();
-    return nullptr;
+size_t Scene::nextSystemIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
-System& Scene::addSystem(const void* key, std::unique_ptr<System> system) {
+System& Scene::addSystem(size_t index, std::unique_ptr<System> system) {
     System& made = *system;
-    systems_.push_back({key, std::move(system)});
+    systems_.push_back(std::move(system));
+    if (index >= systemsByIndex_.size()) systemsByIndex_.resize(index + 1, nullptr);
+    systemsByIndex_[index] = &made;
     if (Phase phase = made.phase(); phase != Phase::Passive) phases_[size_t(phase)].push_back(&made);
     return made;
 }
@@ -41,7 +43,7 @@ void Scene::retire(GameObject& object) {
 }
 
 void Scene::retireOne(GameObject& object) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->forget(object);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->forget(object);
     endLife(object.slot_);
 }
 
@@ -274,7 +276,7 @@ void Scene::clear() {
         if (!c->destroyed_) c->onDestroy();
         c->destroyed_ = true;
     }
-    for (SystemEntry& entry : systems_) entry.system->clear();
+    for (auto& system : systems_) system->clear();
     components_.clear();
     updaters_.clear();
     fixedUpdaters_.clear();
