@@ -31,7 +31,10 @@ public:
     void touchCancel(int fingerId, Vec2 position);
     void mouseButton(bool down);
     void mouseMove(Vec2 position) { pendingMouse_ = position; }
-    void key(Key which, bool down) { keys_[int(which)].report(down); }
+    void key(Key which, bool down) {
+        keys_[int(which)].report(down);
+        keysReported_ = true;
+    }
 
     // Applies the events reported since the last frame.
     void newFrame();
@@ -59,6 +62,8 @@ private:
         Vec2 position{0.0f};
     };
     Touch* findTouch(int fingerId);
+    void newTouchFrame();
+    void newKeyFrame();
     // A key's frame state from its raw reports; a press and release between two frames shows
     // the release in the next frame, so no press goes unseen.
     struct KeyState {
@@ -69,6 +74,8 @@ private:
     };
     KeyState keys_[kKeyCount];
     bool anyKeyHeld_ = false;
+    bool keysReported_ = false;  // since the last frame
+    bool keysStill_ = true;      // no key down, held or up this frame
 
     std::vector<Touch> touches_;
     std::vector<Event> pending_;

@@ -173,7 +173,10 @@ void dressArea(GameObject& area, int index, const idleHeroGameManager& manager) 
 }
 
 void dressSpawnPoint(GameObject& point, int index) {
-    point.addComponent<MeshRenderer>(denMesh(index), whiteMaterial());
+    // Made when first drawn, so a build that draws nothing never makes it.
+    point.addComponent<MeshRenderer>(nullptr, whiteMaterial()).makeMesh = [index] {
+        return denMesh(index);
+    };
 }
 
 }  // namespace game
