@@ -147,7 +147,8 @@ void Scene::RunList::clear() {
     items.clear();
 }
 
-void Scene::RunList::run(void (Component::*hook)()) {
+template <void (Component::*hook)()>
+void Scene::RunList::run() {
     for (at = 0; at < ptrdiff_t(items.size()); ++at) (items[size_t(at)]->*hook)();
     at = -1;
 }
@@ -188,9 +189,9 @@ void Scene::runStarts() {
 }
 
 // Components made during updates join when they start, next frame.
-void Scene::runUpdates() { updaters_.run(&Component::update); }
+void Scene::runUpdates() { updaters_.run<&Component::update>(); }
 
-void Scene::runFixedUpdates() { fixedUpdaters_.run(&Component::fixedUpdate); }
+void Scene::runFixedUpdates() { fixedUpdaters_.run<&Component::fixedUpdate>(); }
 
 void Scene::applicationPause(bool paused) {
     for (size_t i = 0; i < components_.size(); ++i)

@@ -159,7 +159,8 @@ private:
         ptrdiff_t at = -1;  // the item being run while a pass walks the list
         void add(Component& component);
         void remove(Component& component);
-        void run(void (Component::*hook)());
+        template <void (Component::*hook)()>
+        void run();
         void clear();
         std::vector<Component*>::iterator placeOf(const Component& component);
     };
