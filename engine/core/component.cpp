@@ -14,9 +14,11 @@ void Component::setEnabled(bool enabled) {
     if (enabled && !enableNotified_) {
         enableNotified_ = true;
         if (!started_) scene().queueStart(*this);
+        scene().runningChanged(*this);
         onEnable();
     } else if (!enabled && enableNotified_) {
         enableNotified_ = false;
+        scene().runningChanged(*this);
         onDisable();
     }
 }

@@ -10,6 +10,14 @@ class Scene;
 class Collider;
 struct Collision;
 
+// Which per-frame hooks a component type overrides. The scene walks only the started, enabled
+// components that have one, so the thousands of renderers and colliders of a battle, and the
+// pooled objects put away, cost nothing per frame.
+struct FrameHooks {
+    bool update = true;
+    bool fixedUpdate = true;
+};
+
 // Behaviour attached to a GameObject. The scene calls the hooks in this order:
 //   awake        once, when the object is first active in the hierarchy
 //   onEnable     each time the component is enabled and its object active in the hierarchy
@@ -61,19 +69,17 @@ private:
     Transform* transform_ = nullptr;  // the owner's
     Scene* scene_ = nullptr;          // the owner's
     uint32_t deactivations_ = 0;
+    uint32_t order_ = 0;  // of registering with the scene: the order hooks run in
+    FrameHooks hooks_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // onEnable seen without its onDisable yet
     bool destroyed_ = false;
+    bool updating_ = false;       // in the scene's list of updates to run
+    bool fixedUpdating_ = false;  // and of fixed updates
 };
 
-// Which per-frame hooks a component type overrides. The scene walks only the components that
-// have one, so the thousands of renderers and colliders of a battle cost nothing per frame.
-struct FrameHooks {
-    bool update = true;
-    bool fixedUpdate = true;
-};
 template <class T>
 constexpr FrameHooks frameHooksOf() {
     return {!std::is_same_v<decltype(&T::update), void (Component::*)()>,

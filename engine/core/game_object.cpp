@@ -54,11 +54,13 @@ void GameObject::notifyActivity(bool active) {
             if (c.enabled_ && !c.enableNotified_) {
                 c.enableNotified_ = true;
                 if (!c.started_) scene_.queueStart(c);
+                scene_.runningChanged(c);
                 c.onEnable();
             }
         } else {
             if (c.enableNotified_) {
                 c.enableNotified_ = false;
+                scene_.runningChanged(c);
                 c.onDisable();
             }
             ++c.deactivations_;

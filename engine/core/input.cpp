@@ -24,6 +24,25 @@ Touch* Input::findTouch(int fingerId) {
 }
 
 void Input::newFrame() {
+    // Most frames nothing was touched or pressed: then there is nothing to turn into phases.
+    if (!pending_.empty() || !touches_.empty()) newTouchFrame();
+    if (keysReported_ || !keysStill_) newKeyFrame();
+
+    mouse_ = pendingMouse_;
+    mouseDown_ = pendingPress_;
+    if (pendingPress_ && pendingRelease_) {
+        // Pressed and released between two frames: the release shows in the next frame.
+        mouseUp_ = false;
+        mouseHeld_ = true;
+    } else {
+        mouseUp_ = pendingRelease_;
+        pendingRelease_ = false;
+        mouseHeld_ = pendingButton_;
+    }
+    pendingPress_ = false;
+}
+
+void Input::newTouchFrame() {
     // Touches that ended last frame are gone; the rest are stationary until an event moves them.
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -62,20 +81,17 @@ void Input::newFrame() {
         changed.push_back(e.fingerId);
     }
     pending_.swap(later);  // swapped, not moved: both keep their room for the next frame
+}
 
-    mouse_ = pendingMouse_;
-    mouseDown_ = pendingPress_;
-    if (pendingPress_ && pendingRelease_) {
-        // Pressed and released between two frames: the release shows in the next frame.
-        mouseUp_ = false;
-        mouseHeld_ = true;
-    } else {
-        mouseUp_ = pendingRelease_;
-        pendingRelease_ = false;
-        mouseHeld_ = pendingButton_;
+void Input::newKeyFrame() {
+    keysReported_ = false;
+    anyKeyHeld_ = false;
+    keysStill_ = true;
+    for (KeyState& k : keys_) {
+        k.newFrame();
+        anyKeyHeld_ = anyKeyHeld_ || k.held;
+        keysStill_ = keysStill_ && !k.down && !k.held && !k.up;
     }
-    pendingPress_ = false;
-    for (KeyState& k : keys_) k.newFrame();
 }
 
 void Input::KeyState::report(bool pressed) {

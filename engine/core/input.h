@@ -31,7 +31,10 @@ public:
     void touchCancel(int fingerId, Vec2 position);
     void mouseButton(bool down);
     void mouseMove(Vec2 position) { pendingMouse_ = position; }
-    void key(Key which, bool down) { keys_[int(which)].report(down); }
+    void key(Key which, bool down) {
+        keys_[int(which)].report(down);
+        keysReported_ = true;
+    }
 
     // Applies the events reported since the last frame.
     void newFrame();
@@ -48,6 +51,8 @@ public:
     bool keyDown(Key which) const { return keys_[int(which)].down; }
     bool keyHeld(Key which) const { return keys_[int(which)].held; }
     bool keyUp(Key which) const { return keys_[int(which)].up; }
+    // Whether any key is held this frame (most frames none is, and readers can stop there).
+    bool anyKeyHeld() const { return anyKeyHeld_; }
     void clear() { *this = Input{}; }
 
 private:
@@ -57,6 +62,8 @@ private:
         Vec2 position{0.0f};
     };
     Touch* findTouch(int fingerId);
+    void newTouchFrame();
+    void newKeyFrame();
     // A key's frame state from its raw reports; a press and release between two frames shows
     // the release in the next frame, so no press goes unseen.
     struct KeyState {
@@ -66,6 +73,9 @@ private:
         void newFrame();
     };
     KeyState keys_[kKeyCount];
+    bool anyKeyHeld_ = false;
+    bool keysReported_ = false;  // since the last frame
+    bool keysStill_ = true;      // no key down, held or up this frame
 
     std::vector<Touch> touches_;
     std::vector<Event> pending_;

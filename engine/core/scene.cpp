@@ -1,6 +1,8 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cassert>
 
 #include "engine/core/log.h"
 
@@ -15,21 +17,24 @@ Scene::~Scene() {
         if (slot.object) slot.object->components_.clear();
 }
 
-System* Scene::findSystem(const void* key) const {
-    for (const SystemEntry& entry : systems_)
-        if (entry.key == key) return entry.system.get();
-    return nullptr;
+size_t Scene::nextSystemIndex() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
-System& Scene::addSystem(const void* key, std::unique_ptr<System> system) {
-    systems_.push_back({key, std::move(system)});
-    return *systems_.back().system;
+System& Scene::addSystem(size_t index, std::unique_ptr<System> system) {
+    System& made = *system;
+    systems_.push_back(std::move(system));
+    if (index >= systemsByIndex_.size()) systemsByIndex_.resize(index + 1, nullptr);
+    systemsByIndex_[index] = &made;
+    if (Phase phase = made.phase(); phase != Phase::Passive) phases_[size_t(phase)].push_back(&made);
+    return made;
 }
 
 void Scene::stepPhase(Phase phase, float deltaTime) {
     // Index loop: a step may make another system (a spawned object's first agent).
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].system->phase() == phase) systems_[i].system->step(deltaTime);
+    const std::vector<System*>& stepped = phases_[size_t(phase)];
+    for (size_t i = 0; i < stepped.size(); ++i) stepped[i]->step(deltaTime);
 }
 
 void Scene::retire(GameObject& object) {
@@ -38,7 +43,7 @@ void Scene::retire(GameObject& object) {
 }
 
 void Scene::retireOne(GameObject& object) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->forget(object);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->forget(object);
     endLife(object.slot_);
 }
 
@@ -102,9 +107,50 @@ GameObject* Scene::find(std::string_view path) const {
 }
 
 void Scene::registerComponent(Component& component, FrameHooks hooks) {
+    component.order_ = registered_++;
+    component.hooks_ = hooks;
     components_.push_back(&component);
-    if (hooks.update) updaters_.push_back(&component);
-    if (hooks.fixedUpdate) fixedUpdaters_.push_back(&component);
+}
+
+void Scene::runningChanged(Component& c) {
+    bool running = c.started_ && c.enableNotified_ && !c.destroyed_;
+    if (c.hooks_.update && running != c.updating_) {
+        c.updating_ = running;
+        running ? updaters_.add(c) : updaters_.remove(c);
+    }
+    if (c.hooks_.fixedUpdate && running != c.fixedUpdating_) {
+        c.fixedUpdating_ = running;
+        running ? fixedUpdaters_.add(c) : fixedUpdaters_.remove(c);
+    }
+}
+
+std::vector<Component*>::iterator Scene::RunList::placeOf(const Component& component) {
+    return std::lower_bound(items.begin(), items.end(), component.order_,
+                            [](const Component* c, uint32_t order) { return c->order_ < order; });
+}
+
+void Scene::RunList::add(Component& component) {
+    auto place = placeOf(component);
+    if (place - items.begin() <= at) ++at;  // joined behind the pass: it waits for the next
+    items.insert(place, &component);
+}
+
+void Scene::RunList::remove(Component& component) {
+    auto place = placeOf(component);
+    assert(place != items.end() && *place == &component && "a running component is listed");
+    if (place - items.begin() <= at) --at;  // the pass goes on from the item after it
+    items.erase(place);
+}
+
+void Scene::RunList::clear() {
+    for (Component* c : items) c->updating_ = c->fixedUpdating_ = false;
+    items.clear();
+}
+
+template <void (Component::*hook)()>
+void Scene::RunList::run() {
+    for (at = 0; at < ptrdiff_t(items.size()); ++at) (items[size_t(at)]->*hook)();
+    at = -1;
 }
 
 void Scene::tick(float realDelta) {
@@ -135,28 +181,17 @@ void Scene::runStarts() {
         Component& c = *pendingStarts_[i];
         if (c.started_ || c.destroyed_ || !c.enableNotified_) continue;
         c.started_ = true;
+        runningChanged(c);
         c.start();
     }
     // Disabled again before their start came: they wait for their next enabling.
     pendingStarts_.clear();
 }
 
-void Scene::runUpdates() {
-    // Components made during updates wait for their start next frame.
-    size_t count = updaters_.size();
-    for (size_t i = 0; i < count && i < updaters_.size(); ++i) {
-        Component& c = *updaters_[i];
-        if (c.started_ && c.enableNotified_ && !c.destroyed_) c.update();
-    }
-}
+// Components made during updates join when they start, next frame.
+void Scene::runUpdates() { updaters_.run<&Component::update>(); }
 
-void Scene::runFixedUpdates() {
-    size_t count = fixedUpdaters_.size();
-    for (size_t i = 0; i < count && i < fixedUpdaters_.size(); ++i) {
-        Component& c = *fixedUpdaters_[i];
-        if (c.started_ && c.enableNotified_ && !c.destroyed_) c.fixedUpdate();
-    }
-}
+void Scene::runFixedUpdates() { fixedUpdaters_.run<&Component::fixedUpdate>(); }
 
 void Scene::applicationPause(bool paused) {
     for (size_t i = 0; i < components_.size(); ++i)
@@ -205,8 +240,6 @@ void Scene::destroyPending() {
     if (componentsRemoved_) {
         auto gone = [](Component* c) { return c->destroyed_; };
         std::erase_if(components_, gone);
-        std::erase_if(updaters_, gone);
-        std::erase_if(fixedUpdaters_, gone);
         std::erase_if(pendingStarts_, gone);
         componentsRemoved_ = false;
     }
@@ -225,6 +258,7 @@ void Scene::destroyNow(GameObject& object) {
         Component* c = object.components_[i].get();
         c->onDestroy();
         c->destroyed_ = true;
+        runningChanged(*c);
     }
     retireOne(object);  // its children went first, each through its own destroyNow
     componentsRemoved_ = true;
@@ -243,7 +277,7 @@ void Scene::clear() {
         if (!c->destroyed_) c->onDestroy();
         c->destroyed_ = true;
     }
-    for (SystemEntry& entry : systems_) entry.system->clear();
+    for (auto& system : systems_) system->clear();
     components_.clear();
     updaters_.clear();
     fixedUpdaters_.clear();

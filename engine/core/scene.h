@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,13 +88,13 @@ public:
     template <class T>
     T& system() {
         static_assert(std::is_base_of_v<System, T>, "a scene system derives from engine::System");
-        if (System* found = findSystem(systemKey<T>())) return static_cast<T&>(*found);
-        return static_cast<T&>(addSystem(systemKey<T>(), std::make_unique<T>(*this)));
+        if (System* found = findSystem(systemIndex<T>())) return static_cast<T&>(*found);
+        return static_cast<T&>(addSystem(systemIndex<T>(), std::make_unique<T>(*this)));
     }
     // The scene's system of type T, or nullptr when none was made yet.
     template <class T>
     T* findSystem() const {
-        return static_cast<T*>(findSystem(systemKey<T>()));
+        return static_cast<T*>(findSystem(systemIndex<T>()));
     }
 
     // Operations the scene wires to controls (buttons, animation events, tween ends), by name.
@@ -116,14 +118,18 @@ private:
     friend class Component;
     friend class Transform;  // keeps roots_ in step when an object changes parent
 
-    // One address per system type, the same in every translation unit.
+    // One small number per system type, the same in every translation unit and every scene:
+    // systems are asked for all the time, so finding one is a look into an array.
     template <class T>
-    static const void* systemKey() {
-        static const char key = 0;
-        return &key;
+    static size_t systemIndex() {
+        static const size_t index = nextSystemIndex();
+        return index;
     }
-    System* findSystem(const void* key) const;
-    System& addSystem(const void* key, std::unique_ptr<System> system);
+    static size_t nextSystemIndex();
+    System* findSystem(size_t index) const {
+        return index < systemsByIndex_.size() ? systemsByIndex_[index] : nullptr;
+    }
+    System& addSystem(size_t index, std::unique_ptr<System> system);
     void stepPhase(Phase phase, float deltaTime);
     void retireOne(GameObject& object);
     uint32_t generationOf(uint32_t slot) const { return slots_[slot].generation; }
@@ -131,6 +137,9 @@ private:
     void freeObject(GameObject& object);
 
     void registerComponent(Component& component, FrameHooks hooks);
+    // A component was started, enabled, disabled or destroyed: it joins or leaves the lists of
+    // hooks to run.
+    void runningChanged(Component& component);
     // A component enabled for the first time starts before its first update.
     void queueStart(Component& component) { pendingStarts_.push_back(&component); }
     bool lifecycleDeferred() const { return building_; }
@@ -141,9 +150,19 @@ private:
     void destroyNow(GameObject& object);
     void clear();
 
-    struct SystemEntry {
-        const void* key = nullptr;
-        std::unique_ptr<System> system;
+    // The components whose update (or fixedUpdate) runs: started, enabled, not destroyed, in
+    // order of registering. A hook may enable or disable others while a pass walks the list;
+    // the pass's place moves with the items before it, so each runs at most once and one that
+    // joins ahead of the place runs in the same pass, as it would in a walk of all of them.
+    struct RunList {
+        std::vector<Component*> items;
+        ptrdiff_t at = -1;  // the item being run while a pass walks the list
+        void add(Component& component);
+        void remove(Component& component);
+        template <void (Component::*hook)()>
+        void run();
+        void clear();
+        std::vector<Component*>::iterator placeOf(const Component& component);
     };
     struct Slot {
         std::unique_ptr<GameObject> object;  // null while the slot is free
@@ -157,14 +176,18 @@ private:
     Screen screen_;
     Device recordingDevice_;
     Device* device_ = &recordingDevice_;
-    std::vector<SystemEntry> systems_;  // in order of making; a system never goes
+    std::vector<std::unique_ptr<System>> systems_;  // in order of making; a system never goes
+    std::vector<System*> systemsByIndex_;           // by systemIndex, null where none was made
+    // The stepped systems of each phase, in order of making (a system's phase never changes).
+    std::array<std::vector<System*>, size_t(Phase::Passive)> phases_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;      // taken from the back
     std::vector<GameObject*> destroyed_;   // this frame's, freed once destruction is calm
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
-    std::vector<Component*> updaters_;       // of components_, those with their own update
-    std::vector<Component*> fixedUpdaters_;  // and with their own fixedUpdate
+    RunList updaters_;
+    RunList fixedUpdaters_;
+    uint32_t registered_ = 0;                // components registered so far
     std::vector<Component*> pendingStarts_;  // enabled, not started yet; in order of enabling
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::pair<std::string, std::function<void()>>> wired_;

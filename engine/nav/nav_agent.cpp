@@ -72,7 +72,11 @@ void NavAgent::step(float deltaTime) {
     float move = std::min(pace_ * deltaTime, left);
     Vec3 direction = toGoal / glm::length(toGoal);
     transform().translate(direction * move);
-    transform().setRotation(lookRotation(direction));
+    if (direction != facing_) {
+        facing_ = direction;
+        facingRotation_ = lookRotation(direction);
+    }
+    transform().setRotation(facingRotation_);
     velocity_ = direction * (move / deltaTime);
 }
 

@@ -46,6 +46,10 @@ private:
     Vec3 destination_{0.0f};
     Vec3 velocity_{0.0f};
     float pace_ = 0.0f;  // current speed, metres per second
+    // The last heading and the rotation it gave: an agent running straight turns to the same
+    // rotation step after step, which is dear to work out afresh.
+    Vec3 facing_{0.0f};
+    Quat facingRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasPath_ = false;
     bool stopped_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A component with named operations that can be called later by name: once, repeatedly, or
 // cancelled by name; and simple routines that wait and then go on.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ private:
         std::function<void()> call;
     };
     std::vector<Operation> operations_;
+    uint32_t scheduled_ = 0;  // the scheduler's live entries of this behaviour
 };
 
 }  // namespace engine

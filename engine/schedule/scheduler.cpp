@@ -10,6 +10,18 @@ namespace engine {
 
 double Scheduler::now() const { return scene().time().preciseTime(); }
 
+// Each behaviour counts its live entries, so asking about or cancelling the calls of one with
+// none, the common case, walks nothing.
+void Scheduler::add(Entry entry) {
+    ++entry.owner->scheduled_;
+    entries_.push_back(std::move(entry));
+}
+
+void Scheduler::drop(Entry& entry) {
+    entry.cancelled = true;
+    --entry.owner->scheduled_;
+}
+
 void Scheduler::invoke(Behaviour& owner, std::string_view operation, float delay, float rate) {
     Entry e;
     e.owner = &owner;
@@ -18,22 +30,26 @@ void Scheduler::invoke(Behaviour& owner, std::string_view operation, float delay
     e.due = now() + std::max(0.0f, delay);
     e.rate = rate;
     e.order = nextOrder_++;
-    entries_.push_back(std::move(e));
+    add(std::move(e));
 }
 
+// A cancelled entry's owner may be gone and its address reused: only live entries are matched.
 void Scheduler::cancel(const Behaviour& owner, std::string_view operation) {
+    if (owner.scheduled_ == 0) return;
     int index = owner.operationIndex(operation);
     if (index < 0) return;
     for (Entry& e : entries_)
-        if (e.owner == &owner && e.operation == index) e.cancelled = true;
+        if (!e.cancelled && e.owner == &owner && e.operation == index) drop(e);
 }
 
 void Scheduler::cancelAll(const Behaviour& owner) {
+    if (owner.scheduled_ == 0) return;
     for (Entry& e : entries_)
-        if (e.owner == &owner && e.operation >= 0) e.cancelled = true;
+        if (!e.cancelled && e.owner == &owner && e.operation >= 0) drop(e);
 }
 
 bool Scheduler::isInvoking(const Behaviour& owner, std::string_view operation) const {
+    if (owner.scheduled_ == 0) return false;
     int index = owner.operationIndex(operation);
     return index >= 0 && std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
                return !e.cancelled && e.owner == &owner && e.operation == index;
@@ -41,6 +57,7 @@ bool Scheduler::isInvoking(const Behaviour& owner, std::string_view operation) c
 }
 
 bool Scheduler::isInvoking(const Behaviour& owner) const {
+    if (owner.scheduled_ == 0) return false;
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return !e.cancelled && e.owner == &owner && e.operation >= 0;
     });
@@ -53,16 +70,23 @@ void Scheduler::startRoutine(Behaviour& owner, float seconds, std::function<void
     e.due = now() + std::max(0.0f, seconds);
     e.order = nextOrder_++;
     e.activation = owner.deactivations();
-    entries_.push_back(std::move(e));
+    add(std::move(e));
 }
 
 void Scheduler::forget(GameObject& object) {
+    uint32_t live = 0;
+    for (const auto& c : object.components())
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get())) live += b->scheduled_;
+    if (live == 0) return;
     // A cancelled entry may outlive its owner until the next step: never look behind it.
     for (Entry& e : entries_)
-        if (!e.cancelled && &e.owner->gameObject() == &object) e.cancelled = true;
+        if (!e.cancelled && &e.owner->gameObject() == &object) drop(e);
 }
 
 void Scheduler::clear() {
+    // The scene clears its systems before it frees its objects: the owners are still there.
+    for (Entry& e : entries_)
+        if (!e.cancelled) e.owner->scheduled_ = 0;
     entries_.clear();
     ++clears_;
 }
@@ -89,14 +113,14 @@ void Scheduler::step(float) {
         if (e.cancelled) continue;
         if (e.operation < 0) {
             std::function<void()> routine = std::move(e.step);
-            e.cancelled = true;
+            drop(e);
             // A routine ends with the activation it started in.
             if (e.owner->deactivations() == e.activation) routine();  // may add or cancel entries
             continue;
         }
         std::function<void()>& operation = e.owner->operationAt(e.operation);
         if (e.rate < 0.0f) {
-            e.cancelled = true;
+            drop(e);
         } else {
             e.due = e.rate > 0.0f ? e.due + e.rate : current;
             e.order = nextOrder_++;  // a repeat runs at most once per frame

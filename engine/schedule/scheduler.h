@@ -50,6 +50,9 @@ private:
         bool cancelled = false;
     };
     double now() const;
+    void add(Entry entry);
+    // A live entry ends (cancelled, or run for the last time).
+    static void drop(Entry& entry);
 
     std::vector<Entry> entries_;
     std::vector<size_t> due_;  // this step's due entries, in the order they run

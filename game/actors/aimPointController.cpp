@@ -27,6 +27,7 @@ void aimPointController::start() {
     VIEW_PORT_LEFT_BOTTOM = engine::Vec3(0.0f);
     VIEW_PORT_RIGHT_TOP = {float(scene().screen().width), float(scene().screen().height), 0.0f};
     clampPos = engine::Vec3(0.0f);
+    image_ = gameObject().getComponent<engine::Image>();
 }
 
 engine::Vec2 aimPointController::markerPosition() const {
@@ -70,7 +71,7 @@ void aimPointController::update() {
     idleHeroGameManager* m = idleHeroGameManager::Instance;
     heroController* leader = m ? m->currHero : nullptr;
     engine::Camera* camera = engine::Camera::main(scene());
-    auto* image = gameObject().getComponent<engine::Image>();
+    engine::Image* image = image_;
     engine::Vec2 marker = markerPosition();
     if (camera) {
         std::optional<engine::RaycastHit> hit = look(*camera, marker);

@@ -45,6 +45,7 @@ private:
     static bool sameSight(const sight& a, const sight& b);
     std::optional<engine::RaycastHit> look(engine::Camera& camera, engine::Vec2 marker);
 
+    engine::Image* image_ = nullptr;  // the marker's own, tinted by what it is over
     mutable engine::UiPlacementCache placement_;  // asked every frame; a still marker keeps it
     sight sight_;
     bool cast_ = false;  // whether lastHit_ answers sight_ at castVersion_

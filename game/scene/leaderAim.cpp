@@ -32,14 +32,19 @@ void leaderAim::update() {
 void leaderAim::pointArc() {
     const idleHeroGameManager& m = *idleHeroGameManager::Instance;
     engine::Transform& origin = arc->transform();
-    engine::Vec3 to = leader->hitPointPos - origin.position();
+    pointing now{origin.worldStamp(), leader->hitPointPos, std::max(leader->currShotSpeed, 0.1f),
+                 m.baseMinPitchPower};
+    if (now == pointed_) return;
+    pointed_ = now;
+    engine::Vec3 to = now.at - origin.position();
     float d = glm::length(to);
     if (d < kShortest) return;
-    float speed = std::max(leader->currShotSpeed, 0.1f);
-    float rise = speed < m.baseMinPitchPower ? kLowHumpSpeed : d / speed * 0.5f * Bullets::g;
+    float speed = now.speed;
+    float rise = speed < now.minPitchSpeed ? kLowHumpSpeed : d / speed * 0.5f * Bullets::g;
     engine::Vec3 velocity = to / d * speed + engine::Vec3(0.0f, rise, 0.0f);
     origin.setRotation(engine::lookRotation(glm::normalize(velocity)));
     arc->startVelocity = glm::length(velocity);
+    pointed_.originStamp = origin.worldStamp();  // turning it moved its stamp on
 }
 
 void leaderAim::showCharge() {

@@ -4,7 +4,10 @@
 // would take to the aim point (a spear flies at its speed along the line to the point and
 // rises as much as it must to come down there); the leader draws its spear back while the
 // charge builds, and a glow in its hand grows with the charge.
+#include <cstdint>
+
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class GameObject;
@@ -26,8 +29,17 @@ public:
     UIController* ui = nullptr;
 
 private:
+    // What the arc's pointing rests on: while none of it changes, the arc stays pointed.
+    struct pointing {
+        uint64_t originStamp = 0;  // the arc origin's world stamp after it was pointed
+        engine::Vec3 at{0.0f};
+        float speed = 0.0f, minPitchSpeed = 0.0f;
+        bool operator==(const pointing&) const = default;
+    };
     void pointArc();
     void showCharge();
+
+    pointing pointed_;
 };
 
 }  // namespace game

@@ -32,6 +32,7 @@ void leaderControls::onEnable() {
 void leaderControls::onDisable() {
     idleHeroGameManager* m = idleHeroGameManager::Instance;
     for (hold& h : holds_) h = {};
+    keyHolds_ = 0;
     for (int what = back; what < controlCount; ++what) {
         if (holders_[size_t(what)] == 0) continue;
         holders_[size_t(what)] = 0;
@@ -91,6 +92,8 @@ void leaderControls::pointer(int finger, engine::Vec2 point, engine::Vec2 delta,
 }
 
 void leaderControls::keys() {
+    // Most frames no key is down and none holds a control: nothing to grab or let go.
+    if (!scene().input().anyKeyHeld() && keyHolds_ == 0) return;
     key(engine::Key::Left, engine::Key::A, back, kKeyFinger);
     key(engine::Key::Down, engine::Key::Down, back, kKeyFinger - 1);
     key(engine::Key::Right, engine::Key::D, forward, kKeyFinger - 2);
@@ -119,6 +122,7 @@ void leaderControls::grab(int finger, control what) {
     for (hold& h : holds_) {
         if (h.what != none) continue;
         h = {finger, what};
+        if (isKey(finger)) ++keyHolds_;
         press(what);
         return;
     }
@@ -129,6 +133,7 @@ void leaderControls::letGo(int finger) {
         if (h.what == none || h.finger != finger) continue;
         control what = h.what;
         h = {};
+        if (isKey(finger)) --keyHolds_;
         release(what);
     }
 }

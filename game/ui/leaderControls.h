@@ -44,6 +44,7 @@ private:
     };
     static constexpr int kMouseFinger = -1;
     static constexpr int kKeyFinger = -100;  // keys hold as fingers of their own, one per key
+    static bool isKey(int finger) { return finger <= kKeyFinger; }
 
     void pointer(int finger, engine::Vec2 point, engine::Vec2 delta, engine::TouchPhase phase);
     void touches();
@@ -60,6 +61,7 @@ private:
 
     std::array<hold, 10> holds_{};
     std::array<int, controlCount> holders_{};
+    int keyHolds_ = 0;  // of holds_, those a key holds
     engine::Vec2 lastMouse_{0.0f};
 };
 

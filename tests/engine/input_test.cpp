@@ -72,10 +72,13 @@ TEST(InputTest, AKeyShowsPressedForOneFrame) {
     input.key(Key::Escape, true);
     input.key(Key::Escape, false);  // let go before the frame: still one press
     EXPECT_FALSE(input.keyDown(Key::Escape)) << "seen at the next frame";
+    EXPECT_FALSE(input.anyKeyHeld());
     input.newFrame();
     EXPECT_TRUE(input.keyDown(Key::Escape));
     EXPECT_FALSE(input.keyDown(Key::Enter));
+    EXPECT_TRUE(input.anyKeyHeld()) << "a press between two frames holds for one";
     input.newFrame();
     EXPECT_FALSE(input.keyDown(Key::Escape));
     EXPECT_TRUE(input.keyUp(Key::Escape));
+    EXPECT_FALSE(input.anyKeyHeld());
 }

@@ -1,7 +1,9 @@
 // The order in which the scene calls a component's hooks, seen through a probe that records.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -152,4 +154,75 @@ TEST(Lifecycle, FrameHooksFromAnyLevelOfTheType) {
     seen.clear();
     scene.tick(Time::fixedDeltaTime);
     EXPECT_EQ(seen, (Steps{"stepping.fixedUpdate", "leaf.update", "base.update"}));
+}
+
+// An update may enable, disable, destroy or make components while the pass walks the others:
+// each still runs at most once, in creation order; one turned on ahead of the pass runs in it,
+// one turned on behind it waits for the next frame, one turned off ahead of it does not run.
+TEST(Lifecycle, UpdatesChangedDuringAPass) {
+    struct Named : Component {
+        Steps* log = nullptr;
+        char name = '?';
+        std::function<void(std::vector<Named*>&)> once;  // run in this frame's update
+        std::vector<Named*>* all = nullptr;
+        void update() override {
+            log->push_back(std::string(1, name));
+            if (auto act = std::exchange(once, nullptr)) act(*all);
+        }
+    };
+    using Roster = std::vector<Named*>;
+    struct PassCase {
+        const char* name;
+        const char* startsDisabled;  // names off before the frame
+        std::function<void(Roster&)> actOfC;
+        Steps frame, next;
+    };
+    auto at = [](Roster& all, char n) -> Named& { return *all[size_t(n - 'a')]; };
+    const PassCase cases[] = {
+        {"disables one ahead", "", [&](Roster& all) { at(all, 'd').setEnabled(false); },
+         {"a", "b", "c", "e"}, {"a", "b", "c", "e"}},
+        {"disables itself", "", [&](Roster& all) { at(all, 'c').setEnabled(false); },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        {"disables one behind", "", [&](Roster& all) { at(all, 'b').setEnabled(false); },
+         {"a", "b", "c", "d", "e"}, {"a", "c", "d", "e"}},
+        {"enables one ahead", "d", [&](Roster& all) { at(all, 'd').setEnabled(true); },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {"enables one behind", "a", [&](Roster& all) { at(all, 'a').setEnabled(true); },
+         {"b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
+        {"turns one behind off and one ahead on", "e",
+         [&](Roster& all) {
+             at(all, 'a').gameObject().setActive(false);
+             at(all, 'e').setEnabled(true);
+         },
+         {"a", "b", "c", "d", "e"}, {"b", "c", "d", "e"}},
+        {"destroys one ahead", "",
+         [&](Roster& all) { at(all, 'd').scene().destroy(at(all, 'd').gameObject()); },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "c", "e"}},
+        {"makes one", "",
+         [&](Roster& all) {
+             Named& made = all.front()->scene().create("f").addComponent<Named>();
+             made.log = all.front()->log, made.name = 'f', made.all = &all;
+         },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e", "f"}},
+    };
+    for (const PassCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Steps seen;
+        Scene scene;
+        std::vector<Named*> all;
+        for (char n = 'a'; n <= 'e'; ++n) {
+            Named& made = scene.create(std::string(1, n)).addComponent<Named>();
+            made.log = &seen, made.name = n, made.all = &all;
+            all.push_back(&made);
+        }
+        scene.tick(kFrame);  // all started
+        for (const char* off = c.startsDisabled; *off; ++off) at(all, *off).setEnabled(false);
+        at(all, 'c').once = c.actOfC;
+        seen.clear();
+        scene.tick(kFrame);
+        EXPECT_EQ(seen, c.frame);
+        seen.clear();
+        scene.tick(kFrame);
+        EXPECT_EQ(seen, c.next);
+    }
 }

@@ -164,4 +164,61 @@ TEST(PoolSchedule, DespawnDropsTheInstancesPendingCalls) {
     ASSERT_EQ(&again, &first);
     for (int i = 0; i < 60; ++i) scene.tick(kFrame);
     EXPECT_TRUE(caller->pings.empty()) << "a reused instance heard its previous life's call";
+    // What the instance schedules in its new life is its own to ask about and cancel.
+    caller->invoke("pong", 0.5f);
+    EXPECT_TRUE(caller->isInvoking("pong"));
+    caller->cancelInvoke("pong");
+    EXPECT_FALSE(caller->isInvoking());
+}
+
+// However its calls ended (run out, cancelled one way or another, a routine done or left
+// behind), a behaviour can schedule, ask about and cancel the next ones.
+TEST(ScheduleAgain, CallsScheduledAfterOthersEndedAreSeenAndCancelled) {
+    struct EndCase {
+        const char* name;
+        void (*end)(Caller&);
+    };
+    const EndCase cases[] = {
+        {"ran once", [](Caller& c) { c.invoke("ping", 0.0f); }},
+        {"cancelled by name",
+         [](Caller& c) {
+             c.invokeRepeating("ping", 0.1f, 0.1f);
+             c.cancelInvoke("ping");
+         }},
+        {"all cancelled",
+         [](Caller& c) {
+             c.invoke("ping", 0.2f);
+             c.invoke("pong", 0.2f);
+             c.cancelInvoke();
+         }},
+        {"a routine done", [](Caller& c) { c.startRoutine(0.0f, [] {}); }},
+        {"a routine left behind",
+         [](Caller& c) {
+             c.startRoutine(0.1f, [] {});
+             c.gameObject().setActive(false);
+             c.gameObject().setActive(true);
+         }},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        Caller& caller = scene.create("caller").addComponent<Caller>();
+        auto run = [&](int frames) {
+            for (int i = 0; i < frames; ++i) scene.tick(kFrame);
+        };
+        c.end(caller);
+        run(30);
+        EXPECT_FALSE(caller.isInvoking());
+        caller.invokeRepeating("pong", 0.1f, 0.1f);
+        caller.invoke("ping", 0.1f);
+        EXPECT_TRUE(caller.isInvoking("pong"));
+        caller.cancelInvoke("pong");
+        EXPECT_FALSE(caller.isInvoking("pong"));
+        EXPECT_TRUE(caller.isInvoking("ping"));
+        caller.cancelInvoke();
+        EXPECT_FALSE(caller.isInvoking());
+        size_t pings = caller.pings.size();
+        run(30);
+        EXPECT_EQ(caller.pings.size(), pings) << "a cancelled call ran";
+    }
 }

@@ -378,6 +378,29 @@ TEST_F(board, TheBoardCameraStandsBackAsAreasAreBought) {
     }
 }
 
+// Each area shows a lock while it is locked; the looks follow the count both ways (a save
+// loaded over a bigger board locks areas again).
+TEST_F(board, LocksShowOnTheLockedAreasOnly) {
+    start();
+    auto locksShown = [&] {
+        int shown = 0;
+        for (int n = 0; n < manager().maxMergeAreaNum; ++n) {
+            engine::Transform* lock = manager().sceneGrp->transform().find(
+                engine::cat("BaseTribeGrp/mergeArea/area", n, "/lockIcon"));
+            EXPECT_NE(lock, nullptr);
+            bool locked = lock && lock->gameObject().activeSelf();
+            EXPECT_EQ(locked, n >= saved().unlockedAreaNum) << "area " << n;
+            shown += locked ? 1 : 0;
+        }
+        return shown;
+    };
+    for (int unlocked : {3, 7, 15, 4}) {
+        saved().unlockedAreaNum = unlocked;
+        frames(1);
+        EXPECT_EQ(locksShown(), manager().maxMergeAreaNum - unlocked) << unlocked;
+    }
+}
+
 TEST_F(board, BuyingAnAreaUnlocksTheNextUntilAllFifteen) {
     start();
     saved().gameMoney = 100000;

@@ -292,20 +292,29 @@ TEST_F(LooksTest, DamageNumbersPopInAndFadeAndCriticalOnesStandOut) {
 
 class LooksInGameTest : public gametest::gameFixture {};
 
-// Nothing draws a game without a renderer, so its shown landscape has no mesh made; the first
-// frame drawn makes it.
-TEST_F(LooksInGameTest, TheShownLandscapeIsMadeOnlyWhenDrawn) {
+// Nothing draws a game without a renderer, so the meshes only a drawn frame needs (the shown
+// landscape's, the dens') are not made; the first frame drawn makes them.
+TEST_F(LooksInGameTest, MeshesOnlyDrawingNeedsAreMadeWhenFirstDrawn) {
     start();
     engine::GameObject& shown = *manager().gameScenes[0];
     ASSERT_TRUE(shown.activeInHierarchy());
-    engine::MeshRenderer* scenery =
-        shown.transform().find("scenery")->gameObject().getComponent<engine::MeshRenderer>();
-    ASSERT_NE(scenery, nullptr);
-    EXPECT_EQ(scenery->mesh, nullptr);
+    engine::GameObject* dens = scene().find("monsterSpawenGrp/spawnPosGrp");
+    ASSERT_NE(dens, nullptr);
+    std::vector<engine::MeshRenderer*> lazy{
+        shown.transform().find("scenery")->gameObject().getComponent<engine::MeshRenderer>()};
+    for (engine::Transform* den : dens->transform().children())
+        lazy.push_back(den->gameObject().getComponent<engine::MeshRenderer>());
+    ASSERT_EQ(lazy.size(), 4u) << "the scenery and three dens";
+    for (engine::MeshRenderer* r : lazy) {
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->mesh, nullptr) << r->gameObject().name();
+    }
     engine::FrameData frame;
     engine::collectFrame(scene(), {1080, 1920}, frame);
-    ASSERT_NE(scenery->mesh, nullptr);
-    EXPECT_GT(scenery->mesh->indices.size(), 1000u);
+    for (engine::MeshRenderer* r : lazy) {
+        ASSERT_NE(r->mesh, nullptr) << r->gameObject().name();
+        EXPECT_GT(r->mesh->indices.size(), 100u) << r->gameObject().name();
+    }
 }
 
 TEST_F(LooksInGameTest, QueryReadsWorldLabelsAndBarsLikeTheInterfacesOwn) {

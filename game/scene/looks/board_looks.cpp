@@ -1,5 +1,6 @@
 // The board, the spawn dens and the camera's lens.
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -22,30 +23,42 @@ const Color kOpenEdge = hex(0xFFF1C9);
 const Color kLockedTile = hex(0x8B8F96);
 const Color kLockedEdge = hex(0x5C6068);
 
-// Keeps an area's colours and lock in step with the number of unlocked areas.
-class areaLook : public engine::Component {
+// Keeps the areas' colours and locks in step with the number of unlocked areas: one look for
+// the whole board, with work only in the frames that number changes.
+class boardLook : public engine::Component {
 public:
-    const idleHeroGameManager* manager = nullptr;  // the board's, which outlives its areas
-    int index = 0;
-    MeshRenderer* tile = nullptr;
-    MeshRenderer* edge = nullptr;
-    GameObject* lock = nullptr;
+    struct area {
+        MeshRenderer* tile = nullptr;
+        MeshRenderer* edge = nullptr;
+        GameObject* lock = nullptr;
+    };
+    const idleHeroGameManager* manager = nullptr;  // the board's, which outlives it
+    std::vector<area> areas;                        // by index
 
     void update() override {
         if (!manager->gameStutasData) return;
-        bool open = index < manager->gameStutasData->gameData.unlockedAreaNum;
-        int state = open ? 1 : 0;
-        if (state == shown_) return;
-        shown_ = state;
-        // An open tile shows its material, which the board swaps while a group is dragged.
-        if (open) tile->properties.clear();
-        else tile->properties.setColor("_Color", kLockedTile);
-        edge->properties.setColor("_Color", open ? kOpenEdge : kLockedEdge);
-        lock->setActive(!open);
+        int unlocked = manager->gameStutasData->gameData.unlockedAreaNum;
+        if (drawn_ && unlocked == shownUnlocked_) return;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            bool open = int(i) < unlocked;
+            if (!drawn_ || open != (int(i) < shownUnlocked_)) show(areas[i], open);
+        }
+        drawn_ = true;
+        shownUnlocked_ = unlocked;
     }
 
 private:
-    int shown_ = -1;  // 1 open, 0 locked, -1 not drawn yet
+    static void show(const area& a, bool open) {
+        if (!a.tile) return;  // an index no area was dressed for
+        // An open tile shows its material, which the board swaps while a group is dragged.
+        if (open) a.tile->properties.clear();
+        else a.tile->properties.setColor("_Color", kLockedTile);
+        a.edge->properties.setColor("_Color", open ? kOpenEdge : kLockedEdge);
+        a.lock->setActive(!open);
+    }
+
+    bool drawn_ = false;
+    int shownUnlocked_ = 0;
 };
 
 engine::MeshRef tileMesh() {
@@ -160,20 +173,30 @@ void dressArea(GameObject& area, int index, const idleHeroGameManager& manager) 
     engine::Transform* outline = area.transform().find("areaOutline");
     engine::Transform* background = area.transform().find("areaBg");
     if (!outline || !background) return;
-    auto& look = area.addComponent<areaLook>();
-    look.manager = &manager;
-    look.index = index;
-    look.tile = &background->gameObject().addComponent<MeshRenderer>(tileMesh(), areaMaterials()[0]);
-    look.edge = &outline->gameObject().addComponent<MeshRenderer>(edgeMesh(), whiteMaterial());
+    // The board's look sits on the areas' parent: areas come and go only with the board.
+    engine::Transform* parent = area.transform().parent();
+    GameObject& board = parent ? parent->gameObject() : area;
+    auto* look = board.getComponent<boardLook>();
+    if (!look) {
+        look = &board.addComponent<boardLook>();
+        look->manager = &manager;
+    }
+    if (size_t(index) >= look->areas.size()) look->areas.resize(size_t(index) + 1);
+    boardLook::area& shown = look->areas[size_t(index)];
+    shown.tile = &background->gameObject().addComponent<MeshRenderer>(tileMesh(), areaMaterials()[0]);
+    shown.edge = &outline->gameObject().addComponent<MeshRenderer>(edgeMesh(), whiteMaterial());
     GameObject& lock = area.scene().create("lockIcon", &area.transform());
     lock.transform().setLocalPosition({0, 0.12f, 0});
     lock.addComponent<MeshRenderer>(lockMesh(), whiteMaterial());
     lock.addComponent<engine::BlobShadow>().radius = 0.5f;
-    look.lock = &lock;
+    shown.lock = &lock;
 }
 
 void dressSpawnPoint(GameObject& point, int index) {
-    point.addComponent<MeshRenderer>(denMesh(index), whiteMaterial());
+    // Made when first drawn, so a build that draws nothing never makes it.
+    point.addComponent<MeshRenderer>(nullptr, whiteMaterial()).makeMesh = [index] {
+        return denMesh(index);
+    };
 }
 
 }  // namespace game
