@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/common/frame.h"
 #include "app/common/launch.h"
@@ -50,7 +51,7 @@ struct WebGame {
     std::optional<game::sceneDataResult> data;
     std::unique_ptr<app::PageDriver> driver;
     bool savesRead = false;
-    engine::MeshRef madeAhead;  // made by the last step, uploaded by the next
+    std::vector<engine::MeshRef> madeAhead;  // made before the canvas opens, uploaded after
     size_t nextStep = 0;
     const StartupStep* running = nullptr;  // the step whose first run began at stepBegan
     double stepBegan = 0.0;                // ms, page clock
@@ -226,24 +227,28 @@ bool startScene() {
 }
 
 // The shown landscape's meshes, which its first drawn frame would make and upload otherwise:
-// each made in a task and uploaded in the next, so no task holds the page for all of them.
+// one made a task, so no task holds the page for all of them.
 bool makeMeshes() {
-    if (web->madeAhead) {
-        engine::webUploadMeshAhead(web->madeAhead);
-        web->madeAhead = nullptr;
-    } else {
-        web->madeAhead = engine::makeNextMeshAhead(web->run.session->scene());
-        if (!web->madeAhead) return true;
-    }
+    engine::MeshRef mesh = engine::makeNextMeshAhead(web->run.session->scene());
+    if (!mesh) return true;
+    web->madeAhead.push_back(std::move(mesh));
     scheduleStep();
     return false;
 }
 
-// The canvas comes early: the browser readies its graphics and builds the shaders in its GPU
-// process while the steps after it run here.
+// And the GPU's copy of them, one a task as well.
+bool uploadMeshes() {
+    if (web->madeAhead.empty()) return true;
+    engine::webUploadMeshAhead(web->madeAhead.back());
+    web->madeAhead.pop_back();
+    scheduleStep();
+    return false;
+}
+
+// The canvas comes last of all that only needs this thread: until the browser's GPU process
+// has shown its first frames, every question put to it waits, and this thread with it.
 constexpr StartupStep kSteps[] = {
     {readSaves, "readSaves", "Reading your progress"},
-    {openCanvas, "openCanvas", "Waking the painter"},
     {parseData, "parseData", "Reading the hunting grounds"},
     {readData, "readData", "Reading the hunting grounds"},
     {awaitSaves, "awaitSaves", "Reading your progress"},
@@ -251,6 +256,8 @@ constexpr StartupStep kSteps[] = {
     {startObjects, "startObjects", "Raising the camp"},
     {startScene, "startScene", "Raising the camp"},
     {makeMeshes, "makeMeshes", "Raising the camp"},
+    {openCanvas, "openCanvas", "Waking the painter"},
+    {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
     {awaitFrame, "awaitFrame", "Lighting the fire"},
     {checkShaders, "checkShaders", "Sharpening the spears"},
