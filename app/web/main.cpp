@@ -52,6 +52,7 @@ struct WebGame {
     std::unique_ptr<app::PageDriver> driver;
     bool savesRead = false;
     std::vector<engine::MeshRef> madeAhead;  // made before the canvas opens, uploaded after
+    size_t preparedAhead = 0;                // of madeAhead, those ready for their upload
     size_t nextStep = 0;
     const StartupStep* running = nullptr;  // the step whose first run began at stepBegan
     double stepBegan = 0.0;                // ms, page clock
@@ -227,22 +228,24 @@ bool startScene() {
 }
 
 // The shown landscape's meshes, which its first drawn frame would make and upload otherwise:
-// one made a task, so no task holds the page for all of them.
+// each made in a task and readied for the GPU in the next, so no task holds the page for long.
 bool makeMeshes() {
-    engine::MeshRef mesh = engine::makeNextMeshAhead(web->run.session->scene());
-    if (!mesh) return true;
-    web->madeAhead.push_back(std::move(mesh));
+    if (web->preparedAhead < web->madeAhead.size()) {
+        engine::webPrepareMeshAhead(web->madeAhead[web->preparedAhead++]);
+    } else {
+        engine::MeshRef mesh = engine::makeNextMeshAhead(web->run.session->scene());
+        if (!mesh) return true;
+        web->madeAhead.push_back(std::move(mesh));
+    }
     scheduleStep();
     return false;
 }
 
-// And the GPU's copy of them, one a task as well.
+// And the GPU's copy of them, which is only their bytes by now.
 bool uploadMeshes() {
-    if (web->madeAhead.empty()) return true;
-    engine::webUploadMeshAhead(web->madeAhead.back());
-    web->madeAhead.pop_back();
-    scheduleStep();
-    return false;
+    for (const engine::MeshRef& mesh : web->madeAhead) engine::webUploadMeshAhead(mesh);
+    web->madeAhead.clear();
+    return true;
 }
 
 // The canvas comes last of all that only needs this thread: until the browser's GPU process
