@@ -24,6 +24,7 @@
 #include "engine/persist/data_folder.h"
 #include "engine/render/render.h"
 #include "game/core/sceneData.h"
+#include "game/sounds/sounds.h"
 
 namespace {
 
@@ -241,6 +242,20 @@ bool makeMeshes() {
     return false;
 }
 
+// Whether the page's first paint is on the screen; the GPU process that drew it has room for
+// the canvas from then on.
+bool pagePainted() {
+    return EM_ASM_INT({ return performance.getEntriesByType('paint').length > 0 ? 1 : 0; }) != 0;
+}
+
+// Until then every question the canvas puts to the GPU process would wait for that paint, so
+// the sound bank's pieces, which the first frames would make one a frame, are made meanwhile.
+bool makeSounds() {
+    if (pagePainted() || !game::sounds().makeNext()) return true;
+    scheduleStep();
+    return false;
+}
+
 // And the GPU's copy of them, which is only their bytes by now.
 bool uploadMeshes() {
     for (const engine::MeshRef& mesh : web->madeAhead) engine::webUploadMeshAhead(mesh);
@@ -259,6 +274,7 @@ constexpr StartupStep kSteps[] = {
     {startObjects, "startObjects", "Raising the camp"},
     {startScene, "startScene", "Raising the camp"},
     {makeMeshes, "makeMeshes", "Raising the camp"},
+    {makeSounds, "makeSounds", "Tuning the drums"},
     {openCanvas, "openCanvas", "Waking the painter"},
     {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
