@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/common/frame.h"
 #include "app/common/launch.h"
@@ -23,6 +24,7 @@
 #include "engine/persist/data_folder.h"
 #include "engine/render/render.h"
 #include "game/core/sceneData.h"
+#include "game/sounds/sounds.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ struct WebGame {
     std::optional<game::sceneDataResult> data;
     std::unique_ptr<app::PageDriver> driver;
     bool savesRead = false;
-    engine::MeshRef madeAhead;  // made by the last step, uploaded by the next
+    std::vector<engine::MeshRef> madeAhead;  // made before the canvas opens, uploaded after
+    size_t preparedAhead = 0;                // of madeAhead, those ready for their upload
     size_t nextStep = 0;
     const StartupStep* running = nullptr;  // the step whose first run began at stepBegan
     double stepBegan = 0.0;                // ms, page clock
@@ -226,24 +229,44 @@ bool startScene() {
 }
 
 // The shown landscape's meshes, which its first drawn frame would make and upload otherwise:
-// each made in a task and uploaded in the next, so no task holds the page for all of them.
+// each made in a task and readied for the GPU in the next, so no task holds the page for long.
 bool makeMeshes() {
-    if (web->madeAhead) {
-        engine::webUploadMeshAhead(web->madeAhead);
-        web->madeAhead = nullptr;
+    if (web->preparedAhead < web->madeAhead.size()) {
+        engine::webPrepareMeshAhead(web->madeAhead[web->preparedAhead++]);
     } else {
-        web->madeAhead = engine::makeNextMeshAhead(web->run.session->scene());
-        if (!web->madeAhead) return true;
+        engine::MeshRef mesh = engine::makeNextMeshAhead(web->run.session->scene());
+        if (!mesh) return true;
+        web->madeAhead.push_back(std::move(mesh));
     }
     scheduleStep();
     return false;
 }
 
-// The canvas comes early: the browser readies its graphics and builds the shaders in its GPU
-// process while the steps after it run here.
+// Whether the page's first paint is on the screen; the GPU process that drew it has room for
+// the canvas from then on.
+bool pagePainted() {
+    return EM_ASM_INT({ return performance.getEntriesByType('paint').length > 0 ? 1 : 0; }) != 0;
+}
+
+// Until then every question the canvas puts to the GPU process would wait for that paint, so
+// the sound bank's pieces, which the first frames would make one a frame, are made meanwhile.
+bool makeSounds() {
+    if (pagePainted() || !game::sounds().makeNext()) return true;
+    scheduleStep();
+    return false;
+}
+
+// And the GPU's copy of them, which is only their bytes by now.
+bool uploadMeshes() {
+    for (const engine::MeshRef& mesh : web->madeAhead) engine::webUploadMeshAhead(mesh);
+    web->madeAhead.clear();
+    return true;
+}
+
+// The canvas comes last of all that only needs this thread: until the browser's GPU process
+// has shown its first frames, every question put to it waits, and this thread with it.
 constexpr StartupStep kSteps[] = {
     {readSaves, "readSaves", "Reading your progress"},
-    {openCanvas, "openCanvas", "Waking the painter"},
     {parseData, "parseData", "Reading the hunting grounds"},
     {readData, "readData", "Reading the hunting grounds"},
     {awaitSaves, "awaitSaves", "Reading your progress"},
@@ -251,6 +274,9 @@ constexpr StartupStep kSteps[] = {
     {startObjects, "startObjects", "Raising the camp"},
     {startScene, "startScene", "Raising the camp"},
     {makeMeshes, "makeMeshes", "Raising the camp"},
+    {makeSounds, "makeSounds", "Tuning the drums"},
+    {openCanvas, "openCanvas", "Waking the painter"},
+    {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
     {awaitFrame, "awaitFrame", "Lighting the fire"},
     {checkShaders, "checkShaders", "Sharpening the spears"},

@@ -137,3 +137,30 @@ describe('a start-up that cannot go on says so on the page', () => {
     });
   }
 });
+
+// A quick start-up leaves the loading bar still, so the page draws no frames while the game
+// waits for the GPU; a slow one shows how far it is.
+test('a slow download moves the loading bar before the game shows', async () => {
+  const context = await newScreen(shared.browser, 'phone');
+  try {
+    await context.addInitScript(() => {
+      window.barValues = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const bar = document.getElementById('bar');
+        new MutationObserver(() => window.barValues.push(Number(bar.getAttribute('aria-valuenow'))))
+            .observe(bar, {attributes: true, attributeFilter: ['aria-valuenow']});
+      });
+    });
+    await context.route('**/spearwood.wasm', async (route) => {
+      await new Promise((done) => setTimeout(done, 1500));
+      await route.continue();
+    });
+    const page = await context.newPage();
+    await page.goto(shared.url);
+    await gameShown(page);
+    const values = await page.evaluate(() => window.barValues);
+    assert.ok(values.some((v) => v > 0 && v < 100), `the bar showed ${JSON.stringify(values)}`);
+  } finally {
+    await context.close();
+  }
+});

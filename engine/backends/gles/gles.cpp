@@ -547,6 +547,15 @@ struct GlesRenderer::State {
     bool checked = false;          // the programs' link results were asked for
     bool usable = false;           // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    // A mesh's first upload worked out on the CPU before the GL could take it (prepareAhead):
+    // what cached() and level(0) would otherwise work out then.
+    struct Ahead {
+        MeshRef keep;  // so that the address stays this mesh's until it is uploaded
+        Sphere bounds;
+        std::vector<MeshChunk> chunks;
+        Mesh corners;  // level 0, its faces' corners shared, in chunks where it is cut
+    };
+    std::unordered_map<const Mesh*, Ahead> ahead;
     long frame = 0;
     DrawCounts counts;  // of the frame being drawn
 
@@ -571,15 +580,38 @@ struct GlesRenderer::State {
     uint32_t uiFirstVertex = 0;  // the interface's own vertices
     uint32_t uiEndVertex = 0;
 
+    static bool chunked(const Mesh& mesh) { return mesh.indices.size() / 3 > kChunkedFaces; }
+
+    void prepareAhead(const MeshRef& mesh) {
+        if (meshes.count(mesh.get()) || ahead.count(mesh.get())) return;
+        Ahead& a = ahead[mesh.get()];
+        a.keep = mesh;
+        a.bounds = boundingSphere(*mesh);
+        a.corners = chunked(*mesh) ? shareCorners(inChunks(*mesh, kChunksAcross, a.chunks))
+                                   : shareCorners(*mesh);
+    }
+
+    // Uploads level 0 of `mesh` as prepareAhead made it; false when it made none.
+    bool uploadMadeAhead(GpuMesh& gpu, const Mesh* mesh) {
+        auto found = ahead.find(mesh);
+        if (found == ahead.end()) return false;
+        upload(gpu.levels[0], found->second.corners);
+        gpu.chunks = std::move(found->second.chunks);
+        ahead.erase(found);
+        return true;
+    }
+
     GpuMesh& cached(const DrawItem& item) {
         GpuMesh& gpu = meshes[item.mesh];
         gpu.lastUsed = frame;
         if (!gpu.keep) {
             gpu.keep = item.keep;
-            gpu.bounds = boundingSphere(*item.mesh);
-            if (item.mesh->indices.size() / 3 > kChunkedFaces) {
-                upload(gpu.levels[0],
-                       shareCorners(inChunks(*item.mesh, kChunksAcross, gpu.chunks)));
+            auto found = ahead.find(item.mesh);
+            gpu.bounds = found != ahead.end() ? found->second.bounds : boundingSphere(*item.mesh);
+            if (chunked(*item.mesh)) {
+                if (!uploadMadeAhead(gpu, item.mesh))
+                    upload(gpu.levels[0],
+                           shareCorners(inChunks(*item.mesh, kChunksAcross, gpu.chunks)));
                 gpu.made = kLevels;
                 std::fill(std::begin(gpu.sameAs), std::end(gpu.sameAs), 0);
             }
@@ -592,6 +624,7 @@ struct GlesRenderer::State {
     GpuLevel& level(GpuMesh& gpu, int wanted) {
         while (gpu.made <= wanted) {
             int next = gpu.made++;
+            if (next == 0 && uploadMadeAhead(gpu, gpu.keep.get())) continue;
             Mesh mesh = next == 0 ? *gpu.keep
                                   : clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
             // Not worth a buffer unless it saves a tenth of the triangles, nor usable empty.
@@ -1063,6 +1096,10 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     glBindVertexArray(0);
     s.target.resolve();
     if (s.frame % 60 == 0) s.evictUnused();
+}
+
+void GlesRenderer::prepareAhead(const MeshRef& mesh) {
+    state_->prepareAhead(mesh);
 }
 
 void GlesRenderer::uploadAhead(const MeshRef& mesh) {

@@ -229,6 +229,10 @@ void webPrepareFrame() {
     web.renderer.prepare(framebufferSize());
 }
 
+void webPrepareMeshAhead(const MeshRef& mesh) {
+    web.renderer.prepareAhead(mesh);
+}
+
 void webUploadMeshAhead(const MeshRef& mesh) {
     web.renderer.uploadAhead(mesh);
 }
