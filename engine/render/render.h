@@ -399,6 +399,8 @@ protected:
 
 private:
     float random01();
+    template <class Accelerate>
+    void advance(float dt, Accelerate accelerate);
 
     std::vector<Particle> particles_;
     float elapsed_ = 0.0f;    // seconds into the cycle
