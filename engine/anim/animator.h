@@ -79,6 +79,9 @@ private:
     float cycleTime_ = 0.0f;  // seconds into the current cycle
     bool fresh_ = true;       // entered and not stepped yet: its time-0 events are due
     uint32_t entries_ = 0;    // counts state entries, so a callback's play stops old events
+    // A search for a transition found none, with these bools in this state, then ended or not.
+    bool searched_ = false;
+    bool searchedEnded_ = false;
 };
 
 }  // namespace engine
