@@ -11,14 +11,20 @@ namespace engine {
 void TrailRenderer::update() {
     float now = scene().time().time();
     // Points are kept in the order they were born, so the ones that lived out their time
-    // are the first ones.
-    auto alive = std::find_if(points_.begin(), points_.end(),
-                              [&](const Point& p) { return !(now - p.born > time); });
-    points_.erase(points_.begin(), alive);
+    // are the first ones. They are stepped over, not moved out each frame, and their room is
+    // taken back when a new point needs it.
+    while (first_ < points_.size() && now - points_[first_].born > time) ++first_;
+    if (first_ == points_.size()) clear();
     if (!emitting) return;
     Vec3 head = transform().position();
-    if (points_.empty() || glm::distance(points_.back().position, head) >= minVertexDistance)
-        points_.push_back({head, now});
+    if (first_ != points_.size() &&
+        glm::distance(points_.back().position, head) < minVertexDistance)
+        return;
+    if (first_ > 0 && points_.size() == points_.capacity()) {
+        points_.erase(points_.begin(), points_.begin() + std::ptrdiff_t(first_));
+        first_ = 0;
+    }
+    points_.push_back({head, now});
 }
 
 float ParticleSystem::random01() {
@@ -53,10 +59,11 @@ void ParticleSystem::emit(int count) {
     const Transform& t = transform();
     Vec3 origin = t.position();
     Quat turn = t.rotation();
-    // A ring's lean is the same for every particle of the call.
-    const float lean = glm::radians(coneAngle);
-    const Vec3 rise{0.0f, std::cos(lean), 0.0f};
-    const float leanOut = std::sin(lean);
+    if (shape == EmitShape::Ring && coneAngle != leanDegrees_) {
+        leanDegrees_ = coneAngle;
+        leanCos_ = std::cos(glm::radians(coneAngle));
+        leanSin_ = std::sin(glm::radians(coneAngle));
+    }
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
         Particle p;
         Vec3 direction;
@@ -68,7 +75,7 @@ void ParticleSystem::emit(int count) {
             p.position = origin + direction * shapeRadius * random01();
         } else if (shape == EmitShape::Ring) {
             Vec3 out{std::cos(around), 0.0f, std::sin(around)};
-            direction = turn * (rise + out * leanOut);
+            direction = turn * (Vec3(0.0f, leanCos_, 0.0f) + out * leanSin_);
             p.position = origin + turn * out * shapeRadius;
         } else {
             float y = random01() * 2.0f - 1.0f;
