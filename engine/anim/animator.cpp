@@ -54,7 +54,19 @@ void Animator::setBool(std::string_view parameter, bool value) {
         logWarning("ANIM", "setBool: no bool parameter '", parameter, "' in this animator");
         return;
     }
-    uint8_t& held = bools_[size_t(id)];
+    setBool(id, value);
+}
+
+int Animator::boolId(std::string_view parameter) const {
+    return definition_ ? definition_->boolId(parameter) : -1;
+}
+
+void Animator::setBool(int parameter, bool value) {
+    if (parameter < 0 || size_t(parameter) >= bools_.size()) {
+        logWarning("ANIM", "setBool: no bool parameter ", parameter, " in this animator");
+        return;
+    }
+    uint8_t& held = bools_[size_t(parameter)];
     if (held != uint8_t(value)) searched_ = false;
     held = value ? 1 : 0;
 }

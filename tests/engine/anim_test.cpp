@@ -142,7 +142,10 @@ TEST_F(AnimTest, AStateLeftLongAfterItsLastChangeIsLeftOnTheNextStep) {
     a.setBool("attackThrow", true);  // the same value: still nothing to do
     a.step(kStep);
     EXPECT_TRUE(a.isName("attack"));
-    a.setBool("attackThrow", false);
+    a.setBool(a.boolId("attackThrow"), false);  // by id, as a caller setting it each frame does
+    a.step(kStep);
+    EXPECT_TRUE(a.isName("idle"));
+    a.setBool(a.boolId("noSuchBool"), true);  // logs a line and changes nothing
     a.step(kStep);
     EXPECT_TRUE(a.isName("idle"));
 
