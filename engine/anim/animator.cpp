@@ -35,6 +35,7 @@ void Animator::enter(int state) {
     cycles_ = 0;
     cycleTime_ = 0.0f;
     fresh_ = true;
+    searched_ = false;
     ++entries_;
 }
 
@@ -53,7 +54,21 @@ void Animator::setBool(std::string_view parameter, bool value) {
         logWarning("ANIM", "setBool: no bool parameter '", parameter, "' in this animator");
         return;
     }
-    bools_[size_t(id)] = value ? 1 : 0;
+    setBool(id, value);
+}
+
+int Animator::boolId(std::string_view parameter) const {
+    return definition_ ? definition_->boolId(parameter) : -1;
+}
+
+void Animator::setBool(int parameter, bool value) {
+    if (parameter < 0 || size_t(parameter) >= bools_.size()) {
+        logWarning("ANIM", "setBool: no bool parameter ", parameter, " in this animator");
+        return;
+    }
+    uint8_t& held = bools_[size_t(parameter)];
+    if (held != uint8_t(value)) searched_ = false;
+    held = value ? 1 : 0;
 }
 
 bool Animator::getBool(std::string_view parameter) const {
@@ -115,6 +130,11 @@ bool Animator::conditionsHold(const AnimatorDefinition::Transition& transition) 
 }
 
 void Animator::takeTransition() {
+    // Nothing it rests on changed since a search found no way out: the same search finds none.
+    // A state's end comes once, so the search runs again when it does.
+    if (searched_ && (searchedEnded_ || !ended())) return;
+    searched_ = true;
+    searchedEnded_ = ended();
     for (const auto& t : definition_->anyStateTransitions()) {
         if (t.to != state_ && conditionsHold(t)) return enter(t.to);
     }

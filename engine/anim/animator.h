@@ -35,6 +35,10 @@ public:
     // Sets or reads a bool parameter; an unknown name logs one line (and reads false).
     void setBool(std::string_view parameter, bool value);
     bool getBool(std::string_view parameter) const;
+    // The same by the parameter's id (boolId), for a caller that sets it every frame: no name
+    // is looked up. An id the definition does not have logs one line.
+    int boolId(std::string_view parameter) const;
+    void setBool(int parameter, bool value);
     // Calls `call` each time an event of that name fires on this animator; false (with a log
     // line) when the definition has no event of that name.
     bool bindEvent(std::string_view event, std::function<void()> call);
@@ -79,6 +83,9 @@ private:
     float cycleTime_ = 0.0f;  // seconds into the current cycle
     bool fresh_ = true;       // entered and not stepped yet: its time-0 events are due
     uint32_t entries_ = 0;    // counts state entries, so a callback's play stops old events
+    // A search for a transition found none, with these bools in this state, then ended or not.
+    bool searched_ = false;
+    bool searchedEnded_ = false;
 };
 
 }  // namespace engine

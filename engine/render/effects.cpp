@@ -11,14 +11,20 @@ namespace engine {
 void TrailRenderer::update() {
     float now = scene().time().time();
     // Points are kept in the order they were born, so the ones that lived out their time
-    // are the first ones.
-    auto alive = std::find_if(points_.begin(), points_.end(),
-                              [&](const Point& p) { return !(now - p.born > time); });
-    points_.erase(points_.begin(), alive);
+    // are the first ones. They are stepped over, not moved out each frame, and their room is
+    // taken back when a new point needs it.
+    while (first_ < points_.size() && now - points_[first_].born > time) ++first_;
+    if (first_ == points_.size()) clear();
     if (!emitting) return;
     Vec3 head = transform().position();
-    if (points_.empty() || glm::distance(points_.back().position, head) >= minVertexDistance)
-        points_.push_back({head, now});
+    if (first_ != points_.size() &&
+        glm::distance(points_.back().position, head) < minVertexDistance)
+        return;
+    if (first_ > 0 && points_.size() == points_.capacity()) {
+        points_.erase(points_.begin(), points_.begin() + std::ptrdiff_t(first_));
+        first_ = 0;
+    }
+    points_.push_back({head, now});
 }
 
 float ParticleSystem::random01() {
@@ -53,6 +59,11 @@ void ParticleSystem::emit(int count) {
     const Transform& t = transform();
     Vec3 origin = t.position();
     Quat turn = t.rotation();
+    if (shape == EmitShape::Ring && coneAngle != leanDegrees_) {
+        leanDegrees_ = coneAngle;
+        leanCos_ = std::cos(glm::radians(coneAngle));
+        leanSin_ = std::sin(glm::radians(coneAngle));
+    }
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
         Particle p;
         Vec3 direction;
@@ -64,8 +75,7 @@ void ParticleSystem::emit(int count) {
             p.position = origin + direction * shapeRadius * random01();
         } else if (shape == EmitShape::Ring) {
             Vec3 out{std::cos(around), 0.0f, std::sin(around)};
-            float lean = glm::radians(coneAngle);
-            direction = turn * (Vec3(0.0f, std::cos(lean), 0.0f) + out * std::sin(lean));
+            direction = turn * (Vec3(0.0f, leanCos_, 0.0f) + out * leanSin_);
             p.position = origin + turn * out * shapeRadius;
         } else {
             float y = random01() * 2.0f - 1.0f;
@@ -81,24 +91,39 @@ void ParticleSystem::emit(int count) {
     }
 }
 
-void ParticleSystem::update() {
-    float dt = scene().time().deltaTime();
-    float kept = std::max(0.0f, 1.0f - drag * dt);
-    // One walk ages, moves and drops them; the last takes a dropped one's place, since soft
-    // spots blend alike in any order.
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
+// One walk ages, moves and drops them; the last takes a dropped one's place, since soft spots
+// blend alike in any order.
+template <class Accelerate>
+void ParticleSystem::advance(float dt, Accelerate accelerate) {
+    Particle* p = particles_.data();
+    size_t count = particles_.size();
+    for (size_t i = 0; i < count;) {
+        Particle& q = p[i];
+        q.age += dt;
+        if (q.age >= q.lifetime) {
+            q = p[--count];
             continue;
         }
-        p.velocity.y -= gravity * dt;
-        p.velocity *= kept;
-        p.position += p.velocity * dt;
+        accelerate(q);
+        q.position += q.velocity * dt;
         ++i;
     }
+    particles_.resize(count);
+}
+
+void ParticleSystem::update() {
+    float dt = scene().time().deltaTime();
+    const float kept = std::max(0.0f, 1.0f - drag * dt);
+    const float fall = gravity * dt;
+    // Without gravity or drag the velocities stay as they are (a product by 1 and a
+    // difference of 0 give them back bit for bit), so most flames only move.
+    if (fall == 0.0f && kept == 1.0f)
+        advance(dt, [](Particle&) {});
+    else
+        advance(dt, [fall, kept](Particle& p) {
+            p.velocity.y -= fall;
+            p.velocity *= kept;
+        });
     if (!emitting_) return;
     elapsed_ += dt;
     while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= elapsed_)

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -319,8 +320,14 @@ public:
         float born = 0.0f;  // scaled game time
     };
     // Forgets the trail (after a pooled object jumps to its next start).
-    void clear() { points_.clear(); }
-    const std::vector<Point>& points() const { return points_; }
+    void clear() {
+        points_.clear();
+        first_ = 0;
+    }
+    // Oldest first.
+    std::span<const Point> points() const {
+        return {points_.data() + first_, points_.size() - first_};
+    }
 
     void update() override;
 
@@ -329,6 +336,7 @@ protected:
 
 private:
     std::vector<Point> points_;
+    size_t first_ = 0;  // points before it lived out their time; their room is taken back later
 };
 
 struct Burst {
@@ -399,8 +407,12 @@ protected:
 
 private:
     float random01();
+    template <class Accelerate>
+    void advance(float dt, Accelerate accelerate);
 
     std::vector<Particle> particles_;
+    float leanDegrees_ = 0.0f;  // a ring's lean, and its cosine and sine, kept
+    float leanCos_ = 1.0f, leanSin_ = 0.0f;
     float elapsed_ = 0.0f;    // seconds into the cycle
     float rateCarry_ = 0.0f;  // fraction of a particle owed by the rate
     size_t nextBurst_ = 0;

@@ -64,9 +64,12 @@ parabola::launch parabola::launchNow() const {
 engine::Vec3 parabola::GetTimePosition(float t) const { return launchNow().at(t); }
 
 float parabola::GetHitTime(std::optional<engine::RaycastHit>& hit) {
+    return hitTimeFrom(launchNow(), hit);
+}
+
+float parabola::hitTimeFrom(const launch& from, std::optional<engine::RaycastHit>& hit) {
     hit.reset();
     float s = step();
-    const launch from = launchNow();
     engine::Physics& physics = scene().system<engine::Physics>();
     // The same path through the same colliders meets the same thing: a leader standing still
     // draws the same arc step after step.
@@ -112,15 +115,26 @@ float parabola::pathHitTime(const launch& from, float s, std::optional<engine::R
     return pathTimes_[k] + s * (length > 0.0f ? hit->distance / length : 0.0f);
 }
 
+// The dashes crawl every step: each is moved in place, and only the ones that come or go
+// are enabled or disabled.
 void parabola::SetPostion(int index, engine::Vec3 start, engine::Vec3 end) {
     engine::LineRenderer& line = *LineRendererList[size_t(index)];
-    line.setEnabled(true);
-    line.setPositions(start, end);
+    if (!line.enabled()) line.setEnabled(true);
+    shownDashes_ = std::max(shownDashes_, size_t(index) + 1);
+    std::vector<engine::Vec3>& at = line.positions;
+    if (at.size() != 2) {
+        line.setPositions(start, end);
+        return;
+    }
+    at[0] = start;
+    at[1] = end;
 }
 
 void parabola::HideLine(int first) {
-    for (size_t i = size_t(std::max(first, 0)); i < LineRendererList.size(); ++i)
+    const size_t from = size_t(std::max(first, 0));
+    for (size_t i = from; i < shownDashes_ && i < LineRendererList.size(); ++i)
         LineRendererList[i]->setEnabled(false);
+    shownDashes_ = std::min(shownDashes_, from);
 }
 
 void parabola::DrawArc() {
@@ -132,8 +146,8 @@ void parabola::DrawArc() {
         currentTimeOffset = 0.0f;
         arcTimeOffset = now;
     }
-    hitTime = GetHitTime(hitInfo);
     const launch from = launchNow();
+    hitTime = hitTimeFrom(from, hitInfo);
     float t = currentTimeOffset;
     int i = 0;
     while (i < segmentCount && i < int(LineRendererList.size())) {

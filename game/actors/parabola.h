@@ -68,6 +68,7 @@ private:
         engine::Vec3 at(float t) const { return origin + t * velocity + (0.5f * t * t) * gravity; }
     };
     launch launchNow() const;
+    float hitTimeFrom(const launch& from, std::optional<engine::RaycastHit>& hit);
     // What a path cast's answer depends on, compared bit for bit.
     struct castKey {
         launch from;
@@ -83,6 +84,7 @@ private:
     float step() const { return arcDuration / float(segmentCount); }
     engine::Vec3 gravity() const;
     void previewKey();
+    size_t shownDashes_ = 0;  // the dashes from here on are all disabled
     long pressFrame_ = -1;  // the frame whose space press was taken (fixed steps share frames)
     std::vector<engine::Vec3> path_;  // the path's points, one more than its segments
     std::vector<float> pathTimes_;     // path time at each point

@@ -128,6 +128,39 @@ TEST_F(AnimTest, APlayedStateIsNotLeftBeforeItsFirstStep) {
     EXPECT_TRUE(a.isName("die"));
 }
 
+
+// Steps that change nothing find no way out and stop looking; a bool set long after, even
+// from an event's callback, and a state's end must still be seen on the next step.
+TEST_F(AnimTest, AStateLeftLongAfterItsLastChangeIsLeftOnTheNextStep) {
+    Animator& a = make();
+    a.setBool("attackThrow", true);
+    a.step(kStep);
+    a.step(kStep);
+    ASSERT_TRUE(a.isName("attack"));
+    for (int i = 0; i < 40; ++i) a.step(kStep);
+    EXPECT_TRUE(a.isName("attack")) << "held at its end while the bool stays";
+    a.setBool("attackThrow", true);  // the same value: still nothing to do
+    a.step(kStep);
+    EXPECT_TRUE(a.isName("attack"));
+    a.setBool(a.boolId("attackThrow"), false);  // by id, as a caller setting it each frame does
+    a.step(kStep);
+    EXPECT_TRUE(a.isName("idle"));
+    a.setBool(a.boolId("noSuchBool"), true);  // logs a line and changes nothing
+    a.step(kStep);
+    EXPECT_TRUE(a.isName("idle"));
+
+    a.bindEvent("idleStart", [&] { a.setBool("victory", true); });
+    a.play("idle");
+    a.step(kStep);  // the callback runs after this step's search
+    EXPECT_TRUE(a.isName("idle"));
+    a.step(kStep);
+    EXPECT_TRUE(a.isName("cheer"));
+    a.setBool("victory", false);
+    for (int i = 0; i < 7; ++i) a.step(kStep);
+    EXPECT_TRUE(a.isName("cheer")) << "an after-end way out waits for the cycle's end";
+    a.step(kStep);
+    EXPECT_TRUE(a.isName("idle"));
+}
 TEST_F(AnimTest, IsNameAndTheStateIdFollowTheCurrentState) {
     Animator& a = make();
     EXPECT_TRUE(a.isName("idle"));

@@ -1,7 +1,9 @@
 // Particle births: where the emit shapes put them, and systems' own random numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -89,4 +91,49 @@ TEST(Trails, PointsLiveTheirTimeAndGoOldestFirst) {
     trail.emitting = false;
     for (int frame = 0; frame < 10; ++frame) scene.tick(1.0f / 60.0f);
     EXPECT_TRUE(trail.points().empty()) << "all gone once it stops emitting";
+}
+
+// Each step ages, falls, slows and moves every particle as one alone would, and drops those
+// that lived out their time, whichever go and in whatever order they lie.
+TEST(Particles, EachLivesFallsAndSlowsAsAloneAndGoesAtItsTime) {
+    struct Case {
+        float gravity, drag;
+        int count;
+    };
+    for (Case c : {Case{0.0f, 0.0f, 11}, Case{9.8f, 0.7f, 13}, Case{-1.5f, 0.0f, 3}}) {
+        Scene scene;
+        scene.build();
+        ParticleSystem& ps = system(scene, {1, 2, 3});
+        ps.gravity = c.gravity;
+        ps.drag = c.drag;
+        ps.lifetime = {0.05f, 0.6f};
+        ps.emit(c.count);
+        std::vector<ParticleSystem::Particle> alone(ps.particles().begin(), ps.particles().end());
+        const float dt = 1.0f / 60.0f;
+        for (int frame = 0; frame < 45; ++frame) {
+            scene.tick(dt);
+            std::vector<ParticleSystem::Particle> kept;
+            for (ParticleSystem::Particle p : alone) {
+                p.age += dt;
+                if (p.age >= p.lifetime) continue;
+                p.velocity.y -= c.gravity * dt;
+                p.velocity *= std::max(0.0f, 1.0f - c.drag * dt);
+                p.position += p.velocity * dt;
+                kept.push_back(p);
+            }
+            alone = kept;
+            ASSERT_EQ(ps.particles().size(), alone.size()) << "frame " << frame;
+            for (const ParticleSystem::Particle& p : ps.particles()) {
+                auto same = std::find_if(alone.begin(), alone.end(), [&](const auto& q) {
+                    return q.phase == p.phase && q.size == p.size;
+                });
+                ASSERT_NE(same, alone.end()) << "a particle that should have gone, or a mix";
+                EXPECT_EQ(p.position, same->position);
+                EXPECT_EQ(p.velocity, same->velocity);
+                EXPECT_EQ(p.age, same->age);
+                EXPECT_EQ(p.lifetime, same->lifetime);
+            }
+        }
+        EXPECT_TRUE(ps.particles().empty()) << "all gone after their longest life";
+    }
 }

@@ -1,6 +1,7 @@
 #include "game/scene/looks/figurePoser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -55,6 +56,7 @@ void figurePoser::bind(limb which, engine::Transform& transform) {
     b.restPosition = transform.localPosition();
     b.restRotation = transform.localRotation();
     b.settled = false;
+    boundLimbs_ = uint16_t(boundLimbs_ | 1u << int(which));
 }
 
 void figurePoser::tintWith(engine::MeshRenderer& source, engine::MeshRenderer& follower) {
@@ -149,8 +151,7 @@ void figurePoser::begin(poseKind kind, float seconds) {
 }
 
 void figurePoser::apply(uint16_t which) {
-    looks::limbPose poses[kLimbCount];
-    looks::evaluatePose(style, kind_, seconds_, normalized_, poses);
+    const looks::limbPoses poses = looks::evaluatePose(style, kind_, seconds_, normalized_);
     float w = 1.0f;
     if (blendFrom_ >= 0.0f) {
         // Time that ran back (a state entered again) ends the blend.
@@ -159,35 +160,38 @@ void figurePoser::apply(uint16_t which) {
         w = w * w * (3.0f - 2.0f * w);
         if (w >= 1.0f) blendFrom_ = -1.0f;
     }
-    for (int i = 0; i < kLimbCount; ++i) {
-        bound& b = limbs_[i];
-        if (!b.transform || !(which >> i & 1u)) continue;
-        const looks::limbPose& pose = poses[i];
-        engine::Transform& t = *b.transform;
-        // Most poses leave some limbs still; their trigonometry and writes would change nothing.
-        if (w >= 1.0f && b.settled && sameBits(pose.turn, b.turnDegrees) &&
-            sameBits(pose.shift, b.shift) && sameBits(t.localPosition(), b.heldPosition) &&
-            sameBits(t.localRotation(), b.heldRotation))
-            continue;
-        engine::Quat turn = engine::fromEuler(pose.turn);
-        engine::Vec3 shift = pose.shift;
-        if (w < 1.0f) {
-            turn = nlerp(b.fromTurn, turn, w);
-            shift = glm::mix(b.fromShift, shift, w);
-        }
-        b.turn = turn;
-        b.shift = shift;
-        t.setLocalPosition(b.restPosition + b.restRotation * shift);
-        t.setLocalRotation(b.restRotation * turn);
-        b.settled = w >= 1.0f;
-        b.turnDegrees = pose.turn;
-        b.heldPosition = t.localPosition();
-        b.heldRotation = t.localRotation();
+    for (unsigned left = which & boundLimbs_; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
+        place(limbs_[i], poses[size_t(i)], w);
     }
 }
 
+// Most poses leave some limbs still, or turn them without moving them: the trigonometry and
+// writes of what holds would change nothing.
+void figurePoser::place(bound& b, const looks::limbPose& pose, float w) {
+    engine::Transform& t = *b.transform;
+    const bool blending = w < 1.0f;
+    if (blending || !b.settled || !sameBits(pose.turn, b.turnDegrees) ||
+        !sameBits(t.localRotation(), b.heldRotation)) {
+        engine::Quat turn = engine::fromEuler(pose.turn);
+        if (blending) turn = nlerp(b.fromTurn, turn, w);
+        b.turn = turn;
+        t.setLocalRotation(b.restRotation * turn);
+        b.turnDegrees = pose.turn;
+        b.heldRotation = t.localRotation();
+    }
+    const engine::Vec3 shift = blending ? glm::mix(b.fromShift, pose.shift, w) : pose.shift;
+    if (!b.settled || !sameBits(shift, b.shift) || !sameBits(t.localPosition(), b.heldPosition)) {
+        b.shift = shift;
+        t.setLocalPosition(b.restPosition + b.restRotation * shift);
+        b.heldPosition = t.localPosition();
+    }
+    b.settled = !blending;
+}
+
 void figurePoser::mirrorTint() {
-    if (!tintSource_) return;
+    // Untinted, as a figure mostly is: nothing to look up by name.
+    if (!tintSource_ || (!tinted_ && tintSource_->properties.empty())) return;
     engine::Color c;
     if (tintSource_->properties.getColor("_Color", c)) {
         for (int i = 0; i < followerCount_; ++i)

@@ -18,6 +18,9 @@ class Transform;
 }  // namespace engine
 
 namespace game {
+namespace looks {
+struct limbPose;
+}
 
 // Loops: Idle, Run, Walk, Strike (an animal at the wall), Cheer, Stunned, RunBack (a backpedal)
 // and Charge (the spear drawn back, trembling with the effort); they read the seconds.
@@ -111,7 +114,7 @@ private:
         engine::Quat fromTurn{1.0f, 0.0f, 0.0f, 0.0f};  // where a blend starts
         engine::Vec3 fromShift{0.0f};
         // A limb whose pose holds still is not written again: `turn` and `shift` came
-        // unblended from these degrees, and the transform still holds what they gave it.
+        // unblended from these degrees, and the held values are what they gave the transform.
         bool settled = false;
         engine::Vec3 turnDegrees{0.0f};
         engine::Vec3 heldPosition{0.0f};
@@ -121,6 +124,8 @@ private:
     static constexpr uint16_t kAllLimbs = (1u << kLimbCount) - 1;
     // Poses the limbs whose bits are set in `which` (bit n: limb n).
     void apply(uint16_t which);
+    // Writes one limb's pose, blended by `w` (1: not blending) from where its blend began.
+    static void place(bound& b, const looks::limbPose& pose, float w);
     // The limbs with a collider on them or below them, found at the first posing (the
     // colliders come after the figure is dressed).
     uint16_t struckLimbs();
@@ -130,6 +135,7 @@ private:
     int intervalAtDistance() const;
 
     bound limbs_[kLimbCount];
+    uint16_t boundLimbs_ = 0;  // bit n: limb n has a transform
     engine::MeshRenderer* tintSource_ = nullptr;
     engine::MeshRenderer* tintFollowers_[15] = {};
     int followerCount_ = 0;

@@ -44,7 +44,7 @@ float fraction(float x) {
     return x - std::floor(x);
 }
 
-limbPose& at(limbPose (&out)[kLimbCount], limb which) {
+limbPose& at(limbPoses& out, limb which) {
     return out[int(which)];
 }
 
@@ -59,7 +59,7 @@ float fall(float seconds, float duration) {
 
 // [SECTION] two legs --------------------------------------------------------------------------
 
-void bipedIdle(float t, limbPose (&o)[kLimbCount]) {
+void bipedIdle(float t, limbPoses& o) {
     float breath = wave(t, 3.0f);
     at(o, limb::Body).turn.x = 1.5f * breath;
     at(o, limb::Body).shift.y = 0.008f * breath;
@@ -69,7 +69,7 @@ void bipedIdle(float t, limbPose (&o)[kLimbCount]) {
 }
 
 void bipedStride(const poseStyle& s, float t, float period, float swing, float lean, float bob,
-                 limbPose (&o)[kLimbCount]) {
+                 limbPoses& o) {
     float p = kTau * t / period;
     at(o, limb::LegL).turn.x = -swing * std::sin(p);
     at(o, limb::LegR).turn.x = swing * std::sin(p);
@@ -83,7 +83,7 @@ void bipedStride(const poseStyle& s, float t, float period, float swing, float l
     (void)s;
 }
 
-void throwOverarm(float u, limbPose (&o)[kLimbCount]) {
+void throwOverarm(float u, limbPoses& o) {
     at(o, limb::ArmR).turn.x = keys(u, {{0, 0}, {0.3f, 150}, {0.4f, 215}, {0.55f, 300}, {1, 360}});
     at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -80}, {0.4f, -120}, {0.6f, -40}, {1, 0}});
     at(o, limb::ArmL).turn.x = keys(u, {{0, 0}, {0.3f, -75}, {0.45f, -30}, {0.6f, 10}, {1, 0}});
@@ -98,7 +98,7 @@ void throwOverarm(float u, limbPose (&o)[kLimbCount]) {
 }
 
 // The bow in the left hand: side-on, bow arm out to the target, string drawn to the chin.
-void throwDraw(float u, limbPose (&o)[kLimbCount]) {
+void throwDraw(float u, limbPoses& o) {
     float w = keys(u, {{0, 0}, {0.15f, 1}, {0.75f, 1}, {1, 0}});
     at(o, limb::Body).turn.y = 55.0f * w;
     at(o, limb::Head).turn.y = -50.0f * w;
@@ -112,7 +112,7 @@ void throwDraw(float u, limbPose (&o)[kLimbCount]) {
 }
 
 // The crossbow in the right hand, the left under it; a kick at the release.
-void throwAim(float u, limbPose (&o)[kLimbCount]) {
+void throwAim(float u, limbPoses& o) {
     float w = keys(u, {{0, 0}, {0.2f, 1}, {0.75f, 1}, {1, 0}});
     float kick = keys(u, {{0.4f, 0}, {0.45f, 1}, {0.62f, 0}});
     at(o, limb::ArmR).turn.x = -85.0f * w - 18.0f * kick;
@@ -125,7 +125,7 @@ void throwAim(float u, limbPose (&o)[kLimbCount]) {
 }
 
 // The sword raised over the head and brought down, the shield held out.
-void throwSwing(float u, limbPose (&o)[kLimbCount]) {
+void throwSwing(float u, limbPoses& o) {
     at(o, limb::ArmR).turn.x = keys(u, {{0, 0}, {0.3f, 170}, {0.45f, 300}, {0.6f, 320}, {1, 360}});
     at(o, limb::Weapon).turn.x = keys(u, {{0, 0}, {0.3f, -40}, {0.45f, 0}, {1, 0}});
     at(o, limb::ArmL).turn.x = keys(u, {{0, 0}, {0.3f, -50}, {0.6f, -30}, {1, 0}});
@@ -136,7 +136,7 @@ void throwSwing(float u, limbPose (&o)[kLimbCount]) {
     at(o, limb::Root).shift.y = keys(u, {{0, 0}, {0.45f, -0.07f}, {1, 0}});
 }
 
-void bipedThrow(const poseStyle& s, float u, limbPose (&o)[kLimbCount]) {
+void bipedThrow(const poseStyle& s, float u, limbPoses& o) {
     switch (s.weapon) {
         case throwStyle::Overarm:
             throwOverarm(u, o);
@@ -154,7 +154,7 @@ void bipedThrow(const poseStyle& s, float u, limbPose (&o)[kLimbCount]) {
 }
 
 // Arms up in a V, hopping; the weapon turned to point up with the arm.
-void bipedCheer(float t, float period, limbPose (&o)[kLimbCount]) {
+void bipedCheer(float t, float period, limbPoses& o) {
     float p = fraction(t / period);
     float hop = std::sin(3.14159265f * p);
     float pump = 15.0f * std::sin(kTau * p);
@@ -168,7 +168,7 @@ void bipedCheer(float t, float period, limbPose (&o)[kLimbCount]) {
     at(o, limb::Head).turn.x = -16.0f;
 }
 
-void bipedHurt(float u, limbPose (&o)[kLimbCount]) {
+void bipedHurt(float u, limbPoses& o) {
     float e = keys(u, {{0, 0}, {0.15f, 1}, {1, 0}});
     at(o, limb::Body).turn.x = -14.0f * e;
     at(o, limb::Head).turn = {-22.0f * e, 0.0f, 8.0f * e};
@@ -177,7 +177,7 @@ void bipedHurt(float u, limbPose (&o)[kLimbCount]) {
     at(o, limb::ArmR).turn = {-20.0f * e, 0.0f, 25.0f * e};
 }
 
-void bipedStunned(float t, float period, limbPose (&o)[kLimbCount]) {
+void bipedStunned(float t, float period, limbPoses& o) {
     float p = kTau * t / period;
     at(o, limb::Body).turn = {6.0f + 4.0f * std::cos(p), 0.0f, 10.0f * std::sin(p)};
     at(o, limb::Head).turn = {10.0f + 6.0f * std::cos(2.0f * p), 12.0f * std::sin(p),
@@ -190,7 +190,7 @@ void bipedStunned(float t, float period, limbPose (&o)[kLimbCount]) {
 }
 
 // Falls on its back and stays there, arms flung out.
-void bipedDying(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+void bipedDying(const poseStyle& s, float t, float duration, limbPoses& o) {
     float f = fall(t, duration);
     at(o, limb::Root).turn.x = -88.0f * f;
     at(o, limb::Root).shift = {0.0f, -(s.rootHeight - s.lyingHeight) * f, -0.35f * f};
@@ -202,7 +202,7 @@ void bipedDying(const poseStyle& s, float t, float duration, limbPose (&o)[kLimb
 }
 
 // Face down: knees give, the body pitches forward onto the ground.
-void bipedDyingForward(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+void bipedDyingForward(const poseStyle& s, float t, float duration, limbPoses& o) {
     float f = fall(t, duration);
     at(o, limb::Root).turn.x = 85.0f * f;
     at(o, limb::Root).shift = {0.0f, -(s.rootHeight - s.lyingHeight) * f, 0.4f * f};
@@ -213,7 +213,7 @@ void bipedDyingForward(const poseStyle& s, float t, float duration, limbPose (&o
 }
 
 // To the knees first, then over on the side.
-void bipedDyingKnees(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+void bipedDyingKnees(const poseStyle& s, float t, float duration, limbPoses& o) {
     float kneel = fall(t, duration * 0.5f);
     float over = fall(t - duration * 0.6f, duration * 0.6f) * (t > duration * 0.6f ? 1.0f : 0.0f);
     at(o, limb::LegL).turn.x = -80.0f * kneel;
@@ -227,7 +227,7 @@ void bipedDyingKnees(const poseStyle& s, float t, float duration, limbPose (&o)[
 }
 
 // Up from lying on the back, the arms pushing, then a stretch of the spear arm.
-void bipedRevive(const poseStyle& s, float u, limbPose (&o)[kLimbCount]) {
+void bipedRevive(const poseStyle& s, float u, limbPoses& o) {
     float down = keys(u, {{0, 1}, {0.55f, 0}});
     float raise = keys(u, {{0.5f, 0}, {0.75f, 1}, {1, 0}});
     at(o, limb::Root).turn.x = -88.0f * down;
@@ -239,7 +239,7 @@ void bipedRevive(const poseStyle& s, float u, limbPose (&o)[kLimbCount]) {
 
 // The throwing arm held back at the top of the wind-up, with a tremble that grows as the
 // charge holds; the legs braced.
-void bipedCharge(float t, limbPose (&o)[kLimbCount]) {
+void bipedCharge(float t, limbPoses& o) {
     float shake = std::min(t, 2.0f) * 1.5f * std::sin(kTau * t * 9.0f);
     throwOverarm(0.3f, o);
     at(o, limb::ArmR).turn.x += shake;
@@ -249,7 +249,7 @@ void bipedCharge(float t, limbPose (&o)[kLimbCount]) {
 
 // [SECTION] four legs -------------------------------------------------------------------------
 
-void quadIdle(float t, limbPose (&o)[kLimbCount]) {
+void quadIdle(float t, limbPoses& o) {
     float breath = wave(t, 2.4f);
     at(o, limb::Root).shift.y = 0.01f * breath;
     at(o, limb::Root).turn.x = 0.8f * breath;
@@ -260,7 +260,7 @@ void quadIdle(float t, limbPose (&o)[kLimbCount]) {
     at(o, limb::Trunk).turn = {8.0f * wave(t, 3.0f), 0.0f, 5.0f * wave(t, 4.2f)};
 }
 
-void quadWalk(float t, float period, limbPose (&o)[kLimbCount]) {
+void quadWalk(float t, float period, limbPoses& o) {
     float p = kTau * t / period;
     // Diagonal pairs step together.
     at(o, limb::ArmL).turn.x = -18.0f * std::sin(p);
@@ -277,7 +277,7 @@ void quadWalk(float t, float period, limbPose (&o)[kLimbCount]) {
 }
 
 // A bounding gallop: the front pair reaches while the hind pair pushes, the body rocks.
-void quadRun(const poseStyle& s, float t, limbPose (&o)[kLimbCount]) {
+void quadRun(const poseStyle& s, float t, limbPoses& o) {
     float p = kTau * t / s.stride;
     at(o, limb::ArmL).turn.x = -s.swing * std::sin(p);
     at(o, limb::ArmR).turn.x = -s.swing * std::sin(p - 0.5f);
@@ -293,7 +293,7 @@ void quadRun(const poseStyle& s, float t, limbPose (&o)[kLimbCount]) {
 }
 
 // Rears up and slams down on whatever is in front: a butt, a bite or a swipe.
-void quadStrike(const poseStyle& s, float t, float period, limbPose (&o)[kLimbCount]) {
+void quadStrike(const poseStyle& s, float t, float period, limbPoses& o) {
     float u = fraction(t / period);
     float rear = keys(u, {{0, 0}, {0.35f, 1}, {0.5f, -0.4f}, {0.65f, -0.3f}, {1, 0}});
     float up = std::max(rear, 0.0f), down = std::min(rear, 0.0f);
@@ -314,7 +314,7 @@ void quadStrike(const poseStyle& s, float t, float period, limbPose (&o)[kLimbCo
     at(o, limb::EarR).turn.y = 30.0f * up;
 }
 
-void quadHurt(float u, limbPose (&o)[kLimbCount]) {
+void quadHurt(float u, limbPoses& o) {
     float e = keys(u, {{0, 0}, {0.12f, 1}, {1, 0}});
     at(o, limb::Root).shift.z = -0.18f * e;
     at(o, limb::Root).turn = {-6.0f * e, 0.0f, 5.0f * e * std::sin(u * 30.0f)};
@@ -325,7 +325,7 @@ void quadHurt(float u, limbPose (&o)[kLimbCount]) {
     at(o, limb::Trunk).turn.x = -40.0f * e;
 }
 
-void quadStunned(float t, float period, limbPose (&o)[kLimbCount]) {
+void quadStunned(float t, float period, limbPoses& o) {
     float p = kTau * t / period;
     at(o, limb::Root).turn.z = 7.0f * std::sin(p);
     at(o, limb::Root).shift = {0.05f * std::sin(p), -0.06f, 0.0f};
@@ -339,7 +339,7 @@ void quadStunned(float t, float period, limbPose (&o)[kLimbCount]) {
 }
 
 // Rolls onto its left side, legs stiff, and stays there.
-void quadDying(const poseStyle& s, float t, float duration, limbPose (&o)[kLimbCount]) {
+void quadDying(const poseStyle& s, float t, float duration, limbPoses& o) {
     float f = fall(t, duration);
     float drop = s.rootHeight - s.lyingHeight;
     at(o, limb::Root).turn.z = 88.0f * f;
@@ -396,9 +396,8 @@ namespace game::looks {
 
 // [SECTION] evaluatePose ----------------------------------------------------------------------
 
-void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized,
-                  limbPose (&out)[kLimbCount]) {
-    for (limbPose& p : out) p = limbPose{};
+limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized) {
+    limbPoses out;  // all zero: what a pose leaves alone
     float t = std::max(seconds, 0.0f);
     float u = std::clamp(normalized, 0.0f, 1.0f);
     float length = poseLength(style, kind);
@@ -436,7 +435,7 @@ void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float no
                 quadDying(style, t, length, out);
                 break;
         }
-        return;
+        return out;
     }
     switch (kind) {
         case poseKind::Idle:
@@ -483,6 +482,7 @@ void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float no
             bipedRevive(style, u, out);
             break;
     }
+    return out;
 }
 
 }  // namespace game::looks

@@ -1,5 +1,7 @@
 #pragma once
 // The pose library behind figurePoser: each pose kind as curves per limb. Internal to the looks.
+#include <array>
+
 #include "game/scene/looks/figurePoser.h"
 
 namespace game::looks {
@@ -12,9 +14,10 @@ struct limbPose {
     engine::Vec3 shift{0.0f};
 };
 
+using limbPoses = std::array<limbPose, kLimbCount>;
+
 // The offsets of every limb for `kind` at `seconds` (loops, Dying) or `normalized` (Throw,
 // Hurt). Limbs a pose leaves alone stay at zero.
-void evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized,
-                  limbPose (&out)[kLimbCount]);
+limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized);
 
 }  // namespace game::looks
