@@ -513,6 +513,25 @@ bool drawsOnTheCpu(std::string_view renderer) {
     return false;
 }
 
+// The frame of `size` pixels in `readFbo` onto the window's framebuffer, scaled to fit: it
+// keeps its shape, black bars beside it.
+void letterbox(GLuint readFbo, glm::ivec2 size, glm::ivec2 windowSize) {
+    float scale = std::min(float(windowSize.x) / float(size.x), float(windowSize.y) / float(size.y));
+    glm::ivec2 shown = glm::ivec2(Vec2(size) * scale);
+    glm::ivec2 at = (windowSize - shown) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + shown.x, at.y + shown.y,
+                      GL_COLOR_BUFFER_BIT, shown == size ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// How long one wait for a fence lasts before it is asked again.
+constexpr GLuint64 kFenceWaitNanoseconds = 100'000'000;
+
 }  // namespace
 
 // [SECTION] renderer --------------------------------------------------------------------------
@@ -536,7 +555,12 @@ struct GlesRenderer::State {
     GLuint skyVao = 0;
     GLuint atlas = 0;
     Font font;
-    Target target;
+    // Frames are drawn into these in turn (one unless the platform shows them from another
+    // context); `current` holds the last frame.
+    std::vector<Target> targets = std::vector<Target>(1);
+    size_t current = 0;
+    bool drawnSinceHandOver = false;
+    Target& target() { return targets[current]; }
     int samples = 4;
     std::string renderer;  // the GL renderer's name
     // Each program with its name, for the messages.
@@ -1023,20 +1047,21 @@ bool GlesRenderer::ready() {
 void GlesRenderer::reserve(glm::ivec2 size) {
     State& s = *state_;
     size = glm::max(size, glm::ivec2(1));
-    if (s.target.size != size) s.target.allocate(size, s.samples);
+    if (s.target().size != size) s.target().allocate(size, s.samples);
 }
 
 bool GlesRenderer::targetMade() const {
-    return state_->target.madeYet();
+    return state_->target().madeYet();
 }
 
 bool GlesRenderer::prepare(glm::ivec2 size) {
     reserve(size);
-    return state_->target.check();
+    return state_->target().check();
 }
 
 void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     State& s = *state_;
+    s.current = (s.current + 1) % s.targets.size();
     if (!ready() || !prepare(size)) return;
     size = glm::max(size, glm::ivec2(1));
     ++s.frame;
@@ -1045,7 +1070,7 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     s.buildUi(scene, size);
     s.uploadUi();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target().drawFbo());
     glViewport(0, 0, size.x, size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1061,7 +1086,8 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     s.drawViews(size);
     glBindVertexArray(0);
-    s.target.resolve();
+    s.target().resolve();
+    s.drawnSinceHandOver = true;
     if (s.frame % 60 == 0) s.evictUnused();
 }
 
@@ -1073,25 +1099,41 @@ void GlesRenderer::uploadAhead(const MeshRef& mesh) {
 }
 
 void GlesRenderer::present(glm::ivec2 windowSize) {
-    const Target& t = state_->target;
-    if (!t.fbo) return;
-    // Letterbox: the frame keeps its shape inside the window.
-    float scale =
-        std::min(float(windowSize.x) / float(t.size.x), float(windowSize.y) / float(t.size.y));
-    glm::ivec2 shown = glm::ivec2(Vec2(t.size) * scale);
-    glm::ivec2 at = (windowSize - shown) / 2;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowSize.x, windowSize.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-    glBlitFramebuffer(0, 0, t.size.x, t.size.y, at.x, at.y, at.x + shown.x, at.y + shown.y,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Target& t = state_->target();
+    if (t.fbo) letterbox(t.fbo, t.size, windowSize);
+}
+
+void GlesRenderer::rotateTargets(int count) {
+    state_->targets.resize(size_t(std::max(count, 1)));
+}
+
+std::optional<HandedFrame> GlesRenderer::handOver() {
+    State& s = *state_;
+    if (!s.drawnSinceHandOver) return std::nullopt;
+    s.drawnSinceHandOver = false;
+    const Target& t = s.target();
+    HandedFrame frame{t.color, t.size, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)};
+    glFlush();  // the GPU starts on it now, while the caller goes on
+    return frame;
+}
+
+void showFrame(const HandedFrame& frame, glm::ivec2 windowSize, uint32_t& readFramebuffer) {
+    if (frame.drawn) {
+        while (glClientWaitSync(frame.drawn, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds) ==
+               GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(frame.drawn);
+    }
+    if (!readFramebuffer) glGenFramebuffers(1, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    // Attached anew each time: the renderer may have made the target again under the same name.
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              frame.color);
+    letterbox(readFramebuffer, frame.size, windowSize);
 }
 
 std::vector<uint8_t> GlesRenderer::readPixels() const {
-    const Target& t = state_->target;
+    const Target& t = state_->target();
     std::vector<uint8_t> pixels(size_t(t.size.x) * size_t(t.size.y) * 4);
     if (!t.fbo) return {};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
@@ -1108,7 +1150,7 @@ std::vector<uint8_t> GlesRenderer::readPixels() const {
 }
 
 glm::ivec2 GlesRenderer::size() const {
-    return state_->target.size;
+    return state_->target().size;
 }
 
 DrawCounts GlesRenderer::drawCounts() const {
@@ -1127,7 +1169,7 @@ void GlesRenderer::shutdown() {
     glDeleteVertexArrays(1, &s.skyVao);
     glDeleteTextures(1, &s.atlas);
     for (Program* p : {&s.mesh, &s.effect, &s.sky, &s.ui}) glDeleteProgram(p->id);
-    s.target.release();
+    for (Target& t : s.targets) t.release();
     state_ = std::make_unique<State>();
 }
 
