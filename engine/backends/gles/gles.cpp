@@ -150,27 +150,29 @@ void main() {
 }
 )";
 
+// The view ray through a corner of the screen, from its near point to its far one. A camera's
+// near and far planes map back with one w each, so the ray is linear across the screen: the
+// corners' rays blend into each fragment's, which is left only the normalizing.
 const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);  // the far plane: only where no mesh was drawn
 }
 )";
 
 const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float up = clamp(dir.y, 0.0, 1.0);
+    float up = clamp(normalize(vRay).y, 0.0, 1.0);
     fragColor = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.6)), 1.0);
 }
 )";
