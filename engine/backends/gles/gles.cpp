@@ -353,11 +353,12 @@ struct GpuLevel {
 };
 
 // A far figure is drawn from a coarser copy (engine::clustered), its cells a share of the
-// mesh's radius, once a cell would cover at most kCellPixels of the screen. Level 0 is the
-// mesh itself.
+// mesh's radius, once a cell would cover at most kCellPixels of the screen (two: corners move by
+// a pixel or so, and the figures on the board, the frame's most triangles, take the first coarser
+// copy). Level 0 is the mesh itself.
 constexpr float kLevelShares[] = {0.0f, 1.0f / 24.0f, 1.0f / 12.0f, 1.0f / 6.0f};
 constexpr int kLevels = int(std::size(kLevelShares));
-constexpr float kCellPixels = 1.0f;
+constexpr float kCellPixels = 2.0f;
 // A mesh of more faces than this (a landscape) is cut into chunks on a grid of this many
 // cells across, each drawn only when it is in view.
 constexpr size_t kChunkedFaces = 4096;
