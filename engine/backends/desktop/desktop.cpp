@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/backends/desktop/presenter.h"
 #include "engine/backends/gles/gles.h"
 #include "engine/backends/platform.h"
 #include "engine/core/device.h"
@@ -16,6 +17,8 @@
 #include "engine/core/scene.h"
 
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_EGL
+#include <GLFW/glfw3native.h>
 // Last: Xlib's macros (None, Status, Bool) must not reach the headers above.
 #include <X11/Xlib.h>
 
@@ -73,6 +76,7 @@ public:
 struct Desktop {
     GLFWwindow* window = nullptr;
     GlesRenderer renderer;
+    FramePresenter presenter;  // when it runs, frames are shown from its thread
     DesktopDevice device;
     Scene* scene = nullptr;  // receives events while pollPlatformEvents runs
     bool iconified = false;
@@ -196,10 +200,15 @@ bool initPlatform(const WindowOptions& options) {
         closePlatform();
         return false;
     }
+    // Three targets: one drawn, one waiting to be shown, one being shown.
+    if (desktop.presenter.start(glfwGetEGLDisplay(), glfwGetEGLContext(desktop.window),
+                                glfwGetEGLSurface(desktop.window)))
+        desktop.renderer.rotateTargets(3);
     return true;
 }
 
 void closePlatform() {
+    desktop.presenter.stop();
     desktop.renderer.shutdown();  // while the context is still there
     if (desktop.window) glfwDestroyWindow(desktop.window);
     desktop.window = nullptr;
@@ -233,7 +242,7 @@ void drawFrame(Scene& scene, glm::ivec2 size) {
     glm::ivec2 window = framebufferSize();
     if (window.x <= 0 || window.y <= 0 || size.x <= 0 || size.y <= 0) return;  // minimised
     desktop.renderer.render(scene, size);
-    desktop.renderer.present(window);
+    if (!desktop.presenter.running()) desktop.renderer.present(window);
 }
 
 std::string saveScreenshot(const std::string& file) {
@@ -245,6 +254,11 @@ DrawCounts lastDrawCounts() {
 }
 
 void presentFrame(bool vsync) {
+    if (desktop.presenter.running()) {
+        if (std::optional<HandedFrame> frame = desktop.renderer.handOver())
+            desktop.presenter.show(*frame, framebufferSize(), vsync);
+        return;
+    }
     int interval = vsync ? 1 : 0;
     if (interval != desktop.swapInterval) glfwSwapInterval(desktop.swapInterval = interval);
     glfwSwapBuffers(desktop.window);

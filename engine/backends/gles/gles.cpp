@@ -150,27 +150,29 @@ void main() {
 }
 )";
 
+// The view ray through a corner of the screen, from its near point to its far one. A camera's
+// near and far planes map back with one w each, so the ray is linear across the screen: the
+// corners' rays blend into each fragment's, which is left only the normalizing.
 const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vNdc = p;
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);  // the far plane: only where no mesh was drawn
 }
 )";
 
 const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float up = clamp(dir.y, 0.0, 1.0);
+    float up = clamp(normalize(vRay).y, 0.0, 1.0);
     fragColor = vec4(mix(uSkyHorizon, uSkyTop, pow(up, 0.6)), 1.0);
 }
 )";
@@ -351,11 +353,12 @@ struct GpuLevel {
 };
 
 // A far figure is drawn from a coarser copy (engine::clustered), its cells a share of the
-// mesh's radius, once a cell would cover at most kCellPixels of the screen. Level 0 is the
-// mesh itself.
+// mesh's radius, once a cell would cover at most kCellPixels of the screen (two: corners move by
+// a pixel or so, and the figures on the board, the frame's most triangles, take the first coarser
+// copy). Level 0 is the mesh itself.
 constexpr float kLevelShares[] = {0.0f, 1.0f / 24.0f, 1.0f / 12.0f, 1.0f / 6.0f};
 constexpr int kLevels = int(std::size(kLevelShares));
-constexpr float kCellPixels = 1.0f;
+constexpr float kCellPixels = 2.0f;
 // A mesh of more faces than this (a landscape) is cut into chunks on a grid of this many
 // cells across, each drawn only when it is in view.
 constexpr size_t kChunkedFaces = 4096;
@@ -513,6 +516,25 @@ bool drawsOnTheCpu(std::string_view renderer) {
     return false;
 }
 
+// The frame of `size` pixels in `readFbo` onto the window's framebuffer, scaled to fit: it
+// keeps its shape, black bars beside it.
+void letterbox(GLuint readFbo, glm::ivec2 size, glm::ivec2 windowSize) {
+    float scale = std::min(float(windowSize.x) / float(size.x), float(windowSize.y) / float(size.y));
+    glm::ivec2 shown = glm::ivec2(Vec2(size) * scale);
+    glm::ivec2 at = (windowSize - shown) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+    glBlitFramebuffer(0, 0, size.x, size.y, at.x, at.y, at.x + shown.x, at.y + shown.y,
+                      GL_COLOR_BUFFER_BIT, shown == size ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// How long one wait for a fence lasts before it is asked again.
+constexpr GLuint64 kFenceWaitNanoseconds = 100'000'000;
+
 }  // namespace
 
 // [SECTION] renderer --------------------------------------------------------------------------
@@ -536,7 +558,12 @@ struct GlesRenderer::State {
     GLuint skyVao = 0;
     GLuint atlas = 0;
     Font font;
-    Target target;
+    // Frames are drawn into these in turn (one unless the platform shows them from another
+    // context); `current` holds the last frame.
+    std::vector<Target> targets = std::vector<Target>(1);
+    size_t current = 0;
+    bool drawnSinceHandOver = false;
+    Target& target() { return targets[current]; }
     int samples = 4;
     std::string renderer;  // the GL renderer's name
     // Each program with its name, for the messages.
@@ -1056,20 +1083,21 @@ bool GlesRenderer::ready() {
 void GlesRenderer::reserve(glm::ivec2 size) {
     State& s = *state_;
     size = glm::max(size, glm::ivec2(1));
-    if (s.target.size != size) s.target.allocate(size, s.samples);
+    if (s.target().size != size) s.target().allocate(size, s.samples);
 }
 
 bool GlesRenderer::targetMade() const {
-    return state_->target.madeYet();
+    return state_->target().madeYet();
 }
 
 bool GlesRenderer::prepare(glm::ivec2 size) {
     reserve(size);
-    return state_->target.check();
+    return state_->target().check();
 }
 
 void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     State& s = *state_;
+    s.current = (s.current + 1) % s.targets.size();
     if (!ready() || !prepare(size)) return;
     size = glm::max(size, glm::ivec2(1));
     ++s.frame;
@@ -1078,7 +1106,7 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     s.buildUi(scene, size);
     s.uploadUi();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, s.target.drawFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, s.target().drawFbo());
     glViewport(0, 0, size.x, size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1094,7 +1122,8 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     s.drawViews(size);
     glBindVertexArray(0);
-    s.target.resolve();
+    s.target().resolve();
+    s.drawnSinceHandOver = true;
     if (s.frame % 60 == 0) s.evictUnused();
 }
 
@@ -1110,25 +1139,41 @@ void GlesRenderer::uploadAhead(const MeshRef& mesh) {
 }
 
 void GlesRenderer::present(glm::ivec2 windowSize) {
-    const Target& t = state_->target;
-    if (!t.fbo) return;
-    // Letterbox: the frame keeps its shape inside the window.
-    float scale =
-        std::min(float(windowSize.x) / float(t.size.x), float(windowSize.y) / float(t.size.y));
-    glm::ivec2 shown = glm::ivec2(Vec2(t.size) * scale);
-    glm::ivec2 at = (windowSize - shown) / 2;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowSize.x, windowSize.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-    glBlitFramebuffer(0, 0, t.size.x, t.size.y, at.x, at.y, at.x + shown.x, at.y + shown.y,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const Target& t = state_->target();
+    if (t.fbo) letterbox(t.fbo, t.size, windowSize);
+}
+
+void GlesRenderer::rotateTargets(int count) {
+    state_->targets.resize(size_t(std::max(count, 1)));
+}
+
+std::optional<HandedFrame> GlesRenderer::handOver() {
+    State& s = *state_;
+    if (!s.drawnSinceHandOver) return std::nullopt;
+    s.drawnSinceHandOver = false;
+    const Target& t = s.target();
+    HandedFrame frame{t.color, t.size, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)};
+    glFlush();  // the GPU starts on it now, while the caller goes on
+    return frame;
+}
+
+void showFrame(const HandedFrame& frame, glm::ivec2 windowSize, uint32_t& readFramebuffer) {
+    if (frame.drawn) {
+        while (glClientWaitSync(frame.drawn, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds) ==
+               GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(frame.drawn);
+    }
+    if (!readFramebuffer) glGenFramebuffers(1, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    // Attached anew each time: the renderer may have made the target again under the same name.
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              frame.color);
+    letterbox(readFramebuffer, frame.size, windowSize);
 }
 
 std::vector<uint8_t> GlesRenderer::readPixels() const {
-    const Target& t = state_->target;
+    const Target& t = state_->target();
     std::vector<uint8_t> pixels(size_t(t.size.x) * size_t(t.size.y) * 4);
     if (!t.fbo) return {};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
@@ -1145,7 +1190,7 @@ std::vector<uint8_t> GlesRenderer::readPixels() const {
 }
 
 glm::ivec2 GlesRenderer::size() const {
-    return state_->target.size;
+    return state_->target().size;
 }
 
 DrawCounts GlesRenderer::drawCounts() const {
@@ -1164,7 +1209,7 @@ void GlesRenderer::shutdown() {
     glDeleteVertexArrays(1, &s.skyVao);
     glDeleteTextures(1, &s.atlas);
     for (Program* p : {&s.mesh, &s.effect, &s.sky, &s.ui}) glDeleteProgram(p->id);
-    s.target.release();
+    for (Target& t : s.targets) t.release();
     state_ = std::make_unique<State>();
 }
 

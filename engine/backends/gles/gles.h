@@ -3,6 +3,7 @@
 // buildUiDrawList gathered. Only windowed builds link it; every call needs the context current.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,20 @@
 #include "engine/core/math.h"
 #include "engine/render/render.h"
 
+struct __GLsync;  // the GL's fence, GLsync, without the GL's header
+
 namespace engine {
 
 class Scene;
+
+// A drawn frame handed to another context of the same share group to show: its colour
+// renderbuffer and size, and a fence the GPU signals once the frame is drawn (showFrame waits
+// for it and deletes it).
+struct HandedFrame {
+    uint32_t color = 0;
+    glm::ivec2 size{0};
+    __GLsync* drawn = nullptr;
+};
 
 class GlesRenderer {
 public:
@@ -51,6 +63,12 @@ public:
     void uploadAhead(const MeshRef& mesh);
     // Copies the last frame onto the window's framebuffer of `windowSize` pixels, scaled.
     void present(glm::ivec2 windowSize);
+    // Draws frames in turn into `count` offscreen targets (one until asked), so a frame handed
+    // over stays as it is while the next ones are drawn.
+    void rotateTargets(int count);
+    // The frame the last render drew, for showFrame in another context; nothing when no frame
+    // was drawn since the last hand-over.
+    std::optional<HandedFrame> handOver();
     // Pixels of the last frame, RGBA, top row first.
     std::vector<uint8_t> readPixels() const;
     glm::ivec2 size() const;
@@ -63,6 +81,11 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// Copies a handed frame onto the current context's window framebuffer of `windowSize` pixels,
+// scaled to fit, once the GPU has drawn it. `readFramebuffer` is the caller's framebuffer object
+// to read it through, made here the first time.
+void showFrame(const HandedFrame& frame, glm::ivec2 windowSize, uint32_t& readFramebuffer);
 
 // Writes RGBA pixels (top row first) as a PNG; empty on success, else the problem.
 std::string writePng(const std::string& path, glm::ivec2 size, const std::vector<uint8_t>& rgba);
