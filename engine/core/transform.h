@@ -10,6 +10,32 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// The watched transforms that may stand elsewhere in the world since the watcher last took
+// them: a transform written, or moved to another parent, logs itself once while a watched
+// one is on or under it, so a watcher looks only at what moved, never at what stood still.
+class MoveLog {
+public:
+    MoveLog() = default;
+    MoveLog(const MoveLog&) = delete;
+    MoveLog& operator=(const MoveLog&) = delete;
+    ~MoveLog() { drop(); }
+
+    // visit(transform, key) for every watched transform on or under each one logged since the
+    // last take (one under two logged ones twice), then an empty log. A visit must not
+    // write transforms.
+    template <class Visit>
+    void take(Visit&& visit);
+    // Forgets what was logged.
+    void drop();
+
+private:
+    friend class Transform;
+    template <class Visit>
+    static void walk(Transform& from, Visit& visit);
+    std::vector<Transform*> logged_;
+};
 
 // Place of an object in its parent's space, and its place in the hierarchy.
 class Transform {
@@ -17,6 +43,7 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject& gameObject() const { return owner_; }
 
@@ -70,12 +97,22 @@ public:
     // pose, or the chain of parents. Equal values mean an unchanged world pose.
     uint64_t worldStamp() const;
 
+    // Watching: while watched, this transform reports to `log` whenever its world pose may
+    // have changed, with the watcher's own key; the watcher updates the key by watching
+    // again. A transform is watched by one log at a time.
+    void watch(MoveLog& log, int key);
+    void unwatch();
+    bool watched() const { return key_ >= 0; }
+    int watchKey() const { return key_; }
+
 private:
+    friend class MoveLog;
     friend class Scene;
     void detachChild(Transform* child);
     Mat4 localMatrix() const;
-    // Works out the world matrix and rotation again if the chain changed since.
-    void refresh() const;
+    // Works out the world matrix and rotation again if the chain changed since; the world
+    // stamp.
+    uint64_t refresh() const;
     static Quat unit(Quat q) {
         float lengthSquared = glm::dot(q, q);
         return std::abs(lengthSquared - 1.0f) <= 1e-6f ? q : glm::normalize(q);
@@ -87,7 +124,13 @@ private:
         field = value;
         touch();
     }
-    void touch() { stamp_ = ++lastStamp_; }
+    void touch() {
+        stamp_ = ++lastStamp_;
+        if (watchedBelow_ && !logged_) logMove();
+    }
+    void logMove();
+    // Adds `count` watched transforms to every ancestor's tally, under `log`.
+    void tallyAncestors(int count, MoveLog* log);
 
     static inline uint64_t lastStamp_ = 0;  // of every transform: later changes stamp higher
 
@@ -103,6 +146,30 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint64_t worldAt_ = 0;
+    // Watching: the log of this subtree's watched transforms and how many there are (this one
+    // included), the watcher's key (-1: not watched), whether it is in the log now.
+    MoveLog* log_ = nullptr;
+    int watchedBelow_ = 0;
+    int key_ = -1;
+    bool logged_ = false;
 };
+
+template <class Visit>
+void MoveLog::walk(Transform& from, Visit& visit) {
+    if (from.key_ >= 0) visit(from, from.key_);
+    for (Transform* child : from.children_)
+        if (child->watchedBelow_) walk(*child, visit);
+}
+
+template <class Visit>
+void MoveLog::take(Visit&& visit) {
+    // Index loop: nothing a visit does may log, but a transform logged twice is harmless.
+    for (size_t i = 0; i < logged_.size(); ++i) {
+        Transform& moved = *logged_[i];
+        moved.logged_ = false;
+        if (moved.watchedBelow_) walk(moved, visit);
+    }
+    logged_.clear();
+}
 
 }  // namespace engine

@@ -39,6 +39,8 @@ struct Physics::Proxy {
     physics_detail::ShapeInputs inputs;
     Aabb placedBox;         // `box` before any path was added to it
     Vec3 origin{0.0f};      // the object's origin
+    int nextOnTransform = -1;  // another slot whose collider is on the same transform
+    uint32_t dirtyAt = 0;      // the pass that put it in dirty_
 };
 
 // One collider as the sweep reads it: its extent on the sweep axis and on the other two.
@@ -157,8 +159,14 @@ void Physics::add(Collider& collider) {
     // Its first sweep starts here. Its shape is placed at the next cast or pass, after the
     // caller has set it up.
     proxy.enabledAt = physics_detail::poseOf(collider.transform()).t;
+    // The colliders of one transform hang on one chain, whose first slot the transform
+    // reports when it moves.
+    Transform& transform = collider.transform();
+    proxy.nextOnTransform = transform.watchKey();
+    transform.watch(moves_, slot);
     order_.push_back(slot);
     unplaced_.push_back(slot);
+    joined_.push_back(slot);
     changed_ = true;
     ++castVersion_;
 }
@@ -171,12 +179,28 @@ void Physics::remove(Collider& collider) {
     std::erase_if(touching_, [slot](uint64_t key) { return keyHolds(key, slot); });
     std::erase(order_, slot);
     std::erase(unplaced_, slot);
+    std::erase(joined_, slot);
     Proxy& proxy = proxies_[size_t(slot)];
+    unchain(collider.transform(), slot);
     proxy.collider = nullptr;
     ++proxy.generation;
     freeSlots_.push_back(slot);
     changed_ = true;
     ++castVersion_;
+}
+
+void Physics::unchain(Transform& transform, int slot) {
+    int next = proxies_[size_t(slot)].nextOnTransform;
+    if (transform.watchKey() == slot) {
+        if (next < 0) transform.unwatch();
+        else transform.watch(moves_, next);
+        return;
+    }
+    for (int at = transform.watchKey(); at >= 0; at = proxies_[size_t(at)].nextOnTransform) {
+        if (proxies_[size_t(at)].nextOnTransform != slot) continue;
+        proxies_[size_t(at)].nextOnTransform = next;
+        return;
+    }
 }
 
 void Physics::addBody(Rigidbody& body) {
@@ -208,8 +232,15 @@ void Physics::forget(GameObject& object) {
 }
 
 void Physics::clear() {
-    for (Proxy& proxy : proxies_)
-        if (proxy.collider) proxy.collider->proxy_ = -1;
+    for (Proxy& proxy : proxies_) {
+        if (!proxy.collider) continue;
+        proxy.collider->proxy_ = -1;
+        proxy.collider->transform().unwatch();
+    }
+    moves_.drop();
+    joined_.clear();
+    swept_.clear();
+    dirty_.clear();
     proxies_.clear();
     freeSlots_.clear();
     order_.clear();
@@ -225,18 +256,23 @@ void Physics::clear() {
 
 // [SECTION] pass
 
-// A pass where every collider stands as it stood at the last one, which swept none along a
-// path, would find the same pairs and no enter: the scenery at rest costs only the look at
-// each collider.
+// Only the colliders that may have changed are placed again: those whose transforms moved,
+// those that joined, those swept along a path last time (their path is now empty) and those
+// whose own numbers, layer or trigger flag were changed. A pass where none of them changed,
+// after one that swept none along a path, would find the same pairs and no enter.
 void Physics::step(float /*deltaTime*/) {
     unplaced_.clear();
     bool moved = changed_ || sweptLastPass_;
+    collectDirty();
     bool swept = false;
-    for (int slot : order_) {
+    for (int slot : dirty_) {
         Proxy& proxy = proxies_[size_t(slot)];
         moved |= advance(proxy);
-        swept |= proxy.motion != Vec3(0.0f);
+        if (proxy.motion == Vec3(0.0f)) continue;
+        swept = true;
+        swept_.push_back(slot);
     }
+    dirty_.clear();
     changed_ = false;
     sweptLastPass_ = swept;
     if (!moved) {
@@ -256,6 +292,44 @@ void Physics::step(float /*deltaTime*/) {
     });
     // Index loop: a callback may add colliders, but reports found later wait for the next pass.
     for (size_t i = 0; i < reports_.size(); ++i) deliver(reports_[i]);
+}
+
+void Physics::markDirty(int slot) {
+    Proxy& proxy = proxies_[size_t(slot)];
+    if (!proxy.collider || proxy.dirtyAt == pass_) return;
+    proxy.dirtyAt = pass_;
+    dirty_.push_back(slot);
+}
+
+void Physics::collectDirty() {
+    if (++pass_ == 0) pass_ = 1;  // 0 is a fresh slot's mark
+    for (int slot : joined_) markDirty(slot);
+    joined_.clear();
+    for (int slot : swept_) markDirty(slot);
+    swept_.clear();
+    moves_.take([this](Transform&, int head) {
+        for (int slot = head; slot >= 0; slot = proxies_[size_t(slot)].nextOnTransform)
+            markDirty(slot);
+    });
+    // Public numbers change without a word: a quick look at each, and at the bodies when
+    // they changed.
+    bool bodiesChanged = passBodyEpoch_ != bodyEpoch_;
+    passBodyEpoch_ = bodyEpoch_;
+    for (int slot : order_) {
+        Proxy& proxy = proxies_[size_t(slot)];
+        if (proxy.dirtyAt == pass_) continue;
+        if (restated(proxy)) markDirty(slot);
+        else if (bodiesChanged) findBody(proxy);
+    }
+}
+
+// The collider's numbers, layer or trigger flag differ from those it was placed with.
+bool Physics::restated(const Proxy& proxy) const {
+    const Collider& collider = *proxy.collider;
+    int layer = collider.gameObject().layer();
+    uint32_t layerIndex = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
+    return layerIndex != proxy.layer || collider.isTrigger != proxy.trigger ||
+           !(physics_detail::shapeInputsOf(collider) == proxy.inputs);
 }
 
 // Puts the collider where its object stands now; one that stands where it was placed last

@@ -40,6 +40,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/system.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -210,6 +211,10 @@ private:
 
     bool place(Proxy& proxy);
     void placeUnplaced();
+    void unchain(Transform& transform, int slot);
+    void markDirty(int slot);
+    void collectDirty();
+    bool restated(const Proxy& proxy) const;
     bool advance(Proxy& proxy);
     void findBody(Proxy& proxy);
     bool chooseAxis();
@@ -229,6 +234,10 @@ private:
     std::vector<int> freeSlots_;
     std::vector<int> order_;             // live slots sorted on the sweep axis
     std::vector<int> unplaced_;          // joined since the last pass, not placed yet
+    std::vector<int> joined_;            // joined since the last pass
+    std::vector<int> swept_;             // swept along a path at the last pass
+    std::vector<int> dirty_;             // to be placed again at this pass
+    MoveLog moves_;                      // the colliders' transforms that moved
     std::vector<Hot> hot_;               // what this pass's sweep reads, in axis order
     std::vector<Group> groups_;          // this pass's, in axis order
     std::vector<int> groupOf_;           // group of each of hot_
@@ -247,6 +256,8 @@ private:
         return rows;
     }();
     uint32_t bodyEpoch_ = 1;  // bumped whenever a body comes or goes
+    uint32_t passBodyEpoch_ = 0;  // the bodies as the last pass found them
+    uint32_t pass_ = 0;           // passes so far
     // Since the last pass a collider joined or left, a body came or went, or the layers'
     // rules changed: the pass cannot stand on the last one's pairs.
     bool changed_ = true;
