@@ -45,9 +45,15 @@ uint64_t Transform::worldStamp() const {
 
 // Kept until something on the chain changes: many ask for the same object's place in a frame
 // (the projectiles aimed at one animal, its colliders, its trail, the particles it emits),
-// few of them move it. The chain is walked once: each parent answers with its world stamp.
-uint64_t Transform::refresh() const {
-    uint64_t stamp = parent_ ? std::max(stamp_, parent_->refresh()) : stamp_;
+// few of them move it.
+void Transform::refresh() const {
+    if (worldAt_ != worldStamp()) refreshChain();
+}
+
+// Once the chain has changed, each parent answers with its own world stamp, so the chain is
+// walked once however many of its matrices are out of date.
+uint64_t Transform::refreshChain() const {
+    uint64_t stamp = parent_ ? std::max(stamp_, parent_->refreshChain()) : stamp_;
     if (worldAt_ == stamp) return stamp;
     if (parent_) {
         world_ = affineProduct(parent_->world_, localMatrix());

@@ -22,9 +22,8 @@ public:
     MoveLog& operator=(const MoveLog&) = delete;
     ~MoveLog() { drop(); }
 
-    // visit(transform, key) for every watched transform on or under each one logged since the
-    // last take (one under two logged ones twice), then an empty log. A visit must not
-    // write transforms.
+    // visit(transform, key) once for every watched transform on or under one logged since the
+    // last take, then an empty log. A visit must not write transforms.
     template <class Visit>
     void take(Visit&& visit);
     // Forgets what was logged.
@@ -110,9 +109,9 @@ private:
     friend class Scene;
     void detachChild(Transform* child);
     Mat4 localMatrix() const;
-    // Works out the world matrix and rotation again if the chain changed since; the world
-    // stamp.
-    uint64_t refresh() const;
+    // Works out the world matrix and rotation again if the chain changed since.
+    void refresh() const;
+    uint64_t refreshChain() const;  // the world stamp
     static Quat unit(Quat q) {
         float lengthSquared = glm::dot(q, q);
         return std::abs(lengthSquared - 1.0f) <= 1e-6f ? q : glm::normalize(q);
@@ -154,21 +153,22 @@ private:
     bool logged_ = false;
 };
 
+// A logged one below is walked from itself, so nothing is visited twice.
 template <class Visit>
 void MoveLog::walk(Transform& from, Visit& visit) {
     if (from.key_ >= 0) visit(from, from.key_);
     for (Transform* child : from.children_)
-        if (child->watchedBelow_) walk(*child, visit);
+        if (child->watchedBelow_ && !child->logged_) walk(*child, visit);
 }
 
+// Most logged transforms are watched ones with nothing watched below (a posed limb's part).
 template <class Visit>
 void MoveLog::take(Visit&& visit) {
-    // Index loop: nothing a visit does may log, but a transform logged twice is harmless.
-    for (size_t i = 0; i < logged_.size(); ++i) {
-        Transform& moved = *logged_[i];
-        moved.logged_ = false;
-        if (moved.watchedBelow_) walk(moved, visit);
+    for (Transform* moved : logged_) {
+        if (moved->watchedBelow_ == 1 && moved->key_ >= 0) visit(*moved, moved->key_);
+        else if (moved->watchedBelow_) walk(*moved, visit);
     }
+    for (Transform* moved : logged_) moved->logged_ = false;
     logged_.clear();
 }
 
