@@ -461,6 +461,12 @@ bool extentsMeet(const auto& p, const auto& q) {
     return (q.min1 <= p.max1) & (p.min1 <= q.max1) & (q.min2 <= p.max2) & (p.min2 <= q.max2);
 }
 
+// Two groups whose colliders may touch: not both scenery, layers that may touch, bounds
+// that meet.
+inline bool mayMeet(const auto& p, const auto& q) {
+    return (p.body || q.body) && (p.touches & q.layers) && extentsMeet(p.extent, q.extent);
+}
+
 uint32_t layerBit(uint32_t layer) {
     return layer < 32 ? 1u << layer : kAllLayers;
 }
@@ -506,24 +512,38 @@ void Physics::group() {
 }
 
 // Sort and sweep over the groups; inside two groups whose bounds meet, every pair of colliders
-// whose bounds meet and whose layers may touch is tested.
+// whose bounds meet and whose layers may touch is tested. Scenery meets only bodies, so a
+// scenery group sweeps over the bodies alone (many still projectiles overlap on the axis).
 void Physics::findPairs() {
+    bodyGroups_.clear();
+    for (size_t g = 0; g < groups_.size(); ++g)
+        if (groups_[g].body) bodyGroups_.push_back(int(g));
     const size_t count = groups_.size();
+    size_t nextBody = 0;  // the first of bodyGroups_ after group i
     for (size_t i = 0; i < count; ++i) {
         const Group& p = groups_[i];
-        for (size_t j = i + 1; j < count && groups_[j].extent.low <= p.extent.high; ++j) {
-            const Group& q = groups_[j];
-            if (!(p.body || q.body) || !(p.touches & q.layers) || !extentsMeet(p.extent, q.extent))
-                continue;
-            for (int m = p.first; m < p.first + p.count; ++m) {
-                const Hot& x = hot_[size_t(members_[size_t(m)])];
-                uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
-                for (int n = q.first; n < q.first + q.count; ++n) {
-                    const Hot& y = hot_[size_t(members_[size_t(n)])];
-                    bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
-                    if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
-                }
+        while (nextBody < bodyGroups_.size() && size_t(bodyGroups_[nextBody]) <= i) ++nextBody;
+        if (p.body) {
+            for (size_t j = i + 1; j < count && groups_[j].extent.low <= p.extent.high; ++j)
+                if (mayMeet(p, groups_[j])) meetGroups(p, groups_[j]);
+        } else {
+            for (size_t k = nextBody; k < bodyGroups_.size(); ++k) {
+                const Group& q = groups_[size_t(bodyGroups_[k])];
+                if (q.extent.low > p.extent.high) break;
+                if (mayMeet(p, q)) meetGroups(p, q);
             }
+        }
+    }
+}
+
+void Physics::meetGroups(const Group& p, const Group& q) {
+    for (int m = p.first; m < p.first + p.count; ++m) {
+        const Hot& x = hot_[size_t(members_[size_t(m)])];
+        uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
+        for (int n = q.first; n < q.first + q.count; ++n) {
+            const Hot& y = hot_[size_t(members_[size_t(n)])];
+            bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
+            if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
         }
     }
 }

@@ -221,6 +221,7 @@ private:
     void gather(bool axisChanged);
     void group();
     void findPairs();
+    void meetGroups(const Group& p, const Group& q);
     void testPair(int first, int second);
     void deliver(const Report& report);
     template <class Hook>
@@ -243,6 +244,7 @@ private:
     std::vector<int> groupOf_;           // group of each of hot_
     std::vector<int> groupOfBody_;       // group of each of bodies_, or -1
     std::vector<int> members_;           // indices into hot_, grouped
+    std::vector<int> bodyGroups_;        // the groups of bodies, in axis order
     std::vector<GameObject*> bodies_;    // objects with an enabled Rigidbody, sorted
     std::vector<uint64_t> touching_;     // pairs overlapping at the last pass, sorted
     std::vector<uint64_t> overlapping_;  // pairs found by this pass
