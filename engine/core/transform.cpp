@@ -111,6 +111,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->detachChild(this);
     else std::erase(roots, &owner_);
     parent_ = parent;
+    ++lastReparent_;
     if (watchedBelow_) tallyAncestors(watchedBelow_, log_);
     touch();
     if (parent_) parent_->children_.push_back(this);
@@ -156,6 +157,7 @@ bool Transform::isChildOf(const Transform& other) const {
 
 void Transform::detachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    ++lastReparent_;
     if (child->watchedBelow_) child->tallyAncestors(-child->watchedBelow_, child->log_);
 }
 

@@ -95,6 +95,9 @@ public:
     // Grows whenever the world pose may have changed: this object's or an ancestor's local
     // pose, or the chain of parents. Equal values mean an unchanged world pose.
     uint64_t worldStamp() const;
+    // Grows whenever any transform anywhere moves to another parent (or leaves one): while
+    // it holds, every chain of parents is as it was.
+    static uint64_t hierarchyStamp() { return lastReparent_; }
 
     // Watching: while watched, this transform reports to `log` whenever its world pose may
     // have changed, with the watcher's own key; the watcher updates the key by watching
@@ -132,6 +135,7 @@ private:
     void tallyAncestors(int count, MoveLog* log);
 
     static inline uint64_t lastStamp_ = 0;  // of every transform: later changes stamp higher
+    static inline uint64_t lastReparent_ = 0;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;

@@ -30,6 +30,7 @@ struct Physics::Proxy {
     int rootIndex = -1;              // of the topmost one in bodies_
     uintptr_t chain = 0;             // the ancestors the bodies were found through
     uint32_t bodyEpoch = 0;          // bodies as they were then
+    uint64_t hierarchyAt = 0;        // Transform::hierarchyStamp() then
     uint32_t layer = 0;              // the object's when placed; above 31 for none
     bool trigger = false;            // the collider's when placed
     bool lost = false;               // placed at a non-finite place: takes part in nothing
@@ -146,6 +147,7 @@ void Physics::add(Collider& collider) {
     if (freeSlots_.empty()) {
         slot = int(proxies_.size());
         proxies_.emplace_back();
+        reserveLists();
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
@@ -169,6 +171,21 @@ void Physics::add(Collider& collider) {
     joined_.push_back(slot);
     changed_ = true;
     ++castVersion_;
+}
+
+// The lists a pass fills hold one entry a collider, or about that many pairs: room for as
+// many as there are slots, taken when the slots grow, so a warm battle's passes never grow
+// them.
+void Physics::reserveLists() {
+    size_t room = proxies_.capacity();
+    for (std::vector<int>* list : {&order_, &unplaced_, &joined_, &swept_, &dirty_, &groupOf_,
+                                   &members_, &bodyGroups_, &candidates_, &nearRun_})
+        list->reserve(room);
+    hot_.reserve(room);
+    groups_.reserve(room);
+    touching_.reserve(room);
+    overlapping_.reserve(room);
+    reports_.reserve(room);
 }
 
 void Physics::remove(Collider& collider) {
@@ -383,13 +400,15 @@ bool Physics::advance(Proxy& proxy) {
         proxy.box = merged(proxy.box, {proxy.box.min - proxy.motion, proxy.box.max - proxy.motion});
     proxy.start = proxy.shape.center;
     // A new chain of ancestors stamps the transform anew, so one that was not placed again
-    // has the bodies it had.
-    if (changed || proxy.bodyEpoch != bodyEpoch_) findBody(proxy);
+    // has the bodies it had, and so has one moved while no transform changed its parent.
+    bool chainMoved = changed && proxy.hierarchyAt != Transform::hierarchyStamp();
+    if (chainMoved || proxy.bodyEpoch != bodyEpoch_) findBody(proxy);
     return changed;
 }
 
 // The bodies found last time hold while the chain of ancestors and the set of bodies do.
 void Physics::findBody(Proxy& proxy) {
+    proxy.hierarchyAt = Transform::hierarchyStamp();
     uintptr_t chain = 0;
     for (const Transform* t = &proxy.collider->transform(); t; t = t->parent())
         chain = chain * 1000003u ^ reinterpret_cast<uintptr_t>(t);

@@ -208,6 +208,7 @@ private:
     void remove(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    void reserveLists();
 
     bool place(Proxy& proxy);
     void placeUnplaced();
