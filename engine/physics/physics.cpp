@@ -307,8 +307,9 @@ void Physics::step(float /*deltaTime*/) {
     std::sort(reports_.begin(), reports_.end(), [](const Report& x, const Report& y) {
         return x.time < y.time || (x.time == y.time && x.order < y.order);
     });
-    // Index loop: a callback may add colliders, but reports found later wait for the next pass.
-    for (size_t i = 0; i < reports_.size(); ++i) deliver(reports_[i]);
+    // Index loop, each report copied out: a callback may add colliders (whose slots may give
+    // the lists more room), but reports found later wait for the next pass.
+    for (size_t i = 0; i < reports_.size(); ++i) deliver(Report(reports_[i]));
 }
 
 void Physics::markDirty(int slot) {
