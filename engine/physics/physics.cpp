@@ -1,6 +1,6 @@
 // [SECTION] index
 //   slots      colliders and bodies joining and leaving
-//   pass       placing every collider, sort and sweep on one axis, the pair tests
+//   pass       placing the colliders that moved, sort and sweep on one axis, the pair tests
 //   reports    delivering the enters found, after the detection
 //   casts      rays and segments against the colliders
 #include <algorithm>
