@@ -7,6 +7,10 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    if (logged_ && log_) std::erase(log_->logged_, this);
+}
+
 // Translation × rotation × scale, written out: the products of the full matrices would only
 // add zeros to these same terms.
 Mat4 Transform::localMatrix() const {
@@ -43,10 +47,15 @@ uint64_t Transform::worldStamp() const {
 // (the projectiles aimed at one animal, its colliders, its trail, the particles it emits),
 // few of them move it.
 void Transform::refresh() const {
-    uint64_t stamp = worldStamp();
-    if (worldAt_ == stamp) return;
+    if (worldAt_ != worldStamp()) refreshChain();
+}
+
+// Once the chain has changed, each parent answers with its own world stamp, so the chain is
+// walked once however many of its matrices are out of date.
+uint64_t Transform::refreshChain() const {
+    uint64_t stamp = parent_ ? std::max(stamp_, parent_->refreshChain()) : stamp_;
+    if (worldAt_ == stamp) return stamp;
     if (parent_) {
-        parent_->refresh();
         world_ = affineProduct(parent_->world_, localMatrix());
         worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
@@ -54,6 +63,7 @@ void Transform::refresh() const {
         worldRotation_ = localRotation_;
     }
     worldAt_ = stamp;
+    return stamp;
 }
 
 Mat4 Transform::localToWorld() const {
@@ -101,6 +111,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) parent_->detachChild(this);
     else std::erase(roots, &owner_);
     parent_ = parent;
+    ++lastReparent_;
+    if (watchedBelow_) tallyAncestors(watchedBelow_, log_);
     touch();
     if (parent_) parent_->children_.push_back(this);
     else roots.push_back(&owner_);
@@ -145,6 +157,45 @@ bool Transform::isChildOf(const Transform& other) const {
 
 void Transform::detachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    ++lastReparent_;
+    if (child->watchedBelow_) child->tallyAncestors(-child->watchedBelow_, child->log_);
+}
+
+// [SECTION] watching
+
+void Transform::logMove() {
+    log_->logged_.push_back(this);
+    logged_ = true;
+}
+
+void Transform::tallyAncestors(int count, MoveLog* log) {
+    for (Transform* up = parent_; up; up = up->parent_) {
+        up->watchedBelow_ += count;
+        if (up->watchedBelow_) up->log_ = log;
+        else if (!up->logged_) up->log_ = nullptr;  // a logged one keeps it to leave the log
+    }
+}
+
+void Transform::watch(MoveLog& log, int key) {
+    if (key_ < 0) {
+        ++watchedBelow_;
+        log_ = &log;
+        tallyAncestors(1, &log);
+    }
+    key_ = key;
+}
+
+void Transform::unwatch() {
+    if (key_ < 0) return;
+    key_ = -1;
+    --watchedBelow_;
+    tallyAncestors(-1, log_);
+    if (!watchedBelow_ && !logged_) log_ = nullptr;
+}
+
+void MoveLog::drop() {
+    for (Transform* t : logged_) t->logged_ = false;
+    logged_.clear();
 }
 
 }  // namespace engine

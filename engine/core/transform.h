@@ -10,6 +10,31 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// The watched transforms that may stand elsewhere in the world since the watcher last took
+// them: a transform written, or moved to another parent, logs itself once while a watched
+// one is on or under it, so a watcher looks only at what moved, never at what stood still.
+class MoveLog {
+public:
+    MoveLog() = default;
+    MoveLog(const MoveLog&) = delete;
+    MoveLog& operator=(const MoveLog&) = delete;
+    ~MoveLog() { drop(); }
+
+    // visit(transform, key) once for every watched transform on or under one logged since the
+    // last take, then an empty log. A visit must not write transforms.
+    template <class Visit>
+    void take(Visit&& visit);
+    // Forgets what was logged.
+    void drop();
+
+private:
+    friend class Transform;
+    template <class Visit>
+    static void walk(Transform& from, Visit& visit);
+    std::vector<Transform*> logged_;
+};
 
 // Place of an object in its parent's space, and its place in the hierarchy.
 class Transform {
@@ -17,6 +42,7 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject& gameObject() const { return owner_; }
 
@@ -69,13 +95,26 @@ public:
     // Grows whenever the world pose may have changed: this object's or an ancestor's local
     // pose, or the chain of parents. Equal values mean an unchanged world pose.
     uint64_t worldStamp() const;
+    // Grows whenever any transform anywhere moves to another parent (or leaves one): while
+    // it holds, every chain of parents is as it was.
+    static uint64_t hierarchyStamp() { return lastReparent_; }
+
+    // Watching: while watched, this transform reports to `log` whenever its world pose may
+    // have changed, with the watcher's own key; the watcher updates the key by watching
+    // again. A transform is watched by one log at a time.
+    void watch(MoveLog& log, int key);
+    void unwatch();
+    bool watched() const { return key_ >= 0; }
+    int watchKey() const { return key_; }
 
 private:
+    friend class MoveLog;
     friend class Scene;
     void detachChild(Transform* child);
     Mat4 localMatrix() const;
     // Works out the world matrix and rotation again if the chain changed since.
     void refresh() const;
+    uint64_t refreshChain() const;  // the world stamp
     static Quat unit(Quat q) {
         float lengthSquared = glm::dot(q, q);
         return std::abs(lengthSquared - 1.0f) <= 1e-6f ? q : glm::normalize(q);
@@ -87,9 +126,16 @@ private:
         field = value;
         touch();
     }
-    void touch() { stamp_ = ++lastStamp_; }
+    void touch() {
+        stamp_ = ++lastStamp_;
+        if (watchedBelow_ && !logged_) logMove();
+    }
+    void logMove();
+    // Adds `count` watched transforms to every ancestor's tally, under `log`.
+    void tallyAncestors(int count, MoveLog* log);
 
     static inline uint64_t lastStamp_ = 0;  // of every transform: later changes stamp higher
+    static inline uint64_t lastReparent_ = 0;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -103,6 +149,31 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint64_t worldAt_ = 0;
+    // Watching: the log of this subtree's watched transforms and how many there are (this one
+    // included), the watcher's key (-1: not watched), whether it is in the log now.
+    MoveLog* log_ = nullptr;
+    int watchedBelow_ = 0;
+    int key_ = -1;
+    bool logged_ = false;
 };
+
+// A logged one below is walked from itself, so nothing is visited twice.
+template <class Visit>
+void MoveLog::walk(Transform& from, Visit& visit) {
+    if (from.key_ >= 0) visit(from, from.key_);
+    for (Transform* child : from.children_)
+        if (child->watchedBelow_ && !child->logged_) walk(*child, visit);
+}
+
+// Most logged transforms are watched ones with nothing watched below (a posed limb's part).
+template <class Visit>
+void MoveLog::take(Visit&& visit) {
+    for (Transform* moved : logged_) {
+        if (moved->watchedBelow_ == 1 && moved->key_ >= 0) visit(*moved, moved->key_);
+        else if (moved->watchedBelow_) walk(*moved, visit);
+    }
+    for (Transform* moved : logged_) moved->logged_ = false;
+    logged_.clear();
+}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // [SECTION] index
 //   slots      colliders and bodies joining and leaving
-//   pass       placing every collider, sort and sweep on one axis, the pair tests
+//   pass       placing the colliders that moved, sort and sweep on one axis, the pair tests
 //   reports    delivering the enters found, after the detection
 //   casts      rays and segments against the colliders
 #include <algorithm>
@@ -30,6 +30,7 @@ struct Physics::Proxy {
     int rootIndex = -1;              // of the topmost one in bodies_
     uintptr_t chain = 0;             // the ancestors the bodies were found through
     uint32_t bodyEpoch = 0;          // bodies as they were then
+    uint64_t hierarchyAt = 0;        // Transform::hierarchyStamp() then
     uint32_t layer = 0;              // the object's when placed; above 31 for none
     bool trigger = false;            // the collider's when placed
     bool lost = false;               // placed at a non-finite place: takes part in nothing
@@ -39,6 +40,8 @@ struct Physics::Proxy {
     physics_detail::ShapeInputs inputs;
     Aabb placedBox;         // `box` before any path was added to it
     Vec3 origin{0.0f};      // the object's origin
+    int nextOnTransform = -1;  // another slot whose collider is on the same transform
+    uint32_t dirtyAt = 0;      // the pass that put it in dirty_
 };
 
 // One collider as the sweep reads it: its extent on the sweep axis and on the other two.
@@ -144,6 +147,7 @@ void Physics::add(Collider& collider) {
     if (freeSlots_.empty()) {
         slot = int(proxies_.size());
         proxies_.emplace_back();
+        reserveLists();
     } else {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
@@ -157,10 +161,31 @@ void Physics::add(Collider& collider) {
     // Its first sweep starts here. Its shape is placed at the next cast or pass, after the
     // caller has set it up.
     proxy.enabledAt = physics_detail::poseOf(collider.transform()).t;
+    // The colliders of one transform hang on one chain, whose first slot the transform
+    // reports when it moves.
+    Transform& transform = collider.transform();
+    proxy.nextOnTransform = transform.watchKey();
+    transform.watch(moves_, slot);
     order_.push_back(slot);
     unplaced_.push_back(slot);
+    joined_.push_back(slot);
     changed_ = true;
     ++castVersion_;
+}
+
+// The lists a pass fills hold one entry a collider, or about that many pairs: room for as
+// many as there are slots, taken when the slots grow, so a warm battle's passes never grow
+// them.
+void Physics::reserveLists() {
+    size_t room = proxies_.capacity();
+    for (std::vector<int>* list : {&order_, &unplaced_, &joined_, &swept_, &dirty_, &groupOf_,
+                                   &members_, &bodyGroups_, &candidates_, &nearRun_})
+        list->reserve(room);
+    hot_.reserve(room);
+    groups_.reserve(room);
+    touching_.reserve(room);
+    overlapping_.reserve(room);
+    reports_.reserve(room);
 }
 
 void Physics::remove(Collider& collider) {
@@ -171,12 +196,28 @@ void Physics::remove(Collider& collider) {
     std::erase_if(touching_, [slot](uint64_t key) { return keyHolds(key, slot); });
     std::erase(order_, slot);
     std::erase(unplaced_, slot);
+    std::erase(joined_, slot);
     Proxy& proxy = proxies_[size_t(slot)];
+    unchain(collider.transform(), slot);
     proxy.collider = nullptr;
     ++proxy.generation;
     freeSlots_.push_back(slot);
     changed_ = true;
     ++castVersion_;
+}
+
+void Physics::unchain(Transform& transform, int slot) {
+    int next = proxies_[size_t(slot)].nextOnTransform;
+    if (transform.watchKey() == slot) {
+        if (next < 0) transform.unwatch();
+        else transform.watch(moves_, next);
+        return;
+    }
+    for (int at = transform.watchKey(); at >= 0; at = proxies_[size_t(at)].nextOnTransform) {
+        if (proxies_[size_t(at)].nextOnTransform != slot) continue;
+        proxies_[size_t(at)].nextOnTransform = next;
+        return;
+    }
 }
 
 void Physics::addBody(Rigidbody& body) {
@@ -208,8 +249,15 @@ void Physics::forget(GameObject& object) {
 }
 
 void Physics::clear() {
-    for (Proxy& proxy : proxies_)
-        if (proxy.collider) proxy.collider->proxy_ = -1;
+    for (Proxy& proxy : proxies_) {
+        if (!proxy.collider) continue;
+        proxy.collider->proxy_ = -1;
+        proxy.collider->transform().unwatch();
+    }
+    moves_.drop();
+    joined_.clear();
+    swept_.clear();
+    dirty_.clear();
     proxies_.clear();
     freeSlots_.clear();
     order_.clear();
@@ -225,18 +273,23 @@ void Physics::clear() {
 
 // [SECTION] pass
 
-// A pass where every collider stands as it stood at the last one, which swept none along a
-// path, would find the same pairs and no enter: the scenery at rest costs only the look at
-// each collider.
+// Only the colliders that may have changed are placed again: those whose transforms moved,
+// those that joined, those swept along a path last time (their path is now empty) and those
+// whose own numbers, layer or trigger flag were changed. A pass where none of them changed,
+// after one that swept none along a path, would find the same pairs and no enter.
 void Physics::step(float /*deltaTime*/) {
     unplaced_.clear();
     bool moved = changed_ || sweptLastPass_;
+    collectDirty();
     bool swept = false;
-    for (int slot : order_) {
+    for (int slot : dirty_) {
         Proxy& proxy = proxies_[size_t(slot)];
         moved |= advance(proxy);
-        swept |= proxy.motion != Vec3(0.0f);
+        if (proxy.motion == Vec3(0.0f)) continue;
+        swept = true;
+        swept_.push_back(slot);
     }
+    dirty_.clear();
     changed_ = false;
     sweptLastPass_ = swept;
     if (!moved) {
@@ -254,8 +307,47 @@ void Physics::step(float /*deltaTime*/) {
     std::sort(reports_.begin(), reports_.end(), [](const Report& x, const Report& y) {
         return x.time < y.time || (x.time == y.time && x.order < y.order);
     });
-    // Index loop: a callback may add colliders, but reports found later wait for the next pass.
-    for (size_t i = 0; i < reports_.size(); ++i) deliver(reports_[i]);
+    // Index loop, each report copied out: a callback may add colliders (whose slots may give
+    // the lists more room), but reports found later wait for the next pass.
+    for (size_t i = 0; i < reports_.size(); ++i) deliver(Report(reports_[i]));
+}
+
+void Physics::markDirty(int slot) {
+    Proxy& proxy = proxies_[size_t(slot)];
+    if (!proxy.collider || proxy.dirtyAt == pass_) return;
+    proxy.dirtyAt = pass_;
+    dirty_.push_back(slot);
+}
+
+void Physics::collectDirty() {
+    if (++pass_ == 0) pass_ = 1;  // 0 is a fresh slot's mark
+    for (int slot : joined_) markDirty(slot);
+    joined_.clear();
+    for (int slot : swept_) markDirty(slot);
+    swept_.clear();
+    moves_.take([this](Transform&, int head) {
+        for (int slot = head; slot >= 0; slot = proxies_[size_t(slot)].nextOnTransform)
+            markDirty(slot);
+    });
+    // Public numbers change without a word: a quick look at each, and at the bodies when
+    // they changed.
+    bool bodiesChanged = passBodyEpoch_ != bodyEpoch_;
+    passBodyEpoch_ = bodyEpoch_;
+    for (int slot : order_) {
+        Proxy& proxy = proxies_[size_t(slot)];
+        if (proxy.dirtyAt == pass_) continue;
+        if (restated(proxy)) markDirty(slot);
+        else if (bodiesChanged) findBody(proxy);
+    }
+}
+
+// The collider's numbers, layer or trigger flag differ from those it was placed with.
+bool Physics::restated(const Proxy& proxy) const {
+    const Collider& collider = *proxy.collider;
+    int layer = collider.gameObject().layer();
+    uint32_t layerIndex = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
+    return layerIndex != proxy.layer || collider.isTrigger != proxy.trigger ||
+           !(physics_detail::shapeInputsOf(collider) == proxy.inputs);
 }
 
 // Puts the collider where its object stands now; one that stands where it was placed last
@@ -309,13 +401,15 @@ bool Physics::advance(Proxy& proxy) {
         proxy.box = merged(proxy.box, {proxy.box.min - proxy.motion, proxy.box.max - proxy.motion});
     proxy.start = proxy.shape.center;
     // A new chain of ancestors stamps the transform anew, so one that was not placed again
-    // has the bodies it had.
-    if (changed || proxy.bodyEpoch != bodyEpoch_) findBody(proxy);
+    // has the bodies it had, and so has one moved while no transform changed its parent.
+    bool chainMoved = changed && proxy.hierarchyAt != Transform::hierarchyStamp();
+    if (chainMoved || proxy.bodyEpoch != bodyEpoch_) findBody(proxy);
     return changed;
 }
 
 // The bodies found last time hold while the chain of ancestors and the set of bodies do.
 void Physics::findBody(Proxy& proxy) {
+    proxy.hierarchyAt = Transform::hierarchyStamp();
     uintptr_t chain = 0;
     for (const Transform* t = &proxy.collider->transform(); t; t = t->parent())
         chain = chain * 1000003u ^ reinterpret_cast<uintptr_t>(t);
@@ -387,6 +481,12 @@ bool extentsMeet(const auto& p, const auto& q) {
     return (q.min1 <= p.max1) & (p.min1 <= q.max1) & (q.min2 <= p.max2) & (p.min2 <= q.max2);
 }
 
+// Two groups whose colliders may touch: not both scenery, layers that may touch, bounds
+// that meet.
+inline bool mayMeet(const auto& p, const auto& q) {
+    return (p.body || q.body) && (p.touches & q.layers) && extentsMeet(p.extent, q.extent);
+}
+
 uint32_t layerBit(uint32_t layer) {
     return layer < 32 ? 1u << layer : kAllLayers;
 }
@@ -432,24 +532,38 @@ void Physics::group() {
 }
 
 // Sort and sweep over the groups; inside two groups whose bounds meet, every pair of colliders
-// whose bounds meet and whose layers may touch is tested.
+// whose bounds meet and whose layers may touch is tested. Scenery meets only bodies, so a
+// scenery group sweeps over the bodies alone (many still projectiles overlap on the axis).
 void Physics::findPairs() {
+    bodyGroups_.clear();
+    for (size_t g = 0; g < groups_.size(); ++g)
+        if (groups_[g].body) bodyGroups_.push_back(int(g));
     const size_t count = groups_.size();
+    size_t nextBody = 0;  // the first of bodyGroups_ after group i
     for (size_t i = 0; i < count; ++i) {
         const Group& p = groups_[i];
-        for (size_t j = i + 1; j < count && groups_[j].extent.low <= p.extent.high; ++j) {
-            const Group& q = groups_[j];
-            if (!(p.body || q.body) || !(p.touches & q.layers) || !extentsMeet(p.extent, q.extent))
-                continue;
-            for (int m = p.first; m < p.first + p.count; ++m) {
-                const Hot& x = hot_[size_t(members_[size_t(m)])];
-                uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
-                for (int n = q.first; n < q.first + q.count; ++n) {
-                    const Hot& y = hot_[size_t(members_[size_t(n)])];
-                    bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
-                    if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
-                }
+        while (nextBody < bodyGroups_.size() && size_t(bodyGroups_[nextBody]) <= i) ++nextBody;
+        if (p.body) {
+            for (size_t j = i + 1; j < count && groups_[j].extent.low <= p.extent.high; ++j)
+                if (mayMeet(p, groups_[j])) meetGroups(p, groups_[j]);
+        } else {
+            for (size_t k = nextBody; k < bodyGroups_.size(); ++k) {
+                const Group& q = groups_[size_t(bodyGroups_[k])];
+                if (q.extent.low > p.extent.high) break;
+                if (mayMeet(p, q)) meetGroups(p, q);
             }
+        }
+    }
+}
+
+void Physics::meetGroups(const Group& p, const Group& q) {
+    for (int m = p.first; m < p.first + p.count; ++m) {
+        const Hot& x = hot_[size_t(members_[size_t(m)])];
+        uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
+        for (int n = q.first; n < q.first + q.count; ++n) {
+            const Hot& y = hot_[size_t(members_[size_t(n)])];
+            bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
+            if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
         }
     }
 }

@@ -40,6 +40,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/system.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -207,15 +208,21 @@ private:
     void remove(Collider& collider);
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
+    void reserveLists();
 
     bool place(Proxy& proxy);
     void placeUnplaced();
+    void unchain(Transform& transform, int slot);
+    void markDirty(int slot);
+    void collectDirty();
+    bool restated(const Proxy& proxy) const;
     bool advance(Proxy& proxy);
     void findBody(Proxy& proxy);
     bool chooseAxis();
     void gather(bool axisChanged);
     void group();
     void findPairs();
+    void meetGroups(const Group& p, const Group& q);
     void testPair(int first, int second);
     void deliver(const Report& report);
     template <class Hook>
@@ -229,11 +236,16 @@ private:
     std::vector<int> freeSlots_;
     std::vector<int> order_;             // live slots sorted on the sweep axis
     std::vector<int> unplaced_;          // joined since the last pass, not placed yet
+    std::vector<int> joined_;            // joined since the last pass
+    std::vector<int> swept_;             // swept along a path at the last pass
+    std::vector<int> dirty_;             // to be placed again at this pass
+    MoveLog moves_;                      // the colliders' transforms that moved
     std::vector<Hot> hot_;               // what this pass's sweep reads, in axis order
     std::vector<Group> groups_;          // this pass's, in axis order
     std::vector<int> groupOf_;           // group of each of hot_
     std::vector<int> groupOfBody_;       // group of each of bodies_, or -1
     std::vector<int> members_;           // indices into hot_, grouped
+    std::vector<int> bodyGroups_;        // the groups of bodies, in axis order
     std::vector<GameObject*> bodies_;    // objects with an enabled Rigidbody, sorted
     std::vector<uint64_t> touching_;     // pairs overlapping at the last pass, sorted
     std::vector<uint64_t> overlapping_;  // pairs found by this pass
@@ -247,6 +259,8 @@ private:
         return rows;
     }();
     uint32_t bodyEpoch_ = 1;  // bumped whenever a body comes or goes
+    uint32_t passBodyEpoch_ = 0;  // the bodies as the last pass found them
+    uint32_t pass_ = 0;           // passes so far
     // Since the last pass a collider joined or left, a body came or went, or the layers'
     // rules changed: the pass cannot stand on the last one's pairs.
     bool changed_ = true;

@@ -2,6 +2,7 @@
 // Inside the physics module: world-space shapes and the tests between them. Not part of the
 // API (engine/physics/physics.h is).
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/math.h"
 #include "engine/physics/physics.h"
@@ -53,7 +54,9 @@ void shapeOf(const Collider& collider, const Affine& pose, WorldShape& shape);
 // collider whose pose and numbers are as they were need not be placed again.
 struct ShapeInputs {
     float values[8] = {};
-    bool operator==(const ShapeInputs&) const;
+    bool operator==(const ShapeInputs& other) const {
+        return std::memcmp(values, other.values, sizeof values) == 0;  // bit for bit
+    }
 };
 ShapeInputs shapeInputsOf(const Collider& collider);
 Aabb boundsOf(const WorldShape& shape);

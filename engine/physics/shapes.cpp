@@ -145,10 +145,6 @@ void shapeOf(const Collider& collider, const Affine& pose, WorldShape& s) {
     }
 }
 
-bool ShapeInputs::operator==(const ShapeInputs& other) const {
-    return std::memcmp(values, other.values, sizeof values) == 0;  // bit for bit
-}
-
 ShapeInputs shapeInputsOf(const Collider& collider) {
     switch (collider.shape()) {
         case Collider::Shape::Box: {

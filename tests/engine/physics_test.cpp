@@ -996,6 +996,124 @@ TEST_F(PhysicsTest, AStillColliderIsPlacedAgainWhenItsNumbersOrItsChainChange) {
     }
 }
 
+// Only the colliders whose chain moved are placed again at a pass, so every way a chain can
+// move one must reach it, and one that left must stop hearing of its old chain. The probe
+// at the origin; the wall under root -> middle, at x = 3.
+TEST_F(PhysicsTest, AColliderFollowsEveryMoveOfItsChainWhileItTakesPart) {
+    struct Chain {
+        GameObject &root, &middle, &wall;
+        BoxCollider& shape;
+        std::function<void()> pass;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> act;
+        bool reaches = true;  // the wall reaches the probe
+        size_t contacts = 1;  // that the probe hears then
+    };
+    auto moveTop = [](Chain& c) { c.root.transform().setPosition({-2.5f, 0, 0}); };
+    // Moves the top and destroys the wall from an update, after that frame's pass.
+    struct Wrecker : Component {
+        std::function<void()> then;
+        void update() override {
+            if (then) then();
+            then = nullptr;
+        }
+    };
+    const Case cases[] = {
+        {"the top of a longer chain moves", moveTop},
+        {"its parent moved under another that moves later",
+         [&](Chain& c) {
+             GameObject& other = c.root.scene().create("other");
+             c.middle.transform().setParent(&other.transform(), true);
+             c.pass();
+             other.transform().setPosition({-2.5f, 0, 0});
+         }},
+        {"its old parent moves after it left",
+         [&](Chain& c) {
+             c.middle.transform().setParent(nullptr, true);
+             c.pass();
+             moveTop(c);
+         },
+         false},
+        {"of two colliders on it, the newer leaves",
+         [&](Chain& c) {
+             box(c.wall).setEnabled(false);
+             c.pass();
+             moveTop(c);
+         }},
+        {"of two colliders on it, the older leaves",
+         [&](Chain& c) {
+             box(c.wall);
+             c.pass();
+             c.shape.setEnabled(false);
+             moveTop(c);
+         }},
+        {"of three, the middle one leaves",
+         [&](Chain& c) {
+             BoxCollider& second = box(c.wall);
+             box(c.wall);
+             c.pass();
+             second.setEnabled(false);
+             c.shape.setEnabled(false);
+             moveTop(c);
+         }},
+        {"of three, the middle one leaves and another collider takes its slot",
+         [&](Chain& c) {
+             BoxCollider& second = box(c.wall);
+             box(c.wall);
+             c.pass();
+             second.setEnabled(false);
+             box(thing("elsewhere", {0, 0, 50}, false));
+             moveTop(c);
+         },
+         true, 2},
+        {"switched off, moved, switched on",
+         [&](Chain& c) {
+             c.shape.setEnabled(false);
+             moveTop(c);
+             c.pass();
+             c.shape.setEnabled(true);
+         }},
+        {"its object deactivated, moved and back",
+         [&](Chain& c) {
+             c.wall.setActive(false);
+             moveTop(c);
+             c.pass();
+             c.wall.setActive(true);
+         }},
+        {"moved and destroyed in one frame",
+         [&](Chain& c) {
+             c.root.addComponent<Wrecker>().then = [&c, moveTop] {
+                 moveTop(c);
+                 c.wall.transform().setLocalPosition({2.0f, 0, 0});
+                 c.wall.scene().destroy(c.wall);
+             };
+             c.root.scene().tick(Time::fixedDeltaTime);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& probe = thing("probe", {0, 0, 0});
+        sphere(probe, 0.5f);
+        GameObject& root = scene().create("root");
+        GameObject& middle = scene().create("middle", &root.transform());
+        GameObject& wall = thing("wall", {3, 0, 0}, false, &middle.transform());
+        BoxCollider& shape = box(wall);
+        Chain chain{root, middle, wall, shape, [this] { pass(); }};
+        pass();
+        pass();
+        ASSERT_EQ(ear(probe).heard(), 0u);
+        c.act(chain);
+        pass();
+        EXPECT_EQ(ear(probe).heard(), c.reaches ? c.contacts : 0u);
+        EXPECT_EQ(physics().raycast({0.51f, 0, -3}, {0, 0, 1}).has_value(), c.reaches)
+            << "casts see it where the pass placed it";
+    }
+}
+
 // [SECTION] forget and clear
 
 TEST_F(PhysicsTest, ForgetAndClearDropCollidersAndPairs) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/core.h"
 #include "engine/pool/pool.h"
@@ -178,5 +179,74 @@ TEST(TransformTest, KeptWorldPoseFollowsEveryChangeOnTheChain) {
         expectNear(leaf.position(), Vec3(expected[3]));
         expectNear(leaf.transformPoint({1, 0, 0}), Vec3(expected * Vec4(1, 0, 0, 1)));
         EXPECT_EQ(leaf.worldStamp() != before, c.changes);
+    }
+}
+
+// A watcher hears of every watched transform whose world pose a write may have changed, and
+// of no other: through a parent chain, after re-parenting (in both directions), after the
+// watched one left, and not of a transform destroyed while it was logged. Root -> middle ->
+// leaf (watched), and an unrelated "other"; `settle` takes the log and forgets it.
+TEST(TransformTest, AMoveLogHearsOfEveryWatchedTransformAWriteMayMove) {
+    struct Chain {
+        Transform &root, &middle, &leaf, &other;
+        std::function<void()> settle;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> act;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"the leaf itself", [](Chain& c) { c.leaf.setLocalPosition({1, 0, 0}); }, true},
+        {"the top of its chain", [](Chain& c) { c.root.setLocalEulerAngles({0, 30, 0}); }, true},
+        {"the same value again", [](Chain& c) { c.root.setLocalPosition(c.root.localPosition()); }, false},
+        {"an unrelated object", [](Chain& c) { c.other.setLocalPosition({1, 0, 0}); }, false},
+        {"its chain moved under another", [](Chain& c) { c.middle.setParent(&c.other); }, true},
+        {"the new parent, later", [](Chain& c) {
+             c.middle.setParent(&c.other);
+             c.settle();
+             c.other.setLocalPosition({2, 0, 0});
+         }, true},
+        {"the old parent, later", [](Chain& c) {
+             c.middle.setParent(&c.other);
+             c.settle();
+             c.root.setLocalPosition({2, 0, 0});
+         }, false},
+        {"a parent made a root, then its old parent", [](Chain& c) {
+             c.middle.setParent(nullptr);
+             c.settle();
+             c.root.setLocalPosition({2, 0, 0});
+         }, false},
+        {"no longer watched", [](Chain& c) {
+             c.leaf.unwatch();
+             c.root.setLocalPosition({2, 0, 0});
+         }, false},
+        {"a logged parent destroyed", [](Chain& c) {
+             c.middle.setLocalPosition({3, 0, 0});  // logged for the leaf under it
+             c.leaf.setParent(&c.root);             // which leaves it, logging itself
+             Scene& scene = c.middle.gameObject().scene();
+             scene.destroy(c.middle.gameObject());
+             scene.tick(1.0f / 60.0f);  // freed: the log must not hold it
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        MoveLog log;
+        Transform& other = scene.create("other").transform();
+        Transform& root = scene.create("root").transform();
+        Transform& middle = scene.create("middle", &root).transform();
+        Transform& leaf = scene.create("leaf", &middle).transform();
+        leaf.watch(log, 7);
+        Chain chain{root, middle, leaf, other, [&log] { log.take([](Transform&, int) {}); }};
+        c.act(chain);
+        int heard = 0;
+        log.take([&](Transform& t, int key) {
+            EXPECT_EQ(&t, &leaf);
+            EXPECT_EQ(key, 7);
+            ++heard;
+        });
+        EXPECT_EQ(heard > 0, c.heard);
+        leaf.unwatch();
     }
 }
