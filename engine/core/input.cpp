@@ -11,12 +11,6 @@ void Input::touchCancel(int fingerId, Vec2 position) {
     pending_.push_back({Event::Cancel, fingerId, position});
 }
 
-void Input::mouseButton(bool down) {
-    if (down && !pendingButton_) pendingPress_ = true;
-    if (!down && pendingButton_) pendingRelease_ = true;
-    pendingButton_ = down;
-}
-
 Touch* Input::findTouch(int fingerId) {
     for (Touch& t : touches_)
         if (t.fingerId == fingerId) return &t;
@@ -29,17 +23,7 @@ void Input::newFrame() {
     if (keysReported_ || !keysStill_) newKeyFrame();
 
     mouse_ = pendingMouse_;
-    mouseDown_ = pendingPress_;
-    if (pendingPress_ && pendingRelease_) {
-        // Pressed and released between two frames: the release shows in the next frame.
-        mouseUp_ = false;
-        mouseHeld_ = true;
-    } else {
-        mouseUp_ = pendingRelease_;
-        pendingRelease_ = false;
-        mouseHeld_ = pendingButton_;
-    }
-    pendingPress_ = false;
+    button_.newFrame();
 }
 
 void Input::newTouchFrame() {

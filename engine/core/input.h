@@ -29,7 +29,7 @@ public:
     void touchUp(int fingerId, Vec2 position);
     // The system took the touch away (a gesture, an incoming call): it ends as Canceled.
     void touchCancel(int fingerId, Vec2 position);
-    void mouseButton(bool down);
+    void mouseButton(bool down) { button_.report(down); }
     void mouseMove(Vec2 position) { pendingMouse_ = position; }
     void key(Key which, bool down) {
         keys_[int(which)].report(down);
@@ -43,9 +43,9 @@ public:
     const Touch& touch(int index) const { return touches_[size_t(index)]; }
     const std::vector<Touch>& touches() const { return touches_; }
     // Mouse button 0: pressed this frame, held, released this frame.
-    bool mouseButtonDown() const { return mouseDown_; }
-    bool mouseButtonHeld() const { return mouseHeld_; }
-    bool mouseButtonUp() const { return mouseUp_; }
+    bool mouseButtonDown() const { return button_.down; }
+    bool mouseButtonHeld() const { return button_.held; }
+    bool mouseButtonUp() const { return button_.up; }
     Vec2 mousePosition() const { return mouse_; }
     // A key: pressed this frame, held, released this frame.
     bool keyDown(Key which) const { return keys_[int(which)].down; }
@@ -64,7 +64,7 @@ private:
     Touch* findTouch(int fingerId);
     void newTouchFrame();
     void newKeyFrame();
-    // A key's frame state from its raw reports; a press and release between two frames shows
+    // A key's (or the mouse button's) frame state from its raw reports; a press and release between two frames shows
     // the release in the next frame, so no press goes unseen.
     struct KeyState {
         bool down = false, held = false, up = false;
@@ -83,10 +83,7 @@ private:
     std::vector<int> changedScratch_;
     Vec2 mouse_{0.0f};
     Vec2 pendingMouse_{0.0f};
-    bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
-    bool pendingButton_ = false;   // state the button is in after the pending events
-    bool pendingPress_ = false;    // a press arrived since the last frame
-    bool pendingRelease_ = false;  // a release arrived since the last frame
+    KeyState button_;  // the mouse's, read like a key
 };
 
 }  // namespace engine

@@ -172,8 +172,7 @@ void MoveLog::take(Visit&& visit) {
         if (moved->watchedBelow_ == 1 && moved->key_ >= 0) visit(*moved, moved->key_);
         else if (moved->watchedBelow_) walk(*moved, visit);
     }
-    for (Transform* moved : logged_) moved->logged_ = false;
-    logged_.clear();
+    drop();
 }
 
 }  // namespace engine

@@ -49,7 +49,13 @@ void leaderAim::pointArc() {
 
 void leaderAim::showCharge() {
     const idleHeroGameManager& m = *idleHeroGameManager::Instance;
-    if (leader->heroAnimatior) leader->heroAnimatior->setBool("charge", ui->isRaisingPower);
+    if (engine::Animator* animator = leader->heroAnimatior) {
+        if (animator != chargeAnimator_) {
+            chargeAnimator_ = animator;
+            chargeBool_ = animator->boolId("charge");
+        }
+        animator->setBool(chargeBool_, ui->isRaisingPower);
+    }
     if (!glow) return;
     float span = m.currMaxPower - m.basePower;
     float share = ui->isRaisingPower && span > 0.0f

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 }
 
@@ -40,6 +41,9 @@ private:
     void showCharge();
 
     pointing pointed_;
+    // The charge's bool, set every frame, by id: the animator it was looked up in, and the id.
+    const engine::Animator* chargeAnimator_ = nullptr;
+    int chargeBool_ = -1;
 };
 
 }  // namespace game

@@ -609,23 +609,30 @@ struct GlesRenderer::State {
 
     static bool chunked(const Mesh& mesh) { return mesh.indices.size() / 3 > kChunkedFaces; }
 
+    // Level 0 as the GPU takes it: the faces' corners shared, in chunks where the mesh is cut.
+    static Mesh levelZero(const Mesh& mesh, std::vector<MeshChunk>& chunks) {
+        return chunked(mesh) ? shareCorners(inChunks(mesh, kChunksAcross, chunks))
+                             : shareCorners(mesh);
+    }
+
     void prepareAhead(const MeshRef& mesh) {
         if (meshes.count(mesh.get()) || ahead.count(mesh.get())) return;
         Ahead& a = ahead[mesh.get()];
         a.keep = mesh;
         a.bounds = boundingSphere(*mesh);
-        a.corners = chunked(*mesh) ? shareCorners(inChunks(*mesh, kChunksAcross, a.chunks))
-                                   : shareCorners(*mesh);
+        a.corners = levelZero(*mesh, a.chunks);
     }
 
-    // Uploads level 0 of `mesh` as prepareAhead made it; false when it made none.
-    bool uploadMadeAhead(GpuMesh& gpu, const Mesh* mesh) {
-        auto found = ahead.find(mesh);
-        if (found == ahead.end()) return false;
+    // Uploads level 0 of `mesh`, as prepareAhead worked it out if it did.
+    void uploadLevelZero(GpuMesh& gpu, const Mesh& mesh) {
+        auto found = ahead.find(&mesh);
+        if (found == ahead.end()) {
+            upload(gpu.levels[0], levelZero(mesh, gpu.chunks));
+            return;
+        }
         upload(gpu.levels[0], found->second.corners);
         gpu.chunks = std::move(found->second.chunks);
         ahead.erase(found);
-        return true;
     }
 
     GpuMesh& cached(const DrawItem& item) {
@@ -636,9 +643,7 @@ struct GlesRenderer::State {
             auto found = ahead.find(item.mesh);
             gpu.bounds = found != ahead.end() ? found->second.bounds : boundingSphere(*item.mesh);
             if (chunked(*item.mesh)) {
-                if (!uploadMadeAhead(gpu, item.mesh))
-                    upload(gpu.levels[0],
-                           shareCorners(inChunks(*item.mesh, kChunksAcross, gpu.chunks)));
+                uploadLevelZero(gpu, *item.mesh);
                 gpu.made = kLevels;
                 std::fill(std::begin(gpu.sameAs), std::end(gpu.sameAs), 0);
             }
@@ -651,13 +656,14 @@ struct GlesRenderer::State {
     GpuLevel& level(GpuMesh& gpu, int wanted) {
         while (gpu.made <= wanted) {
             int next = gpu.made++;
-            if (next == 0 && uploadMadeAhead(gpu, gpu.keep.get())) continue;
-            Mesh mesh = next == 0 ? *gpu.keep
-                                  : clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
+            if (next == 0) {
+                uploadLevelZero(gpu, *gpu.keep);
+                continue;
+            }
+            Mesh mesh = clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
             // Not worth a buffer unless it saves a tenth of the triangles, nor usable empty.
-            GpuLevel& finer = gpu.levels[gpu.sameAs[std::max(next - 1, 0)]];
-            if (next > 0 &&
-                (mesh.indices.empty() || double(mesh.indices.size()) > 0.9 * double(finer.count))) {
+            GpuLevel& finer = gpu.levels[gpu.sameAs[next - 1]];
+            if (mesh.indices.empty() || double(mesh.indices.size()) > 0.9 * double(finer.count)) {
                 gpu.sameAs[next] = gpu.sameAs[next - 1];
                 continue;
             }
