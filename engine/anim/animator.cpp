@@ -182,6 +182,7 @@ bool Animator::fire(float from, float to, bool withFrom, uint32_t entry) {
         if (t < from || (t == from && !withFrom)) continue;
         const std::function<void()>& call = handlers_[size_t(events[i].name)];
         if (!call) continue;
+        if (beforeEvents_) beforeEvents_();
         call();
         if (entries_ != entry || !isActiveAndEnabled()) return false;
     }

@@ -42,6 +42,9 @@ public:
     // Calls `call` each time an event of that name fires on this animator; false (with a log
     // line) when the definition has no event of that name.
     bool bindEvent(std::string_view event, std::function<void()> call);
+    // Calls `call` just before each event callback, so that what the callbacks read (a
+    // figure's limbs) can be brought up to date first.
+    void beforeEvents(std::function<void()> call) { beforeEvents_ = std::move(call); }
     // Default state, default parameters, speed 1: as a new instance. The pool's spawn gets
     // this through the system's forget when the instance was returned.
     void reset();
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<const AnimatorDefinition> definition_;
     std::vector<uint8_t> bools_;                   // by parameter id
     std::vector<std::function<void()>> handlers_;  // by event name id
+    std::function<void()> beforeEvents_;
     int state_ = -1;
     int cycles_ = 0;          // whole cycles a looping state has played
     float cycleTime_ = 0.0f;  // seconds into the current cycle

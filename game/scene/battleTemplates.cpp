@@ -192,6 +192,7 @@ void buildHunter(GameObject& o, const hunterKind& kind, int level, const engine:
     hunter.shieldHand = parts.shieldHand;
     hunter._renderer = parts.body;
     if (parts.poser) {
+        parts.poser->showsHalfThePosings = true;
         engine::Animator& animator = animate(o, hunterMachine(parts.poser->style), *parts.poser,
                                              kHunterPoses);
         animator.bindEvent("startShotSpear", [&hunter] { hunter.startShotSpear(); });

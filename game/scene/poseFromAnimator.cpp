@@ -6,6 +6,12 @@
 
 namespace game {
 
+poseFromAnimator::poseFromAnimator(engine::Animator& animator, figurePoser& poser,
+                                   std::vector<poseKind> kinds)
+    : animator_(animator), poser_(poser), kinds_(std::move(kinds)) {
+    animator_.beforeEvents([&poser] { poser.catchUp(); });
+}
+
 void poseFromAnimator::update() {
     int state = animator_.stateId();
     if (state < 0 || size_t(state) >= kinds_.size()) return;

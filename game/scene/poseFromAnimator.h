@@ -15,8 +15,8 @@ namespace game {
 class poseFromAnimator : public engine::Component {
 public:
     // `kinds` holds the pose of each state id of the animator's definition.
-    poseFromAnimator(engine::Animator& animator, figurePoser& poser, std::vector<poseKind> kinds)
-        : animator_(animator), poser_(poser), kinds_(std::move(kinds)) {}
+    // The animator's event callbacks find the limbs posed as of the latest posing.
+    poseFromAnimator(engine::Animator& animator, figurePoser& poser, std::vector<poseKind> kinds);
 
     void update() override;
 

@@ -264,6 +264,21 @@ TEST_F(AnimTest, ACallbackThatSetsABoolLetsTheRestFire) {
     EXPECT_TRUE(a.isName("idle"));
 }
 
+// What the callbacks read is brought up to date just before each one runs, and only then.
+TEST_F(AnimTest, TheBeforeEventsCallComesJustBeforeEachCallback) {
+    Animator& a = scene.create("hunter").addComponent<Animator>(machine);
+    a.bindEvent("release", [this] { fired.push_back("release"); });
+    a.bindEvent("follow", [this] { fired.push_back("follow"); });
+    a.beforeEvents([this] { fired.push_back("before"); });
+    a.play("attack");
+    a.step(0.3f);  // throwStart passes unbound
+    EXPECT_TRUE(fired.empty());
+    a.step(0.4f);
+    EXPECT_EQ(fired, (Names{"before", "release", "before", "follow"}));
+    a.step(0.1f);
+    EXPECT_EQ(fired.size(), 4u);
+}
+
 TEST_F(AnimTest, UnboundEventsAreSkippedAndUnknownNamesChangeNothing) {
     Animator& a = scene.create("bare").addComponent<Animator>(machine);
     EXPECT_FALSE(a.bindEvent("noSuchEvent", [] {}));

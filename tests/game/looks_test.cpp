@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/core/sceneData.h"
+#include "game/scene/looks/figure_poses.h"
 #include "game/scene/looks/looks.h"
 #include "game/scene/scenePaths.h"
 #include "game_test_support.h"
@@ -502,6 +504,72 @@ TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
         EXPECT_EQ(posings, c.posings) << "at " << c.distance << " m, pose " << int(c.kind)
                                       << (c.headStruck ? ", head struck" : "");
     }
+}
+
+// Limbs are turned by a quicker path than fromEuler: it must give the very same bits, signed
+// zeros included, or battles would move.
+TEST(PoseTurn, IsFromEulerBitForBit) {
+    const float angles[] = {0.0f, -0.0f, 1e-44f, -1e-44f, 0.5f, -0.5f, 12.0f, -45.0f, 90.0f,
+                            179.0f, 180.0f, -180.0f, 215.0f, -300.0f, 360.0f, 720.0f};
+    auto sameBits = [](engine::Quat a, engine::Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (float a : angles)
+        for (float b : {0.0f, -0.0f, 30.0f}) {
+            const Vec3 turns[] = {{a, 0.0f, 0.0f}, {0.0f, a, 0.0f}, {0.0f, 0.0f, a}, {a, b, 0.0f},
+                                  {b, 0.0f, a},    {0.0f, b, a},    {a, -0.0f, b}, {-0.0f, a, b}};
+            for (Vec3 t : turns)
+                EXPECT_TRUE(sameBits(game::looks::turnOf(t), engine::fromEuler(t)))
+                    << t.x << " " << t.y << " " << t.z;
+        }
+}
+
+// A figure that shows every other posing only must, once caught up, hold its limbs bit for bit
+// as one that shows them all: what reads them (a throw's release) sees no difference. The
+// run goes through changes of pose, their blends, and a state entered again.
+TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
+    GameObject& eye = object("camera");
+    eye.setTag("MainCamera");
+    eye.addComponent<engine::Camera>();
+    GameObject& a = object("hunter");
+    GameObject& b = object("hunter");
+    game::figurePoser& every = *game::dressHunter(a, HERO_TYPE::SPEAR, 3).poser;
+    game::dressHunter(object("hunter"), HERO_TYPE::SPEAR, 3);  // so both idle on the same beat
+    game::figurePoser& half = *game::dressHunter(b, HERO_TYPE::SPEAR, 3).poser;
+    half.showsHalfThePosings = true;
+    for (GameObject* o : {&a, &b}) o->transform().setPosition({0.0f, 0.0f, 20.0f});
+    struct step {
+        poseKind kind;
+        float seconds;
+    };
+    std::vector<step> steps;
+    for (int f = 0; f < 50; ++f) steps.push_back({poseKind::Idle, 1.0f + float(f) / 60.0f});
+    for (int f = 0; f < 40; ++f) steps.push_back({poseKind::Throw, float(f) / 60.0f});
+    for (int f = 0; f < 20; ++f) steps.push_back({poseKind::Throw, float(f) / 60.0f});  // again
+    for (int f = 0; f < 30; ++f) steps.push_back({poseKind::Run, float(f) / 60.0f});
+    for (int f = 0; f < 5; ++f) steps.push_back({poseKind::Hurt, float(f) / 60.0f});
+    for (int f = 0; f < 30; ++f) steps.push_back({poseKind::Idle, float(f) / 60.0f});
+    int shown = 0, differed = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        scene.tick(1.0f / 60.0f);
+        const step& s = steps[i];
+        const float u = std::min(s.seconds / game::poseLength(every.style, s.kind), 1.0f);
+        every.setPose(s.kind, s.seconds, u);
+        engine::Quat before = half.limbTransform(game::limb::Body)->localRotation();
+        half.setPose(s.kind, s.seconds, u);
+        shown += half.limbTransform(game::limb::Body)->localRotation() != before;
+        if (i % 7 == 3) half.catchUp();  // a reader now and then; the others go on unseen
+        else continue;
+        for (int l = 0; l < game::kLimbCount; ++l) {
+            engine::Transform* x = every.limbTransform(game::limb(l));
+            engine::Transform* y = half.limbTransform(game::limb(l));
+            if (!x) continue;
+            engine::Quat qx = x->localRotation(), qy = y->localRotation();
+            Vec3 px = x->localPosition(), py = y->localPosition();
+            differed += std::memcmp(&qx, &qy, sizeof qx) != 0 || std::memcmp(&px, &py, sizeof px) != 0;
+        }
+    }
+    EXPECT_EQ(differed, 0);
+    EXPECT_LT(shown, int(steps.size()) * 2 / 3) << "about half the posings are shown";
+    EXPECT_GT(shown, int(steps.size()) / 4);
 }
 
 TEST_F(PoserTest, PosingAFrameAllocatesNothing) {

@@ -68,11 +68,21 @@ void figurePoser::tintWith(engine::MeshRenderer& source, engine::MeshRenderer& f
 
 void figurePoser::setPose(poseKind kind, float seconds, float normalized) {
     driven_ = true;
-    bool changed = kind != kind_;
-    if (changed) begin(kind, seconds);
+    const bool changed = kind != kind_;
+    if (changed) {
+        catchUp();  // the blend starts where the last posing left the limbs
+        begin(kind, seconds);
+    }
     seconds_ = seconds;
     normalized_ = normalized;
     if (changed || dueNow()) {
+        if (!changed && showsHalfThePosings && !struckLimbs() && (heldBack_ = !heldBack_)) {
+            behindWeight_ = blendWeight();
+            behindSeconds_ = seconds;
+            behindNormalized_ = normalized;
+            behind_ = true;
+            return;
+        }
         apply(kAllLimbs);
         return;
     }
@@ -150,16 +160,29 @@ void figurePoser::begin(poseKind kind, float seconds) {
     intervalFrame_ = -1000;  // a new pose may be posed at another rate
 }
 
+void figurePoser::catchUp() {
+    if (!behind_) return;
+    pose(kAllLimbs, behindSeconds_, behindNormalized_, behindWeight_);
+    behind_ = false;
+}
+
+float figurePoser::blendWeight() {
+    if (blendFrom_ < 0.0f) return 1.0f;
+    // Time that ran back (a state entered again) ends the blend.
+    float s = seconds_ >= blendFrom_ ? (seconds_ - blendFrom_) / kBlendSeconds : 1.0f;
+    float w = std::clamp(s, 0.0f, 1.0f);
+    w = w * w * (3.0f - 2.0f * w);
+    if (w >= 1.0f) blendFrom_ = -1.0f;
+    return w;
+}
+
 void figurePoser::apply(uint16_t which) {
-    const looks::limbPoses poses = looks::evaluatePose(style, kind_, seconds_, normalized_);
-    float w = 1.0f;
-    if (blendFrom_ >= 0.0f) {
-        // Time that ran back (a state entered again) ends the blend.
-        float s = seconds_ >= blendFrom_ ? (seconds_ - blendFrom_) / kBlendSeconds : 1.0f;
-        w = std::clamp(s, 0.0f, 1.0f);
-        w = w * w * (3.0f - 2.0f * w);
-        if (w >= 1.0f) blendFrom_ = -1.0f;
-    }
+    pose(which, seconds_, normalized_, blendWeight());
+    if (which == kAllLimbs) behind_ = false;
+}
+
+void figurePoser::pose(uint16_t which, float seconds, float normalized, float w) {
+    const looks::limbPoses poses = looks::evaluatePose(style, kind_, seconds, normalized);
     for (unsigned left = which & boundLimbs_; left != 0; left &= left - 1) {
         const int i = std::countr_zero(left);
         place(limbs_[i], poses[size_t(i)], w);
@@ -173,7 +196,7 @@ void figurePoser::place(bound& b, const looks::limbPose& pose, float w) {
     const bool blending = w < 1.0f;
     if (blending || !b.settled || !sameBits(pose.turn, b.turnDegrees) ||
         !sameBits(t.localRotation(), b.heldRotation)) {
-        engine::Quat turn = engine::fromEuler(pose.turn);
+        engine::Quat turn = looks::turnOf(pose.turn);
         if (blending) turn = nlerp(b.fromTurn, turn, w);
         b.turn = turn;
         t.setLocalRotation(b.restRotation * turn);

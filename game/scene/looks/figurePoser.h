@@ -4,7 +4,9 @@
 // from the main camera is posed on every second or third frame only, each on its own beat, and
 // so is an idle one; a new pose starts at once whatever the distance. The limbs that carry
 // colliders (and those above them) are posed on every frame all the same, so where a spear
-// strikes never depends on the distance. The figure's
+// strikes never depends on the distance. A figure nothing strikes may show only every other
+// of those posings; whatever reads its limbs calls catchUp first and finds them just as if
+// every posing had been shown. The figure's
 // animation state machine sets the pose from outside every frame (setPose); a figure that
 // nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
 #include <cstdint>
@@ -93,6 +95,8 @@ public:
     void setPose(poseKind kind, float seconds, float normalized);
     // Runs `kind` from its start on the poser's own clock (a figure nothing drives).
     void play(poseKind kind);
+    // Poses the limbs as the latest posing would have left them, if it was not shown.
+    void catchUp();
     poseKind kind() const { return kind_; }
     float seconds() const { return seconds_; }
     // The limb's transform, or nullptr when the figure has none.
@@ -100,6 +104,9 @@ public:
 
     poseStyle style;
     poseKind restKind = poseKind::Idle;  // played each time the figure is enabled
+    // Shows every other posing of a figure without colliders (many alike, read only by
+    // the events that release a throw, through catchUp).
+    bool showsHalfThePosings = false;
 
     void onEnable() override;
     void update() override;
@@ -122,8 +129,12 @@ private:
     };
     void begin(poseKind kind, float seconds);
     static constexpr uint16_t kAllLimbs = (1u << kLimbCount) - 1;
-    // Poses the limbs whose bits are set in `which` (bit n: limb n).
+    // Poses the limbs whose bits are set in `which` (bit n: limb n) at the present time.
     void apply(uint16_t which);
+    // The weight of the blend into the present pose at the present time (1: none); a blend
+    // that is over ends here.
+    float blendWeight();
+    void pose(uint16_t which, float seconds, float normalized, float w);
     // Writes one limb's pose, blended by `w` (1: not blending) from where its blend began.
     static void place(bound& b, const looks::limbPose& pose, float w);
     // The limbs with a collider on them or below them, found at the first posing (the
@@ -150,6 +161,9 @@ private:
     static inline uint8_t nextBeat_ = 0;
     uint8_t beat_ = nextBeat_++;  // spreads the far figures' posings over the frames
     uint8_t interval_ = 1;        // frames from one posing to the next
+    bool heldBack_ = false;       // the last posing was not shown
+    bool behind_ = false;         // the limbs lack the latest posing: its time and weight
+    float behindSeconds_ = 0.0f, behindNormalized_ = 0.0f, behindWeight_ = 1.0f;
     long intervalFrame_ = -1000;  // the frame the interval was worked out on
 };
 

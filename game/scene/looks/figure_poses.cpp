@@ -1,7 +1,7 @@
 // [SECTION] curves        keyframes and waves the poses are drawn with
 // [SECTION] two legs      hunters and the leader: arms and legs hang from shoulders and hips
 // [SECTION] four legs     the animals: front legs in the arm slots, the body as the root
-// [SECTION] evaluatePose
+// [SECTION] evaluatePose  and the turn of a limb's Euler angles
 //
 // Angles follow the engine: a positive x turn swings a hanging limb backward (and tips a
 // forward axis down), a positive z turn swings it toward +x, a positive y turn turns +z toward
@@ -395,6 +395,34 @@ float poseLength(const poseStyle& style, poseKind kind) {
 namespace game::looks {
 
 // [SECTION] evaluatePose ----------------------------------------------------------------------
+
+namespace {
+
+// fromEuler's own steps: a zero angle is exactly no turn, and with one axis turned the
+// products by the others' ones fold away while those by their zeros stay (they sign the
+// zero parts as fromEuler does).
+[[gnu::always_inline]] inline Vec2 halfTurn(float radians) {
+    if (radians == 0.0f) return {1.0f, 0.0f};
+    const float half = radians * 0.5f;
+    return {std::cos(half), std::sin(half)};
+}
+
+[[gnu::always_inline]] inline engine::Quat composed(Vec2 y, Vec2 x, Vec2 z) {
+    const float w1 = y.x * x.x, x1 = y.x * x.y, y1 = y.y * x.x, z1 = -(y.y * x.y);
+    return engine::Quat(w1 * z.x - z1 * z.y, x1 * z.x + y1 * z.y, y1 * z.x - x1 * z.y,
+                        w1 * z.y + z1 * z.x);
+}
+
+}  // namespace
+
+engine::Quat turnOf(Vec3 degrees) {
+    const Vec3 r = glm::radians(degrees);
+    const Vec2 none{1.0f, 0.0f};
+    if (r.y == 0.0f && r.z == 0.0f) return composed(none, halfTurn(r.x), none);
+    if (r.x == 0.0f && r.z == 0.0f) return composed(halfTurn(r.y), none, none);
+    if (r.x == 0.0f && r.y == 0.0f) return composed(none, none, halfTurn(r.z));
+    return engine::fromEuler(degrees);
+}
 
 limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized) {
     limbPoses out;  // all zero: what a pose leaves alone

@@ -16,6 +16,10 @@ struct limbPose {
 
 using limbPoses = std::array<limbPose, kLimbCount>;
 
+// engine::fromEuler(degrees), bit for bit, and cheaper for a turn about one axis, as most
+// limbs' are.
+engine::Quat turnOf(engine::Vec3 degrees);
+
 // The offsets of every limb for `kind` at `seconds` (loops, Dying) or `normalized` (Throw,
 // Hurt). Limbs a pose leaves alone stay at zero.
 limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized);
