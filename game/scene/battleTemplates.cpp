@@ -277,7 +277,10 @@ animalParts buildAnimalBody(GameObject& o, ENEMY_TYPE type) {
         part.object->addComponent<engine::Rigidbody>();
         addShape(*part.object, part.shape);
     }
-    if (parts.poser) animate(o, animalMachine(parts.poser->style), *parts.poser, kAnimalPoses);
+    if (parts.poser) {
+        parts.poser->showsHalfThePosings = true;
+        animate(o, animalMachine(parts.poser->style), *parts.poser, kAnimalPoses);
+    }
     return parts;
 }
 

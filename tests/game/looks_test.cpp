@@ -523,53 +523,84 @@ TEST(PoseTurn, IsFromEulerBitForBit) {
 }
 
 // A figure that shows every other posing only must, once caught up, hold its limbs bit for bit
-// as one that shows them all: what reads them (a throw's release) sees no difference. The
-// run goes through changes of pose, their blends, and a state entered again.
+// as one that shows them all: what reads them (a throw's release) sees no difference; limbs
+// with a collider keep every frame's pose all along. The runs go through changes of pose,
+// their blends, a state entered again, near and far.
 TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
     GameObject& eye = object("camera");
     eye.setTag("MainCamera");
     eye.addComponent<engine::Camera>();
-    GameObject& a = object("hunter");
-    GameObject& b = object("hunter");
-    game::figurePoser& every = *game::dressHunter(a, HERO_TYPE::SPEAR, 3).poser;
-    game::dressHunter(object("hunter"), HERO_TYPE::SPEAR, 3);  // so both idle on the same beat
-    game::figurePoser& half = *game::dressHunter(b, HERO_TYPE::SPEAR, 3).poser;
-    half.showsHalfThePosings = true;
-    for (GameObject* o : {&a, &b}) o->transform().setPosition({0.0f, 0.0f, 20.0f});
     struct step {
         poseKind kind;
         float seconds;
     };
-    std::vector<step> steps;
-    for (int f = 0; f < 50; ++f) steps.push_back({poseKind::Idle, 1.0f + float(f) / 60.0f});
-    for (int f = 0; f < 40; ++f) steps.push_back({poseKind::Throw, float(f) / 60.0f});
-    for (int f = 0; f < 20; ++f) steps.push_back({poseKind::Throw, float(f) / 60.0f});  // again
-    for (int f = 0; f < 30; ++f) steps.push_back({poseKind::Run, float(f) / 60.0f});
-    for (int f = 0; f < 5; ++f) steps.push_back({poseKind::Hurt, float(f) / 60.0f});
-    for (int f = 0; f < 30; ++f) steps.push_back({poseKind::Idle, float(f) / 60.0f});
-    int shown = 0, differed = 0;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        scene.tick(1.0f / 60.0f);
-        const step& s = steps[i];
-        const float u = std::min(s.seconds / game::poseLength(every.style, s.kind), 1.0f);
-        every.setPose(s.kind, s.seconds, u);
-        engine::Quat before = half.limbTransform(game::limb::Body)->localRotation();
-        half.setPose(s.kind, s.seconds, u);
-        shown += half.limbTransform(game::limb::Body)->localRotation() != before;
-        if (i % 7 == 3) half.catchUp();  // a reader now and then; the others go on unseen
-        else continue;
-        for (int l = 0; l < game::kLimbCount; ++l) {
-            engine::Transform* x = every.limbTransform(game::limb(l));
-            engine::Transform* y = half.limbTransform(game::limb(l));
-            if (!x) continue;
-            engine::Quat qx = x->localRotation(), qy = y->localRotation();
-            Vec3 px = x->localPosition(), py = y->localPosition();
-            differed += std::memcmp(&qx, &qy, sizeof qx) != 0 || std::memcmp(&px, &py, sizeof px) != 0;
+    auto run = [](std::initializer_list<std::pair<poseKind, int>> parts) {
+        std::vector<step> steps;
+        for (auto [kind, frames] : parts) {
+            const float from = kind == poseKind::Idle ? 1.0f : 0.0f;
+            for (int f = 0; f < frames; ++f) steps.push_back({kind, from + float(f) / 60.0f});
         }
+        return steps;
+    };
+    struct twinCase {
+        const char* what;
+        bool animal;
+        float distance;
+        std::vector<step> steps;
+    };
+    const twinCase cases[] = {
+        {"hunter", false, 20.0f,
+         run({{poseKind::Idle, 50}, {poseKind::Throw, 40}, {poseKind::Throw, 20},
+              {poseKind::Run, 30}, {poseKind::Hurt, 5}, {poseKind::Idle, 30}})},
+        {"wolf, head struck", true, 45.0f,
+         run({{poseKind::Run, 40}, {poseKind::Strike, 50}, {poseKind::Hurt, 10},
+              {poseKind::Stunned, 30}, {poseKind::Run, 20}, {poseKind::Dying, 40}})},
+    };
+    for (const twinCase& c : cases) {
+        auto dress = [&](GameObject& o) {
+            o.transform().setPosition({0.0f, 0.0f, c.distance});
+            game::figurePoser& p = c.animal ? *game::dressAnimal(o, ENEMY_TYPE::WOLF).poser
+                                            : *game::dressHunter(o, HERO_TYPE::SPEAR, 3).poser;
+            if (c.animal)
+                p.limbTransform(game::limb::Head)->gameObject().addComponent<engine::SphereCollider>();
+            return &p;
+        };
+        game::figurePoser& every = *dress(object("figure"));
+        dress(object("figure"));  // so that both take the same turns
+        game::figurePoser& half = *dress(object("figure"));
+        half.showsHalfThePosings = true;
+        const game::limb shown = c.animal ? game::limb::LegL : game::limb::Body;
+        int posings = 0, shownPosings = 0, differed = 0, struckDiffered = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            scene.tick(1.0f / 60.0f);
+            const step& s = c.steps[i];
+            const float u = std::min(s.seconds / game::poseLength(every.style, s.kind), 1.0f);
+            engine::Quat before = every.limbTransform(shown)->localRotation();
+            every.setPose(s.kind, s.seconds, u);
+            posings += every.limbTransform(shown)->localRotation() != before;
+            before = half.limbTransform(shown)->localRotation();
+            half.setPose(s.kind, s.seconds, u);
+            shownPosings += half.limbTransform(shown)->localRotation() != before;
+            const bool reader = i % 7 == 3;  // now and then; the others go on unseen
+            if (reader) half.catchUp();
+            for (int l = 0; l < game::kLimbCount; ++l) {
+                engine::Transform* x = every.limbTransform(game::limb(l));
+                engine::Transform* y = half.limbTransform(game::limb(l));
+                if (!x) continue;
+                engine::Quat qx = x->localRotation(), qy = y->localRotation();
+                Vec3 px = x->localPosition(), py = y->localPosition();
+                const bool same = std::memcmp(&qx, &qy, sizeof qx) == 0 &&
+                                  std::memcmp(&px, &py, sizeof px) == 0;
+                const bool struck = l == int(game::limb::Root) || l == int(game::limb::Head);
+                if (c.animal && struck) struckDiffered += !same;
+                else if (reader) differed += !same;
+            }
+        }
+        EXPECT_EQ(differed, 0) << c.what;
+        EXPECT_EQ(struckDiffered, 0) << c.what;
+        EXPECT_LT(shownPosings, posings * 2 / 3) << c.what << ": about half the posings shown";
+        EXPECT_GT(shownPosings, posings / 3) << c.what;
     }
-    EXPECT_EQ(differed, 0);
-    EXPECT_LT(shown, int(steps.size()) * 2 / 3) << "about half the posings are shown";
-    EXPECT_GT(shown, int(steps.size()) / 4);
 }
 
 TEST_F(PoserTest, PosingAFrameAllocatesNothing) {

@@ -76,11 +76,12 @@ void figurePoser::setPose(poseKind kind, float seconds, float normalized) {
     seconds_ = seconds;
     normalized_ = normalized;
     if (changed || dueNow()) {
-        if (!changed && showsHalfThePosings && !struckLimbs() && (heldBack_ = !heldBack_)) {
+        if (!changed && showsHalfThePosings && (heldBack_ = !heldBack_)) {
             behindWeight_ = blendWeight();
             behindSeconds_ = seconds;
             behindNormalized_ = normalized;
             behind_ = true;
+            if (uint16_t struck = struckLimbs()) pose(struck, seconds, normalized, behindWeight_);
             return;
         }
         apply(kAllLimbs);
@@ -162,7 +163,8 @@ void figurePoser::begin(poseKind kind, float seconds) {
 
 void figurePoser::catchUp() {
     if (!behind_) return;
-    pose(kAllLimbs, behindSeconds_, behindNormalized_, behindWeight_);
+    // The struck limbs were posed on every frame all the same.
+    pose(uint16_t(kAllLimbs & ~struckLimbs()), behindSeconds_, behindNormalized_, behindWeight_);
     behind_ = false;
 }
 

@@ -4,8 +4,8 @@
 // from the main camera is posed on every second or third frame only, each on its own beat, and
 // so is an idle one; a new pose starts at once whatever the distance. The limbs that carry
 // colliders (and those above them) are posed on every frame all the same, so where a spear
-// strikes never depends on the distance. A figure nothing strikes may show only every other
-// of those posings; whatever reads its limbs calls catchUp first and finds them just as if
+// strikes never depends on the distance. A figure may show only every other of those posings
+// on its other limbs; whatever reads those calls catchUp first and finds them just as if
 // every posing had been shown. The figure's
 // animation state machine sets the pose from outside every frame (setPose); a figure that
 // nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
@@ -104,8 +104,8 @@ public:
 
     poseStyle style;
     poseKind restKind = poseKind::Idle;  // played each time the figure is enabled
-    // Shows every other posing of a figure without colliders (many alike, read only by
-    // the events that release a throw, through catchUp).
+    // Shows every other posing of the limbs without colliders: figures that come by the
+    // dozen, whose other limbs only their animators' events read (through catchUp).
     bool showsHalfThePosings = false;
 
     void onEnable() override;
