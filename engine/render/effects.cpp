@@ -119,6 +119,8 @@ void ParticleSystem::update() {
     // difference of 0 give them back bit for bit), so most flames only move.
     if (fall == 0.0f && kept == 1.0f)
         advance(dt, [](Particle&) {});
+    else if (kept == 1.0f)  // sparks that fall through still air
+        advance(dt, [fall](Particle& p) { p.velocity.y -= fall; });
     else
         advance(dt, [fall, kept](Particle& p) {
             p.velocity.y -= fall;
