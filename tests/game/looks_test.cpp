@@ -2,6 +2,7 @@
 // and hides, and the poser that moves the limbs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -455,14 +456,17 @@ TEST_F(PoserTest, ALimbMovedFromOutsideIsPosedAgain) {
     leg.setLocalPosition(place + Vec3(0.5f));
     leg.setLocalRotation(engine::fromEuler({40.0f, 0.0f, 0.0f}));
     poser.setPose(poseKind::Idle, 1.2f, 0.5f);
+    poser.catchUp();  // as a reader would: idle shows every other posing
     EXPECT_EQ(leg.localPosition(), place);
     EXPECT_EQ(leg.localRotation(), turn);
     leg.setLocalRotation(engine::fromEuler({0.0f, 0.0f, 25.0f}));  // the turn alone
     poser.setPose(poseKind::Idle, 1.3f, 0.6f);
+    poser.catchUp();
     EXPECT_EQ(leg.localRotation(), turn);
 }
 
-// Far from the main camera a figure is posed on fewer frames, and so is one that stands idle.
+// Far from the main camera a figure is posed on fewer frames, and one that stands idle shows
+// fewer still.
 TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
     GameObject& eye = object("camera");
     eye.setTag("MainCamera");
@@ -478,8 +482,9 @@ TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
         {10.0f, poseKind::Run, game::limb::ArmL, 12},
         {45.0f, poseKind::Run, game::limb::ArmL, 6},
         {90.0f, poseKind::Run, game::limb::ArmL, 4},
-        {10.0f, poseKind::Idle, game::limb::Head, 6},
-        {90.0f, poseKind::Idle, game::limb::Head, 4},
+        // Idle shows every other posing besides.
+        {10.0f, poseKind::Idle, game::limb::Head, 3},
+        {90.0f, poseKind::Idle, game::limb::Head, 2},
         // Where a spear strikes must not depend on the distance.
         {90.0f, poseKind::Run, game::limb::Head, 12, true},
         {90.0f, poseKind::Idle, game::limb::Head, 12, true},
@@ -577,6 +582,7 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
             const float u = std::min(s.seconds / game::poseLength(every.style, s.kind), 1.0f);
             engine::Quat before = every.limbTransform(shown)->localRotation();
             every.setPose(s.kind, s.seconds, u);
+            every.catchUp();  // shows every posing
             posings += every.limbTransform(shown)->localRotation() != before;
             before = half.limbTransform(shown)->localRotation();
             half.setPose(s.kind, s.seconds, u);
@@ -601,6 +607,46 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
         EXPECT_LT(shownPosings, posings * 2 / 3) << c.what << ": about half the posings shown";
         EXPECT_GT(shownPosings, posings / 3) << c.what;
     }
+}
+
+// A posed limb turns by its rest turn times its pose's Euler turn, bit for bit, whatever short
+// ways the poser takes (no product by a rest that is no turn; one axis at a time), and
+// also past half a turn, where the zero parts change sign.
+TEST_F(PoserTest, ALimbTurnsByItsRestTimesItsPoseBitForBit) {
+    GameObject& o = object("figure");
+    auto& poser = o.addComponent<game::figurePoser>();
+    const std::pair<game::limb, engine::Quat> rests[] = {
+        {game::limb::Root, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)},
+        {game::limb::ArmR, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)},
+        {game::limb::Body, engine::Quat(1.0f, -0.0f, 0.0f, 0.0f)},  // no turn, but not bit for bit
+        {game::limb::Weapon, engine::fromEuler({0.0f, 180.0f, 0.0f})},
+        {game::limb::Head, engine::fromEuler({10.0f, -20.0f, 5.0f})},
+    };
+    for (auto [which, rest] : rests) {
+        GameObject& part = scene.create("limb", &o.transform());
+        part.transform().setLocalRotation(rest);
+        poser.bind(which, part.transform());
+    }
+    GameObject& scratch = object("expected");
+    auto bits = [](engine::Quat q) {
+        std::array<uint32_t, 4> b;
+        std::memcpy(b.data(), &q, sizeof q);
+        return b;
+    };
+    for (poseKind kind : {poseKind::Throw, poseKind::Cheer, poseKind::Idle, poseKind::Dying})
+        for (float u : {0.0f, 0.3f, 0.5f, 0.58f, 0.75f, 0.9f, 1.0f}) {
+            const float seconds = u * game::poseLength(poser.style, kind);
+            poser.setPose(kind, 100.0f, 1.0f);  // a blend from 100 s: any earlier time ends it
+            poser.setPose(kind, seconds, u);
+            poser.catchUp();  // idle shows every other posing
+            const auto poses = game::looks::evaluatePose(poser.style, kind, seconds, u);
+            for (auto [which, rest] : rests) {
+                scratch.transform().setLocalRotation(rest * engine::fromEuler(poses[size_t(which)].turn));
+                EXPECT_EQ(bits(poser.limbTransform(which)->localRotation()),
+                          bits(scratch.transform().localRotation()))
+                    << "limb " << int(which) << ", pose " << int(kind) << " at " << u;
+            }
+        }
 }
 
 TEST_F(PoserTest, PosingAFrameAllocatesNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cassert>
 #include <cstring>
 
@@ -48,6 +49,13 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Whether no turn times `q` gives `q` back bit for bit, so that the product need not be
+// worked out: it adds only zeros to each part, which keep any part but a negative zero.
+bool unchangedByNoTurn(const engine::Quat& q) {
+    auto plain = [](float v) { return v != 0.0f || !std::signbit(v); };
+    return plain(q.w) && plain(q.x) && plain(q.y) && plain(q.z);
+}
+
 }  // namespace
 
 void figurePoser::bind(limb which, engine::Transform& transform) {
@@ -55,6 +63,7 @@ void figurePoser::bind(limb which, engine::Transform& transform) {
     b.transform = &transform;
     b.restPosition = transform.localPosition();
     b.restRotation = transform.localRotation();
+    b.restUnturned = sameBits(b.restRotation, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     b.settled = false;
     boundLimbs_ = uint16_t(boundLimbs_ | 1u << int(which));
 }
@@ -76,7 +85,9 @@ void figurePoser::setPose(poseKind kind, float seconds, float normalized) {
     seconds_ = seconds;
     normalized_ = normalized;
     if (changed || dueNow()) {
-        if (!changed && showsHalfThePosings && (heldBack_ = !heldBack_)) {
+        // Idle breathes over seconds: every other of its posings looks the same.
+        const bool halved = showsHalfThePosings || kind_ == poseKind::Idle;
+        if (!changed && halved && (heldBack_ = !heldBack_)) {
             behindWeight_ = blendWeight();
             behindSeconds_ = seconds;
             behindNormalized_ = normalized;
@@ -201,7 +212,7 @@ void figurePoser::place(bound& b, const looks::limbPose& pose, float w) {
         engine::Quat turn = looks::turnOf(pose.turn);
         if (blending) turn = nlerp(b.fromTurn, turn, w);
         b.turn = turn;
-        t.setLocalRotation(b.restRotation * turn);
+        t.setLocalRotation(b.restUnturned && unchangedByNoTurn(turn) ? turn : b.restRotation * turn);
         b.turnDegrees = pose.turn;
         b.heldRotation = t.localRotation();
     }

@@ -5,8 +5,8 @@
 // so is an idle one; a new pose starts at once whatever the distance. The limbs that carry
 // colliders (and those above them) are posed on every frame all the same, so where a spear
 // strikes never depends on the distance. A figure may show only every other of those posings
-// on its other limbs; whatever reads those calls catchUp first and finds them just as if
-// every posing had been shown. The figure's
+// on its other limbs (one that stands idle always does); whatever reads those calls catchUp
+// first and finds them just as if every posing had been shown. The figure's
 // animation state machine sets the pose from outside every frame (setPose); a figure that
 // nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
 #include <cstdint>
@@ -116,6 +116,7 @@ private:
         engine::Transform* transform = nullptr;
         engine::Vec3 restPosition{0.0f};
         engine::Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool restUnturned = true;  // restRotation is no turn at all, bit for bit
         engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};  // applied last, on top of the rest pose
         engine::Vec3 shift{0.0f};
         engine::Quat fromTurn{1.0f, 0.0f, 0.0f, 0.0f};  // where a blend starts
