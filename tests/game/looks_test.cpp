@@ -456,17 +456,14 @@ TEST_F(PoserTest, ALimbMovedFromOutsideIsPosedAgain) {
     leg.setLocalPosition(place + Vec3(0.5f));
     leg.setLocalRotation(engine::fromEuler({40.0f, 0.0f, 0.0f}));
     poser.setPose(poseKind::Idle, 1.2f, 0.5f);
-    poser.catchUp();  // as a reader would: idle shows every other posing
     EXPECT_EQ(leg.localPosition(), place);
     EXPECT_EQ(leg.localRotation(), turn);
     leg.setLocalRotation(engine::fromEuler({0.0f, 0.0f, 25.0f}));  // the turn alone
     poser.setPose(poseKind::Idle, 1.3f, 0.6f);
-    poser.catchUp();
     EXPECT_EQ(leg.localRotation(), turn);
 }
 
-// Far from the main camera a figure is posed on fewer frames, and one that stands idle shows
-// fewer still.
+// Far from the main camera a figure is posed on fewer frames, and so is one that stands idle.
 TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
     GameObject& eye = object("camera");
     eye.setTag("MainCamera");
@@ -482,9 +479,8 @@ TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
         {10.0f, poseKind::Run, game::limb::ArmL, 12},
         {45.0f, poseKind::Run, game::limb::ArmL, 6},
         {90.0f, poseKind::Run, game::limb::ArmL, 4},
-        // Idle shows every other posing besides.
-        {10.0f, poseKind::Idle, game::limb::Head, 3},
-        {90.0f, poseKind::Idle, game::limb::Head, 2},
+        {10.0f, poseKind::Idle, game::limb::Head, 6},
+        {90.0f, poseKind::Idle, game::limb::Head, 4},
         // Where a spear strikes must not depend on the distance.
         {90.0f, poseKind::Run, game::limb::Head, 12, true},
         {90.0f, poseKind::Idle, game::limb::Head, 12, true},
@@ -527,10 +523,10 @@ TEST(PoseTurn, IsFromEulerBitForBit) {
         }
 }
 
-// A figure that shows every other posing only must, once caught up, hold its limbs bit for bit
-// as one that shows them all: what reads them (a throw's release) sees no difference; limbs
-// with a collider keep every frame's pose all along. The runs go through changes of pose,
-// their blends, a state entered again, near and far.
+// A far figure that shows every other posing only must, once caught up, hold its limbs bit for
+// bit as one that shows them all: what reads them (a throw's release) sees no difference;
+// limbs with a collider keep every frame's pose all along. Near, it shows every posing. The
+// runs go through changes of pose, their blends and a state entered again.
 TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
     GameObject& eye = object("camera");
     eye.setTag("MainCamera");
@@ -552,14 +548,17 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
         bool animal;
         float distance;
         std::vector<step> steps;
+        bool halved = true;
     };
+    const std::vector<step> hunter =
+        run({{poseKind::Idle, 50}, {poseKind::Throw, 40}, {poseKind::Throw, 20},
+             {poseKind::Run, 30}, {poseKind::Hurt, 5}, {poseKind::Idle, 30}});
     const twinCase cases[] = {
-        {"hunter", false, 20.0f,
-         run({{poseKind::Idle, 50}, {poseKind::Throw, 40}, {poseKind::Throw, 20},
-              {poseKind::Run, 30}, {poseKind::Hurt, 5}, {poseKind::Idle, 30}})},
-        {"wolf, head struck", true, 45.0f,
+        {"far hunter", false, 45.0f, hunter},
+        {"far wolf, head struck", true, 45.0f,
          run({{poseKind::Run, 40}, {poseKind::Strike, 50}, {poseKind::Hurt, 10},
               {poseKind::Stunned, 30}, {poseKind::Run, 20}, {poseKind::Dying, 40}})},
+        {"near hunter", false, 20.0f, hunter, false},
     };
     for (const twinCase& c : cases) {
         auto dress = [&](GameObject& o) {
@@ -582,7 +581,6 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
             const float u = std::min(s.seconds / game::poseLength(every.style, s.kind), 1.0f);
             engine::Quat before = every.limbTransform(shown)->localRotation();
             every.setPose(s.kind, s.seconds, u);
-            every.catchUp();  // shows every posing
             posings += every.limbTransform(shown)->localRotation() != before;
             before = half.limbTransform(shown)->localRotation();
             half.setPose(s.kind, s.seconds, u);
@@ -604,6 +602,10 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
         }
         EXPECT_EQ(differed, 0) << c.what;
         EXPECT_EQ(struckDiffered, 0) << c.what;
+        if (!c.halved) {
+            EXPECT_EQ(shownPosings, posings) << c.what;
+            continue;
+        }
         EXPECT_LT(shownPosings, posings * 2 / 3) << c.what << ": about half the posings shown";
         EXPECT_GT(shownPosings, posings / 3) << c.what;
     }
@@ -638,7 +640,6 @@ TEST_F(PoserTest, ALimbTurnsByItsRestTimesItsPoseBitForBit) {
             const float seconds = u * game::poseLength(poser.style, kind);
             poser.setPose(kind, 100.0f, 1.0f);  // a blend from 100 s: any earlier time ends it
             poser.setPose(kind, seconds, u);
-            poser.catchUp();  // idle shows every other posing
             const auto poses = game::looks::evaluatePose(poser.style, kind, seconds, u);
             for (auto [which, rest] : rests) {
                 scratch.transform().setLocalRotation(rest * engine::fromEuler(poses[size_t(which)].turn));

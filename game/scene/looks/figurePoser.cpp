@@ -85,9 +85,7 @@ void figurePoser::setPose(poseKind kind, float seconds, float normalized) {
     seconds_ = seconds;
     normalized_ = normalized;
     if (changed || dueNow()) {
-        // Idle breathes over seconds: every other of its posings looks the same.
-        const bool halved = showsHalfThePosings || kind_ == poseKind::Idle;
-        if (!changed && halved && (heldBack_ = !heldBack_)) {
+        if (!changed && showsHalfThePosings && far_ && (heldBack_ = !heldBack_)) {
             behindWeight_ = blendWeight();
             behindSeconds_ = seconds;
             behindNormalized_ = normalized;
@@ -117,7 +115,11 @@ uint16_t figurePoser::struckLimbs() {
 bool figurePoser::dueNow() {
     long frame = scene().time().frameCount();
     if (frame < intervalFrame_ || frame - intervalFrame_ >= kIntervalFrames) {
-        interval_ = uint8_t(intervalAtDistance());
+        const int atDistance = intervalAtDistance();
+        far_ = atDistance > 1;
+        // Idle breathes over seconds: half the posings show the same at any distance.
+        const int least = atDistance > 0 && kind_ == poseKind::Idle ? 2 : 1;
+        interval_ = uint8_t(std::max(atDistance, least));
         intervalFrame_ = frame;
     }
     return (frame + beat_) % interval_ == 0;
@@ -125,14 +127,12 @@ bool figurePoser::dueNow() {
 
 int figurePoser::intervalAtDistance() const {
     const engine::Camera* camera = engine::Camera::main(scene());
-    if (!camera) return 1;
-    // Idle breathes over seconds: half the posings show the same at any distance.
-    int least = kind_ == poseKind::Idle ? 2 : 1;
+    if (!camera) return 0;
     engine::Vec3 offset = transform().position() - camera->transform().position();
     float squared = glm::dot(offset, offset);
     if (squared > kThirdRateDistance * kThirdRateDistance) return 3;
     if (squared > kHalfRateDistance * kHalfRateDistance) return 2;
-    return least;
+    return 1;
 }
 
 void figurePoser::play(poseKind kind) {

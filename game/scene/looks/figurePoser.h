@@ -4,9 +4,9 @@
 // from the main camera is posed on every second or third frame only, each on its own beat, and
 // so is an idle one; a new pose starts at once whatever the distance. The limbs that carry
 // colliders (and those above them) are posed on every frame all the same, so where a spear
-// strikes never depends on the distance. A figure may show only every other of those posings
-// on its other limbs (one that stands idle always does); whatever reads those calls catchUp
-// first and finds them just as if every posing had been shown. The figure's
+// strikes never depends on the distance. A far figure may show only every other of those
+// posings on its other limbs; whatever reads those calls catchUp first and finds them just as
+// if every posing had been shown. The figure's
 // animation state machine sets the pose from outside every frame (setPose); a figure that
 // nothing drives runs its rest pose on its own clock. A change of pose blends over a moment.
 #include <cstdint>
@@ -104,8 +104,9 @@ public:
 
     poseStyle style;
     poseKind restKind = poseKind::Idle;  // played each time the figure is enabled
-    // Shows every other posing of the limbs without colliders: figures that come by the
-    // dozen, whose other limbs only their animators' events read (through catchUp).
+    // Far from the main camera, shows every other posing of the limbs without colliders:
+    // figures that come by the dozen, whose other limbs only their animators' events read
+    // (through catchUp).
     bool showsHalfThePosings = false;
 
     void onEnable() override;
@@ -144,6 +145,7 @@ private:
     void mirrorTint();
     // Whether this frame is one the figure is posed on.
     bool dueNow();
+    // 1, 2 or 3 frames by the distance from the main camera; 0 without one.
     int intervalAtDistance() const;
 
     bound limbs_[kLimbCount];
@@ -162,6 +164,7 @@ private:
     static inline uint8_t nextBeat_ = 0;
     uint8_t beat_ = nextBeat_++;  // spreads the far figures' posings over the frames
     uint8_t interval_ = 1;        // frames from one posing to the next
+    bool far_ = false;            // beyond the distance of full-rate posing
     bool heldBack_ = false;       // the last posing was not shown
     bool behind_ = false;         // the limbs lack the latest posing: its time and weight
     float behindSeconds_ = 0.0f, behindNormalized_ = 0.0f, behindWeight_ = 1.0f;
