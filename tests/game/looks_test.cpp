@@ -510,13 +510,15 @@ TEST_F(PoserTest, FarOrIdleFiguresArePosedOnFewerFrames) {
 // Limbs are turned by a quicker path than fromEuler: it must give the very same bits, signed
 // zeros included, or battles would move.
 TEST(PoseTurn, IsFromEulerBitForBit) {
-    const float angles[] = {0.0f, -0.0f, 1e-44f, -1e-44f, 0.5f, -0.5f, 12.0f, -45.0f, 90.0f,
-                            179.0f, 180.0f, -180.0f, 215.0f, -300.0f, 360.0f, 720.0f};
-    auto sameBits = [](engine::Quat a, engine::Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const float angles[] = {0.0f,  -0.0f,  1e-44f, -1e-44f, 0.5f,   -0.5f,   12.0f,  -45.0f,
+                            90.0f, 179.0f, 180.0f, -180.0f, 215.0f, -300.0f, 360.0f, 720.0f};
+    auto sameBits = [](engine::Quat a, engine::Quat b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
     for (float a : angles)
         for (float b : {0.0f, -0.0f, 30.0f}) {
             const Vec3 turns[] = {{a, 0.0f, 0.0f}, {0.0f, a, 0.0f}, {0.0f, 0.0f, a}, {a, b, 0.0f},
-                                  {b, 0.0f, a},    {0.0f, b, a},    {a, -0.0f, b}, {-0.0f, a, b}};
+                                  {b, 0.0f, a},    {0.0f, b, a},    {a, -0.0f, b},   {-0.0f, a, b}};
             for (Vec3 t : turns)
                 EXPECT_TRUE(sameBits(game::looks::turnOf(t), engine::fromEuler(t)))
                     << t.x << " " << t.y << " " << t.z;
@@ -550,14 +552,21 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
         std::vector<step> steps;
         bool halved = true;
     };
-    const std::vector<step> hunter =
-        run({{poseKind::Idle, 50}, {poseKind::Throw, 40}, {poseKind::Throw, 20},
-             {poseKind::Run, 30}, {poseKind::Hurt, 5}, {poseKind::Idle, 30}});
+    const std::vector<step> hunter = run({{poseKind::Idle, 50},
+                                          {poseKind::Throw, 40},
+                                          {poseKind::Throw, 20},
+                                          {poseKind::Run, 30},
+                                          {poseKind::Hurt, 5},
+                                          {poseKind::Idle, 30}});
     const twinCase cases[] = {
         {"far hunter", false, 45.0f, hunter},
         {"far wolf, head struck", true, 45.0f,
-         run({{poseKind::Run, 40}, {poseKind::Strike, 50}, {poseKind::Hurt, 10},
-              {poseKind::Stunned, 30}, {poseKind::Run, 20}, {poseKind::Dying, 40}})},
+         run({{poseKind::Run, 40},
+              {poseKind::Strike, 50},
+              {poseKind::Hurt, 10},
+              {poseKind::Stunned, 30},
+              {poseKind::Run, 20},
+              {poseKind::Dying, 40}})},
         {"near hunter", false, 20.0f, hunter, false},
     };
     for (const twinCase& c : cases) {
@@ -566,7 +575,9 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
             game::figurePoser& p = c.animal ? *game::dressAnimal(o, ENEMY_TYPE::WOLF).poser
                                             : *game::dressHunter(o, HERO_TYPE::SPEAR, 3).poser;
             if (c.animal)
-                p.limbTransform(game::limb::Head)->gameObject().addComponent<engine::SphereCollider>();
+                p.limbTransform(game::limb::Head)
+                    ->gameObject()
+                    .addComponent<engine::SphereCollider>();
             return &p;
         };
         game::figurePoser& every = *dress(object("figure"));
@@ -593,11 +604,13 @@ TEST_F(PoserTest, AFigureShowingHalfItsPosingsCatchesUpToEveryPosing) {
                 if (!x) continue;
                 engine::Quat qx = x->localRotation(), qy = y->localRotation();
                 Vec3 px = x->localPosition(), py = y->localPosition();
-                const bool same = std::memcmp(&qx, &qy, sizeof qx) == 0 &&
-                                  std::memcmp(&px, &py, sizeof px) == 0;
+                const bool same =
+                    std::memcmp(&qx, &qy, sizeof qx) == 0 && std::memcmp(&px, &py, sizeof px) == 0;
                 const bool struck = l == int(game::limb::Root) || l == int(game::limb::Head);
-                if (c.animal && struck) struckDiffered += !same;
-                else if (reader) differed += !same;
+                if (c.animal && struck)
+                    struckDiffered += !same;
+                else if (reader)
+                    differed += !same;
             }
         }
         EXPECT_EQ(differed, 0) << c.what;
@@ -642,7 +655,8 @@ TEST_F(PoserTest, ALimbTurnsByItsRestTimesItsPoseBitForBit) {
             poser.setPose(kind, seconds, u);
             const auto poses = game::looks::evaluatePose(poser.style, kind, seconds, u);
             for (auto [which, rest] : rests) {
-                scratch.transform().setLocalRotation(rest * engine::fromEuler(poses[size_t(which)].turn));
+                scratch.transform().setLocalRotation(rest *
+                                                     engine::fromEuler(poses[size_t(which)].turn));
                 EXPECT_EQ(bits(poser.limbTransform(which)->localRotation()),
                           bits(scratch.transform().localRotation()))
                     << "limb " << int(which) << ", pose " << int(kind) << " at " << u;

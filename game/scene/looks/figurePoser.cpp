@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/game_object.h"
@@ -212,7 +212,8 @@ void figurePoser::place(bound& b, const looks::limbPose& pose, float w) {
         engine::Quat turn = looks::turnOf(pose.turn);
         if (blending) turn = nlerp(b.fromTurn, turn, w);
         b.turn = turn;
-        t.setLocalRotation(b.restUnturned && unchangedByNoTurn(turn) ? turn : b.restRotation * turn);
+        t.setLocalRotation(b.restUnturned && unchangedByNoTurn(turn) ? turn
+                                                                     : b.restRotation * turn);
         b.turnDegrees = pose.turn;
         b.heldRotation = t.localRotation();
     }

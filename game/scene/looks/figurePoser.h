@@ -117,7 +117,7 @@ private:
         engine::Transform* transform = nullptr;
         engine::Vec3 restPosition{0.0f};
         engine::Quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        bool restUnturned = true;  // restRotation is no turn at all, bit for bit
+        bool restUnturned = true;                   // restRotation is no turn at all, bit for bit
         engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};  // applied last, on top of the rest pose
         engine::Vec3 shift{0.0f};
         engine::Quat fromTurn{1.0f, 0.0f, 0.0f, 0.0f};  // where a blend starts
