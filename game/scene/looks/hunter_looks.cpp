@@ -29,7 +29,8 @@ using engine::makeCone;
 using engine::makeCylinder;
 using engine::makeFrustum;
 using engine::makeSphere;
-using engine::MeshRef;
+using engine::meshSource;
+using engine::MeshSourceRef;
 
 // Proportions of the figure at rig scale 1 (metres).
 constexpr float kHips = 0.92f;       // the rig's height above the ground
@@ -409,44 +410,48 @@ GameObject& reviveBurst(GameObject& leader) {
 
 // [SECTION] assembly --------------------------------------------------------------------------
 
+// Each made when first drawn: a build that draws nothing makes none of them.
 struct hunterMeshes {
-    MeshRef body, trim, head, armL, armR, leg, weapon, nocked, shield, candyCane;
+    MeshSourceRef body, trim, head, armL, armR, leg, weapon, nocked, shield, candyCane;
 };
 
 const hunterMeshes& meshesOf(const hunterStyle& s) {
     static std::map<std::pair<int, int>, hunterMeshes> made;
     hunterMeshes& m = made[{s.chief ? -1 : int(s.weapon), s.level}];
     if (m.body) return m;
-    m.body = engine::share(bodyMesh(s));
-    if (s.level >= 5) m.trim = engine::share(trimMesh(s));
-    Mesh head;
-    appendMesh(head, headMesh(s), glm::scale(Mat4(1.0f), Vec3(kHeadScale)));
-    m.head = engine::share(std::move(head));
-    m.armL = engine::share(armMesh(s, false));
-    m.armR = engine::share(armMesh(s, true));
-    m.leg = engine::share(legMesh(s));
+    m.body = meshSource([s] { return bodyMesh(s); });
+    if (s.level >= 5) m.trim = meshSource([s] { return trimMesh(s); });
+    m.head = meshSource([s] {
+        Mesh head;
+        appendMesh(head, headMesh(s), glm::scale(Mat4(1.0f), Vec3(kHeadScale)));
+        return head;
+    });
+    m.armL = meshSource([s] { return armMesh(s, false); });
+    m.armR = meshSource([s] { return armMesh(s, true); });
+    m.leg = meshSource([s] { return legMesh(s); });
     if (s.chief) {
-        m.weapon = engine::share(chiefSpear());
-        m.candyCane = engine::share(candyCane());
+        m.weapon = meshSource(chiefSpear);
+        m.candyCane = meshSource(candyCane);
         return m;
     }
+    int level = s.level;
     switch (s.weapon) {
         case HERO_TYPE::SPEAR:
-            m.weapon = engine::share(spearInHand(s.level));
+            m.weapon = meshSource([level] { return spearInHand(level); });
             break;
         case HERO_TYPE::BOW:
-            m.weapon = engine::share(bowInHand(s.level));
-            m.nocked = engine::share(nockedArrow(0.75f));
+            m.weapon = meshSource([level] { return bowInHand(level); });
+            m.nocked = meshSource([] { return nockedArrow(0.75f); });
             break;
         case HERO_TYPE::CROSSBOW:
-            m.weapon = engine::share(crossbowInHand(s.level));
-            m.nocked = engine::share(nockedArrow(0.5f));
+            m.weapon = meshSource([level] { return crossbowInHand(level); });
+            m.nocked = meshSource([] { return nockedArrow(0.5f); });
             break;
         case HERO_TYPE::SINGLE_SWORD:
-            m.weapon = engine::share(swordInHand(s.level));
+            m.weapon = meshSource([level] { return swordInHand(level); });
             break;
     }
-    if (hasShield(s.weapon)) m.shield = engine::share(shieldMesh(s));
+    if (hasShield(s.weapon)) m.shield = meshSource([s] { return shieldMesh(s); });
     return m;
 }
 

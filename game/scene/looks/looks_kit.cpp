@@ -191,7 +191,7 @@ engine::MaterialRef glowMaterial() {
 }
 
 engine::GameObject& piece(engine::GameObject& parent, const char* name, Vec3 at,
-                          const engine::MeshRef& mesh, bool glow) {
+                          const engine::MeshSourceRef& mesh, bool glow) {
     engine::GameObject& made = marker(parent, name, at);
     made.addComponent<engine::MeshRenderer>(mesh, glow ? glowMaterial() : figureMaterial());
     return made;

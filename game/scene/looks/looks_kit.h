@@ -55,9 +55,9 @@ void eyesMesh(Mesh& m, Vec3 at, float size, float spread, Color iris = hex(0x1A1
 // ignores the light.
 engine::MaterialRef figureMaterial();
 engine::MaterialRef glowMaterial();
-// A child of `parent` named `name` at `at` (parent space), drawing `mesh`.
+// A child of `parent` named `name` at `at` (parent space), drawing `mesh` once it is drawn.
 engine::GameObject& piece(engine::GameObject& parent, const char* name, Vec3 at,
-                          const engine::MeshRef& mesh, bool glow = false);
+                          const engine::MeshSourceRef& mesh, bool glow = false);
 // An empty child of `parent` named `name` at `at`.
 engine::GameObject& marker(engine::GameObject& parent, const char* name, Vec3 at,
                            bool active = true);
