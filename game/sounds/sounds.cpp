@@ -35,8 +35,8 @@ bool audible(engine::Scene& scene) {
 }
 
 // Makes one piece of the bank a frame until it is complete, so that start-up pays for none. On
-// a device nobody hears (the headless build's) it makes none: an effect is made when first
-// played, and the tune is never needed.
+// a device nobody hears (the headless build's) it makes none: no effect plays there, and the
+// music is the quiet tune.
 class soundMaker : public engine::Component {
 public:
     void update() override {
@@ -163,7 +163,8 @@ std::optional<sound> soundNamed(std::string_view name) {
 }
 
 void playSound(engine::Scene& scene, sound id) {
-    if (!sounds().effectsOn() || size_t(id) >= kSoundCount) return;
+    // Nothing is heard where nobody hears: the effect is not even made.
+    if (!sounds().effectsOn() || size_t(id) >= kSoundCount || !audible(scene)) return;
     engine::GameObject* object = scene.find(kEffectsObject);
     auto* source = object ? object->getComponent<engine::AudioSource>() : nullptr;
     if (source) source->playOneShot(sounds().effect(id));

@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds. There are no sound files: the background tune and every effect are
 // synthesised over the first frames of a game one can hear and kept for the process (a scene
-// reload reuses them); where nobody hears it (headless), only the effects that play are made. playSound is the one call that plays an effect; it honours the sound switch,
+// reload reuses them); where nobody hears it (headless), none is made. playSound is the one call that plays an effect; it honours the sound switch,
 // which the settings set in the bank.
 #include <array>
 #include <cstddef>
@@ -93,7 +93,8 @@ std::string_view soundName(sound id);
 std::optional<sound> soundNamed(std::string_view name);
 
 // Plays an effect over whatever plays, unless the player switched sound effects off. Nothing
-// before buildSoundObjects made the effects' source (which switches the effects on again).
+// before buildSoundObjects made the effects' source (which switches the effects on again), nor
+// on a device nobody hears.
 void playSound(engine::Scene& scene, sound id);
 // The same by name; false when no effect has that name.
 bool playSound(engine::Scene& scene, std::string_view name);

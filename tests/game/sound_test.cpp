@@ -303,14 +303,16 @@ TEST_F(gameSound, TheBankIsMadeOverTheFirstFramesOfAGameOneHears) {
     EXPECT_TRUE(game::sounds().complete());
 }
 
-// Nobody hears the headless build: it makes an effect only when one plays, and its music is
-// silence as long as the tune, so the music loops in time as it would anywhere.
-TEST_F(gameSound, AGameNobodyHearsMakesOnlyTheEffectsItPlays) {
+// Nobody hears the headless build: it makes no sound, and its music is silence as long as the
+// tune, so the music loops in time as it would anywhere.
+TEST_F(gameSound, AGameNobodyHearsMakesNoSound) {
     size_t before = game::sounds().bytes();
     start();
     frames(60);
     EXPECT_EQ(game::sounds().bytes(), before) << "nothing made over the first frames";
     flyToBattle();
+    seconds(6.0f);
+    EXPECT_EQ(game::sounds().bytes(), before) << "nor for the battle's effects";
     ASSERT_TRUE(music().isPlaying());
     const engine::AudioClip& tune = *music().clip;
     EXPECT_FLOAT_EQ(tune.duration(), game::soundKit::kTuneSeconds);
