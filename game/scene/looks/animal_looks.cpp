@@ -662,7 +662,7 @@ const sharedModel& sharedOf(ENEMY_TYPE type) {
 
 // Three stars going round above the head.
 GameObject& dizzyStars(GameObject& head, Vec3 at) {
-    static MeshSourceRef star = engine::meshSource([] {
+    static MeshSourceRef star = meshWhenDrawn([] {
         Mesh m;
         appendMesh(m, starMesh(0.11f, 0.05f), Mat4(1.0f), hex(0xFFE14A));
         return m;
@@ -680,7 +680,7 @@ GameObject& dizzyStars(GameObject& head, Vec3 at) {
 }
 
 GameObject& crown(GameObject& head, Vec3 at) {
-    static MeshSourceRef mesh = engine::meshSource([] { return crownMesh(0.15f); });
+    static MeshSourceRef mesh = meshWhenDrawn([] { return crownMesh(0.15f); });
     GameObject& c = piece(head, "boosCrown", at, mesh);
     c.setActive(false);
     return c;

@@ -63,7 +63,7 @@ private:
 
 engine::MeshSourceRef tileMesh() {
     // A wooden deck: planks with thin gaps, as one white mesh the colour tints.
-    static engine::MeshSourceRef mesh = engine::meshSource([] {
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] {
         Mesh m;
         const int planks = 5;
         float width = kTile / float(planks);
@@ -79,7 +79,7 @@ engine::MeshSourceRef tileMesh() {
 }
 
 engine::MeshSourceRef edgeMesh() {
-    static engine::MeshSourceRef mesh = engine::meshSource([] {
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] {
         Mesh m;
         float half = kTile * 0.5f + 0.08f;
         for (int side = 0; side < 4; ++side) {
@@ -97,7 +97,7 @@ engine::MeshSourceRef edgeMesh() {
 }
 
 engine::MeshSourceRef lockMesh() {
-    static engine::MeshSourceRef mesh = engine::meshSource([] {
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] {
         Mesh m;
         Color gold = hex(0xF2C14E), dark = hex(0x8A6A1F);
         appendMesh(m, engine::makeBox({0.7f, 0.55f, 0.25f}), place({0, 0.28f, 0}), gold);

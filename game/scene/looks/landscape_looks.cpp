@@ -963,18 +963,33 @@ struct landscapeMeshes {
     lookRandom rnd;
     engine::MeshSourceRef ground, scenery, camp, wall;
 
+    enum class part { Ground, Scenery, Camp, Wall };
+
     landscapeMeshes(SCENE_TYPE type, int variant)
-        : style(styleFor(type, variant)), rnd(uint32_t((int(type) * 100 + variant) * 7919 + 13)) {
-        ground = engine::meshSource([this] { return game::ground(style, rnd); });
-        scenery = engine::meshSource([this] {
-            ground->mesh();
-            return game::scenery(style, rnd);
-        });
-        camp = engine::meshSource([this] { return game::camp(style); });
-        wall = engine::meshSource([this] { return game::wall(style); });
-    }
+        : style(styleFor(type, variant)), rnd(uint32_t((int(type) * 100 + variant) * 7919 + 13)),
+          ground(later(part::Ground)), scenery(later(part::Scenery)), camp(later(part::Camp)),
+          wall(later(part::Wall)) {}
     landscapeMeshes(const landscapeMeshes&) = delete;
     landscapeMeshes& operator=(const landscapeMeshes&) = delete;
+
+    // One kind of maker for the four keeps the code small (the web build's download).
+    engine::MeshSourceRef later(part p) {
+        return engine::meshSource([this, p] { return make(p); });
+    }
+    Mesh make(part p) {
+        switch (p) {
+            case part::Ground:
+                return game::ground(style, rnd);
+            case part::Scenery:
+                ground->mesh();
+                return game::scenery(style, rnd);
+            case part::Camp:
+                return game::camp(style);
+            case part::Wall:
+                break;
+        }
+        return game::wall(style);
+    }
 };
 
 landscapeMeshes& meshesFor(SCENE_TYPE type, int variant) {

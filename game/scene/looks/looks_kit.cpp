@@ -190,6 +190,10 @@ engine::MaterialRef glowMaterial() {
     return material;
 }
 
+engine::MeshSourceRef meshWhenDrawn(Mesh (*make)()) {
+    return engine::meshSource(make);
+}
+
 engine::GameObject& piece(engine::GameObject& parent, const char* name, Vec3 at,
                           const engine::MeshSourceRef& mesh, bool glow) {
     engine::GameObject& made = marker(parent, name, at);
