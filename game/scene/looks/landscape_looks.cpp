@@ -4,7 +4,6 @@
 // [SECTION] camp, wall  the tribe's tents and fire, and the barrier
 // [SECTION] dressing    objects, light, fog, and the meshes made when first shown
 #include <cmath>
-#include <functional>
 #include <map>
 #include <vector>
 
