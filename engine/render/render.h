@@ -197,7 +197,10 @@ public:
     MeshSourceRef source;
 
     // The mesh it draws, taken from its source now if it had none yet (null if neither).
-    const MeshRef& meshNow();
+    const MeshRef& meshNow() {
+        if (!mesh && source) mesh = source->mesh();
+        return mesh;
+    }
 
     // Copies the block in (like setting a material property block).
     void setPropertyBlock(const PropertyBlock& block) { properties = block; }

@@ -28,11 +28,6 @@ bool PropertyBlock::getColor(std::string_view name, Color& out) const {
     return false;
 }
 
-const MeshRef& MeshRenderer::meshNow() {
-    if (!mesh && source) mesh = source->mesh();
-    return mesh;
-}
-
 Color MeshRenderer::color() const {
     Color c = material ? material->color : Color{};
     properties.getColor("_Color", c);
