@@ -16,6 +16,8 @@ public:
     virtual ~AudioBackend() = default;
     // The backend's name for log lines.
     virtual const char* name() const = 0;
+    // Whether anyone can hear it: a silent one needs no samples, only their length.
+    virtual bool audible() const { return true; }
     // Starts `clip` from its beginning at `gain` (0 to 1); the backend keeps the clip alive.
     virtual Voice start(const std::shared_ptr<const AudioClip>& clip, bool loop, float gain) = 0;
     virtual void setGain(Voice voice, float gain) = 0;
@@ -30,6 +32,7 @@ public:
 class SilentBackend : public AudioBackend {
 public:
     const char* name() const override { return "silent"; }
+    bool audible() const override { return false; }
     Voice start(const std::shared_ptr<const AudioClip>&, bool, float) override {
         if (++last_ == 0) ++last_;  // 0 means "not taken"
         return last_;

@@ -17,6 +17,9 @@ AudioClip::AudioClip(std::string name, const std::vector<float>& samples, int sa
     }
 }
 
+AudioClip::AudioClip(std::string name, size_t sampleCount, int sampleRate)
+    : name_(std::move(name)), pcm_(sampleCount, int16_t(0)), sampleRate_(std::max(sampleRate, 1)) {}
+
 float AudioClip::duration() const {
     return float(pcm_.size()) / float(sampleRate_);
 }

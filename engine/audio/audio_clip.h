@@ -11,6 +11,9 @@ class AudioClip {
 public:
     // A clip of `samples` (-1 to 1; louder ones are clipped) at `sampleRate` per second.
     AudioClip(std::string name, const std::vector<float>& samples, int sampleRate);
+    // `sampleCount` samples of silence: as long as a clip it stands for on a device that plays
+    // nothing.
+    AudioClip(std::string name, size_t sampleCount, int sampleRate);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }

@@ -35,6 +35,8 @@ public:
     size_t voiceCount() const { return voices_.size(); }
     // Plays on `backend` from now on (tests); the voices playing now end.
     void useBackend(AudioBackend& backend);
+    // Whether its device can be heard (the headless build's cannot).
+    bool audible() const { return backend_->audible(); }
 
     // Never stepped by the scene: the frame's sound step (stepAudio) advances it.
     Phase phase() const override { return Phase::Passive; }

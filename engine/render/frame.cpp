@@ -175,8 +175,7 @@ struct Gatherer {
         switch (r.kind()) {
             case Renderer::Kind::Mesh: {
                 auto& m = static_cast<MeshRenderer&>(r);
-                if (!m.mesh && m.makeMesh) m.mesh = m.makeMesh();
-                if (!m.mesh || m.mesh->indices.empty()) break;
+                if (!m.meshNow() || m.mesh->indices.empty()) break;
                 out.opaque.push_back({m.mesh.get(), m.mesh, r.transform().localToWorld(),
                                       rgba(m.color()), m.material && m.material->unlit});
                 break;
@@ -292,8 +291,10 @@ MeshRef makeNextMeshAhead(Scene& scene) {
     for (Renderer* r : list->renderers()) {
         if (r->kind() != Renderer::Kind::Mesh) continue;
         auto& m = static_cast<MeshRenderer&>(*r);
-        if (m.mesh || !m.makeMesh) continue;
-        m.mesh = m.makeMesh();
+        if (m.mesh || !m.source) continue;
+        bool made = m.source->made();
+        // One shared with a renderer met before is only taken: each mesh is made once.
+        if (!m.meshNow() || made) continue;
         return m.mesh;
     }
     return nullptr;

@@ -203,8 +203,29 @@ void recomputeFlatNormals(Mesh& mesh) {
     mesh = std::move(flat);
 }
 
+namespace {
+size_t sharedMeshes = 0;
+}  // namespace
+
 MeshRef share(Mesh mesh) {
+    ++sharedMeshes;
     return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+size_t sharedMeshCount() {
+    return sharedMeshes;
+}
+
+const MeshRef& MeshSource::mesh() {
+    if (!mesh_) {
+        mesh_ = share(make_());
+        make_ = nullptr;
+    }
+    return mesh_;
+}
+
+MeshSourceRef meshSource(std::function<Mesh()> make) {
+    return std::make_shared<MeshSource>(std::move(make));
 }
 
 }  // namespace engine

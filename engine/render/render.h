@@ -4,6 +4,7 @@
 //   Mesh, mesh kit    flat-shaded low-poly triangles with a colour per vertex; primitives and
 //                     appendMesh to compose them into one model
 //   Material          the colour a mesh is drawn with; PropertyBlock "_Color" overrides it
+//   MeshSource        a mesh made when first drawn, then shared
 //   MeshRenderer      draws a mesh at its object
 //   BlobShadow        a soft dark disc on the ground below its object
 //   Light             the one directional light (its forward axis); Environment: ambient,
@@ -73,6 +74,24 @@ void appendMesh(Mesh& model, const Mesh& part, const Mat4& transform, Color colo
 void recomputeFlatNormals(Mesh& mesh);
 // Freezes a mesh for renderers to share.
 MeshRef share(Mesh mesh);
+// Meshes frozen by share so far in this process: a build that draws nothing makes none.
+size_t sharedMeshCount();
+
+// How to make a mesh that only a drawn frame needs: made (and shared) the first time it is
+// asked for, then kept, so every renderer of it draws the one mesh and a build that draws
+// nothing never makes it. Not for use from several threads at once.
+class MeshSource {
+public:
+    explicit MeshSource(std::function<Mesh()> make) : make_(std::move(make)) {}
+    const MeshRef& mesh();
+    bool made() const { return mesh_ != nullptr; }
+
+private:
+    std::function<Mesh()> make_;  // let go once made
+    MeshRef mesh_;
+};
+using MeshSourceRef = std::shared_ptr<MeshSource>;
+MeshSourceRef meshSource(std::function<Mesh()> make);
 
 // The mesh as a GPU draws it: faces that meet at a corner of one place and colour share it,
 // and each face ends on a corner no other face ends on, which carries the face's normal, so a
@@ -168,13 +187,20 @@ public:
     MeshRenderer() : Renderer(Kind::Mesh) {}
     MeshRenderer(MeshRef m, MaterialRef mat)
         : Renderer(Kind::Mesh), mesh(std::move(m)), material(std::move(mat)) {}
+    MeshRenderer(MeshSourceRef s, MaterialRef mat)
+        : Renderer(Kind::Mesh), material(std::move(mat)), source(std::move(s)) {}
 
     MeshRef mesh;
     MaterialRef material;
     PropertyBlock properties;  // "_Color" replaces the material's colour
-    // For a mesh only a drawn frame needs (a landscape): made into `mesh` the first time the
-    // renderer is drawn without one, so a build that draws nothing never makes it.
-    std::function<MeshRef()> makeMesh;
+    // Where `mesh` comes from the first time the renderer is drawn without one.
+    MeshSourceRef source;
+
+    // The mesh it draws, taken from its source now if it had none yet (null if neither).
+    const MeshRef& meshNow() {
+        if (!mesh && source) mesh = source->mesh();
+        return mesh;
+    }
 
     // Copies the block in (like setting a material property block).
     void setPropertyBlock(const PropertyBlock& block) { properties = block; }

@@ -1,5 +1,8 @@
-// The collector upload with libcurl on a thread of its own (collector.h).
+// The collector upload with libcurl on a thread of its own (collector.h). libcurl is opened
+// when the first upload starts, not with the program: loading it and the libraries it needs
+// took more than a quarter of a headless start that uploads nothing.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +18,56 @@
 namespace engine {
 
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The libcurl calls the upload makes, taken from the library once it is opened.
+struct curlCalls {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*perform)(CURL*) = nullptr;
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*cleanup)(CURL*) = nullptr;
+    const char* (*strerror)(CURLcode) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    bool ready = false;  // every call found and the library's set-up done
+};
+
+template <class Call>
+bool take(void* library, Call& call, const char* name) {
+    call = reinterpret_cast<Call>(dlsym(library, name));
+    return call != nullptr;
+}
+
+// Opened on the first call; libcurl's set-up is not safe on several threads at once, and a
+// function-local static is made by one of them.
+const curlCalls& curlLibrary() {
+    static const curlCalls calls = [] {
+        curlCalls c;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            logError("ANALYTICS", "libcurl cannot be opened (", dlerror(), "); events wait on disk");
+            return c;
+        }
+        bool found = take(library, c.globalInit, "curl_global_init") &&
+                     take(library, c.easyInit, "curl_easy_init") &&
+                     take(library, c.setopt, "curl_easy_setopt") &&
+                     take(library, c.perform, "curl_easy_perform") &&
+                     take(library, c.getinfo, "curl_easy_getinfo") &&
+                     take(library, c.cleanup, "curl_easy_cleanup") &&
+                     take(library, c.strerror, "curl_easy_strerror") &&
+                     take(library, c.slistAppend, "curl_slist_append") &&
+                     take(library, c.slistFreeAll, "curl_slist_free_all");
+        c.ready = found && c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!c.ready) logError("ANALYTICS", "libcurl cannot start; events wait on disk");
+        return c;
+    }();
+    return calls;
+}
+
+}  // namespace
 
 struct CollectorUpload::Worker {
     CollectorSettings settings;
@@ -32,9 +85,7 @@ struct CollectorUpload::Worker {
 
     Worker(const CollectorSettings& s, const std::filesystem::path& folder)
         : settings(s), queue(folder, size_t(s.queueLimit)) {
-        // libcurl's set-up is not safe on several threads at once: done once, here.
-        static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (!curlReady) logError("ANALYTICS", "libcurl cannot start; events wait on disk");
+        curlLibrary();
         queuedCount = queue.size();
         thread = std::thread([this] { run(); });
     }
@@ -61,29 +112,31 @@ int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_o
 }  // namespace
 
 bool CollectorUpload::Worker::post(const std::vector<std::string>& events) {
+    const curlCalls& lib = curlLibrary();
+    if (!lib.ready) return false;
     std::string body = collector::batchBody(events);
-    CURL* curl = curl_easy_init();
+    CURL* curl = lib.easyInit();
     if (!curl) return false;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, settings.address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings.timeoutSeconds * 1000.0f));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, ignoreBody);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
-    CURLcode result = curl_easy_perform(curl);
+    curl_slist* headers = lib.slistAppend(nullptr, "Content-Type: application/json");
+    lib.setopt(curl, CURLOPT_URL, settings.address.c_str());
+    lib.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    lib.setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    lib.setopt(curl, CURLOPT_TIMEOUT_MS, long(settings.timeoutSeconds * 1000.0f));
+    lib.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.setopt(curl, CURLOPT_WRITEFUNCTION, ignoreBody);
+    lib.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    lib.setopt(curl, CURLOPT_XFERINFODATA, &stopping);
+    CURLcode result = lib.perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib.getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.slistFreeAll(headers);
+    lib.cleanup(curl);
     if (result == CURLE_OK && status >= 200 && status < 300) return true;
     if (result != CURLE_OK)
-        logInfo("ANALYTICS", "collector not reached (", curl_easy_strerror(result), "); ",
+        logInfo("ANALYTICS", "collector not reached (", lib.strerror(result), "); ",
                 events.size(), " events wait");
     else
         logWarning("ANALYTICS", "collector answered ", status, "; ", events.size(), " events wait");

@@ -28,13 +28,28 @@ std::shared_ptr<const engine::AudioClip> clipOf(std::string_view name, const sou
     return std::make_shared<engine::AudioClip>(std::string(name), s, soundKit::kRate);
 }
 
-// Makes one piece of the bank a frame until it is complete, so that start-up pays for none.
+// Whether the scene's sound can be heard at all.
+bool audible(engine::Scene& scene) {
+    const engine::Audio* audio = scene.findSystem<engine::Audio>();
+    return audio && audio->audible();
+}
+
+// Makes one piece of the bank a frame until it is complete, so that start-up pays for none. On
+// a device nobody hears (the headless build's) it makes none: no effect plays there, and the
+// music is the quiet tune.
 class soundMaker : public engine::Component {
 public:
     void update() override {
-        if (!sounds().makeNext()) setEnabled(false);
+        if (!audible(scene()) || !sounds().makeNext()) setEnabled(false);
     }
 };
+
+// The tune's length of silence, for a scene nobody hears: its music loops in time all the same.
+std::shared_ptr<const engine::AudioClip> quietTune() {
+    static std::shared_ptr<const engine::AudioClip> clip = std::make_shared<engine::AudioClip>(
+        "music", soundKit::at(soundKit::kTuneSeconds), soundKit::kRate);
+    return clip;
+}
 
 }  // namespace
 
@@ -148,7 +163,8 @@ std::optional<sound> soundNamed(std::string_view name) {
 }
 
 void playSound(engine::Scene& scene, sound id) {
-    if (!sounds().effectsOn() || size_t(id) >= kSoundCount) return;
+    // Nothing is heard where nobody hears: the effect is not even made.
+    if (!sounds().effectsOn() || size_t(id) >= kSoundCount || !audible(scene)) return;
     engine::GameObject* object = scene.find(kEffectsObject);
     auto* source = object ? object->getComponent<engine::AudioSource>() : nullptr;
     if (source) source->playOneShot(sounds().effect(id));
@@ -180,7 +196,7 @@ engine::GameObject& buildSoundObjects(engine::Scene& scene) {
 }
 
 void playMusic(engine::AudioSource& music) {
-    if (!music.clip) music.clip = sounds().music();
+    if (!music.clip) music.clip = audible(music.scene()) ? sounds().music() : quietTune();
     music.play();
 }
 

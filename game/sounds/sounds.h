@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds. There are no sound files: the background tune and every effect are
-// synthesised over the first frames of the game and kept for the process (a scene reload
-// reuses them). playSound is the one call that plays an effect; it honours the sound switch,
+// synthesised over the first frames of a game one can hear and kept for the process (a scene
+// reload reuses them); where nobody hears it (headless), none is made. playSound is the one call that plays an effect; it honours the sound switch,
 // which the settings set in the bank.
 #include <array>
 #include <cstddef>
@@ -41,7 +41,8 @@ class tuneMaker;
 }
 
 // The clips, made a piece at a time: the effects' source makes one piece a frame after the
-// game starts, and a clip asked for before its turn is made on the spot.
+// game starts (when its sound can be heard), and a clip asked for before its turn is made on
+// the spot.
 class soundBank {
 public:
     soundBank();
@@ -92,7 +93,8 @@ std::string_view soundName(sound id);
 std::optional<sound> soundNamed(std::string_view name);
 
 // Plays an effect over whatever plays, unless the player switched sound effects off. Nothing
-// before buildSoundObjects made the effects' source (which switches the effects on again).
+// before buildSoundObjects made the effects' source (which switches the effects on again), nor
+// on a device nobody hears.
 void playSound(engine::Scene& scene, sound id);
 // The same by name; false when no effect has that name.
 bool playSound(engine::Scene& scene, std::string_view name);
@@ -102,7 +104,7 @@ bool playSound(engine::Scene& scene, std::string_view name);
 // effects play on, which also makes the bank's pieces. Returns the music's object.
 engine::GameObject& buildSoundObjects(engine::Scene& scene);
 // Plays the music's source, giving it the tune first (finished now if its bars are not all
-// made yet).
+// made yet; on a device nobody hears, silence as long as the tune).
 void playMusic(engine::AudioSource& music);
 // Every button under `canvas` clicks when it is pressed.
 void addButtonSounds(engine::GameObject& canvas);

@@ -175,27 +175,47 @@ TEST_F(CullingTest, AFrameCarriesItsCamerasViewportAndPlace) {
     EXPECT_NEAR(frame.projection[0][0] / frame.projection[1][1], 1920.0f / 1080.0f, 1e-5f);
 }
 
-// A mesh made when first drawn: only a camera that draws its layer makes it, once.
+// A mesh made when first drawn: only a camera that draws its layer makes it, once for every
+// renderer that shares it.
 TEST_F(CullingTest, AMeshMadeWhenFirstDrawnIsMadeByTheFirstCameraThatDrawsIt) {
     int made = 0;
-    GameObject& far = object(0, {0, 0, 10});
-    auto& renderer = far.addComponent<MeshRenderer>(nullptr, makeMaterial({}));
-    renderer.makeMesh = [&made] {
+    MeshSourceRef box = meshSource([&made] {
         ++made;
-        return share(makeBox(Vec3(1.0f)));
-    };
+        return makeBox(Vec3(1.0f));
+    });
+    auto& renderer = object(0, {0, 0, 10}).addComponent<MeshRenderer>(box, makeMaterial({}));
+    auto& twin = object(0, {1, 0, 10}).addComponent<MeshRenderer>(box, makeMaterial({}));
     scene.tick(1.0f / 60.0f);
     EXPECT_EQ(made, 0) << "nothing drew it yet";
     EXPECT_TRUE(collect(*preview).opaque.empty());
     EXPECT_EQ(made, 0) << "the preview does not draw its layer";
-    EXPECT_EQ(collect(*main).opaque.size(), 1u);
-    EXPECT_EQ(collect(*main).opaque.size(), 1u);
+    EXPECT_EQ(collect(*main).opaque.size(), 2u);
+    EXPECT_EQ(collect(*main).opaque.size(), 2u);
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(renderer.mesh, twin.mesh);
+}
 
-    renderer.mesh = nullptr;  // made ahead of a draw, as a start-up step does
-    EXPECT_EQ(makeNextMeshAhead(scene), renderer.mesh);
-    EXPECT_EQ(makeNextMeshAhead(scene), nullptr) << "each mesh is made once";
+// Made ahead of a draw, as a start-up step does: one new mesh a call, each made once.
+TEST_F(CullingTest, MeshesMadeAheadComeOneAtATimeAndOnlyOnce) {
+    int made = 0;
+    auto counted = [&made](float size) {
+        return meshSource([&made, size] {
+            ++made;
+            return makeBox(Vec3(size));
+        });
+    };
+    MeshSourceRef small = counted(1.0f), large = counted(2.0f);
+    auto& a = object(0, {0, 0, 10}).addComponent<MeshRenderer>(small, makeMaterial({}));
+    auto& b = object(0, {1, 0, 10}).addComponent<MeshRenderer>(small, makeMaterial({}));
+    auto& c = object(0, {2, 0, 10}).addComponent<MeshRenderer>(large, makeMaterial({}));
+    MeshRef first = makeNextMeshAhead(scene);
+    EXPECT_EQ(first, a.mesh);
+    EXPECT_EQ(made, 1);
+    MeshRef second = makeNextMeshAhead(scene);
+    EXPECT_EQ(second, c.mesh) << "the renderer sharing the first only took it";
+    EXPECT_EQ(b.mesh, first);
+    EXPECT_EQ(makeNextMeshAhead(scene), nullptr);
     EXPECT_EQ(made, 2);
-    EXPECT_EQ(collect(*main).opaque.size(), 1u);
-    EXPECT_EQ(made, 2);
+    EXPECT_EQ(collect(*main).opaque.size(), 3u);
+    EXPECT_EQ(made, 2) << "a drawn frame makes nothing again";
 }

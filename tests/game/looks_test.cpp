@@ -114,6 +114,65 @@ TEST_F(LooksTest, EveryAnimalDescribesAHeadABodyAndShapesWithinItsBox) {
     }
 }
 
+// The same growth as the looks' own: a box kept as centre and size, so the same vertices in
+// the same order give the same floats.
+void grow(game::lookBox& into, bool& empty, const engine::Mesh& m, Vec3 offset) {
+    for (const engine::Vertex& v : m.vertices) {
+        Vec3 p = v.position + offset;
+        Vec3 lo = empty ? p : glm::min(into.center - into.size * 0.5f, p);
+        Vec3 hi = empty ? p : glm::max(into.center + into.size * 0.5f, p);
+        into = {(lo + hi) * 0.5f, hi - lo};
+        empty = false;
+    }
+}
+
+// The colliders are measured before anything is drawn, and a build that draws nothing never
+// makes the meshes; the meshes a drawn frame makes must be exactly the ones measured.
+TEST_F(LooksTest, AnimalBoxesAreTheBoundsOfTheMeshesTheyDraw) {
+    for (ENEMY_TYPE type : kAnimals) {
+        game::animalParts parts = game::dressAnimal(object("animal"), type);
+        engine::Transform& body = parts.parts[0].object->transform();
+        engine::Transform& head = parts.parts[1].object->transform();
+        auto drawn = [](engine::Transform& t, const char* child) -> const engine::Mesh* {
+            engine::Transform* found = child ? t.find(child) : &t;
+            auto* r = found ? found->gameObject().getComponent<engine::MeshRenderer>() : nullptr;
+            return r && r->meshNow() ? r->mesh.get() : nullptr;
+        };
+        Vec3 cg = body.localPosition(), neck = cg + head.localPosition();
+        game::lookBox all, b, h;
+        bool empty = true, bodyEmpty = true, headEmpty = true;
+        const engine::Mesh* bodyMesh = drawn(body, nullptr);
+        const engine::Mesh* headMesh = drawn(head, nullptr);
+        ASSERT_TRUE(bodyMesh && headMesh) << name(type);
+        grow(b, bodyEmpty, *bodyMesh, Vec3(0.0f));
+        grow(h, headEmpty, *headMesh, Vec3(0.0f));
+        grow(all, empty, *bodyMesh, cg);
+        grow(all, empty, *headMesh, neck);
+        struct placed {
+            engine::Transform* on;
+            const char* name;
+            Vec3 base;
+        };
+        const placed limbs[] = {{&body, "legFL", cg}, {&body, "legBL", cg}, {&head, "earL", neck},
+                                {&body, "legFR", cg}, {&body, "legBR", cg}, {&head, "earR", neck},
+                                {&body, "tail", cg},  {&head, "trunk", neck}};
+        for (const placed& l : limbs) {
+            engine::Transform* t = l.on->find(l.name);
+            if (const engine::Mesh* m = t ? drawn(*t, nullptr) : nullptr)
+                grow(all, empty, *m, l.base + t->localPosition());
+        }
+        Vec3 lo = all.center - all.size * 0.5f, hi = all.center + all.size * 0.5f;
+        lo.y = 0.0f;
+        EXPECT_EQ(parts.bodyBox.center, (lo + hi) * 0.5f) << name(type);
+        EXPECT_EQ(parts.bodyBox.size, hi - lo) << name(type);
+        EXPECT_EQ(parts.parts[0].shape.center, b.center) << name(type);
+        EXPECT_EQ(parts.parts[0].shape.size, b.size * 0.92f) << name(type);
+        EXPECT_EQ(parts.parts[1].shape.center, h.center) << name(type);
+        EXPECT_EQ(parts.parts[1].shape.size, h.size * 0.9f) << name(type);
+        EXPECT_EQ(parts.snout, neck.z + h.center.z + h.size.z * 0.5f) << name(type);
+    }
+}
+
 TEST_F(LooksTest, ArmouredVariantsCarryShieldsAndTheOthersNone) {
     for (ENEMY_TYPE type : kAnimals) {
         game::animalParts parts = game::dressAnimal(object("animal"), type);
@@ -243,7 +302,7 @@ TEST_F(LooksTest, ProjectilesPointAlongZAndTrailALightStreak) {
         ASSERT_EQ(parts.trail->getComponent<engine::TrailRenderer>(), parts.trailRenderer);
         EXPECT_LT(parts.trail->transform().localPosition().z, 0.0f) << "the streak follows";
         // The point is the narrow far end along +z.
-        const engine::Mesh& mesh = *p.getComponent<engine::MeshRenderer>()->mesh;
+        const engine::Mesh& mesh = *p.getComponent<engine::MeshRenderer>()->meshNow();
         Vec3 tip{0.0f, 0.0f, -1e9f};
         float tail = 1e9f;
         for (const auto& v : mesh.vertices) {
@@ -295,12 +354,19 @@ TEST_F(LooksTest, DamageNumbersPopInAndFadeAndCriticalOnesStandOut) {
 
 class LooksInGameTest : public gametest::gameFixture {};
 
-// Nothing draws a game without a renderer, so the meshes only a drawn frame needs (the shown
-// landscape's, the dens') are not made; the first frame drawn makes them.
-TEST_F(LooksInGameTest, MeshesOnlyDrawingNeedsAreMadeWhenFirstDrawn) {
+// Nothing draws a game without a renderer, so it makes no render mesh, not even through a
+// battle with its animals, hunters, spears and effects; the first frame drawn makes them.
+TEST_F(LooksInGameTest, AGameThatDrawsNothingMakesNoRenderMesh) {
+    size_t before = engine::sharedMeshCount();
+    setFirstWave({{ENEMY_TYPE::BOAR, 0.5f, false}, {ENEMY_TYPE::ELEPHANT_3, 1.0f, false}},
+                 {{ENEMY_TYPE::WOLF3, 1.5f, true}});
     start();
+    flyToBattle();
+    ASSERT_TRUE(runUntil([&] { return manager().currMonsterList.size() == 3; }, 5.0f));
+    seconds(3.0f);
+    EXPECT_EQ(engine::sharedMeshCount(), before);
+
     engine::GameObject& shown = *manager().gameScenes[0];
-    ASSERT_TRUE(shown.activeInHierarchy());
     engine::GameObject* dens = scene().find("monsterSpawenGrp/spawnPosGrp");
     ASSERT_NE(dens, nullptr);
     std::vector<engine::MeshRenderer*> lazy{
@@ -314,6 +380,7 @@ TEST_F(LooksInGameTest, MeshesOnlyDrawingNeedsAreMadeWhenFirstDrawn) {
     }
     engine::FrameData frame;
     engine::collectFrame(scene(), {1080, 1920}, frame);
+    EXPECT_GT(engine::sharedMeshCount(), before + 10);
     for (engine::MeshRenderer* r : lazy) {
         ASSERT_NE(r->mesh, nullptr) << r->gameObject().name();
         EXPECT_GT(r->mesh->indices.size(), 100u) << r->gameObject().name();

@@ -117,9 +117,10 @@ TEST(soundNames, NamesAndIdsGoBothWays) {
 // ---------------------------------------------------------------------------------------
 // The running game
 
-// Writes down the names of the clips the device was asked to play.
+// Writes down the names of the clips the device was asked to play, like a device one hears.
 struct clipRecorder : engine::SilentBackend {
     std::vector<std::string> started;
+    bool audible() const override { return true; }
     Voice start(const std::shared_ptr<const engine::AudioClip>& clip, bool loop,
                 float gain) override {
         started.push_back(clip->name());
@@ -294,8 +295,26 @@ TEST_F(gameSound, AReloadedSceneHasItsMusicAgain) {
     EXPECT_TRUE(music().isPlaying());
 }
 
-TEST_F(gameSound, TheBankIsMadeOverTheFirstFrames) {
-    begin();
+TEST_F(gameSound, TheBankIsMadeOverTheFirstFramesOfAGameOneHears) {
+    session = std::make_unique<game::gameSession>(data, folder.path, 1, screen,
+                                                  &this->gameFixture::device, false);
+    audio().useBackend(device);
     frames(60);
     EXPECT_TRUE(game::sounds().complete());
+}
+
+// Nobody hears the headless build: it makes no sound, and its music is silence as long as the
+// tune, so the music loops in time as it would anywhere.
+TEST_F(gameSound, AGameNobodyHearsMakesNoSound) {
+    size_t before = game::sounds().bytes();
+    start();
+    frames(60);
+    EXPECT_EQ(game::sounds().bytes(), before) << "nothing made over the first frames";
+    flyToBattle();
+    seconds(6.0f);
+    EXPECT_EQ(game::sounds().bytes(), before) << "nor for the battle's effects";
+    ASSERT_TRUE(music().isPlaying());
+    const engine::AudioClip& tune = *music().clip;
+    EXPECT_FLOAT_EQ(tune.duration(), game::soundKit::kTuneSeconds);
+    EXPECT_TRUE(std::all_of(tune.pcm().begin(), tune.pcm().end(), [](int16_t s) { return s == 0; }));
 }

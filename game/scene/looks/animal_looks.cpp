@@ -29,7 +29,7 @@ using engine::makeCone;
 using engine::makeCylinder;
 using engine::makeFrustum;
 using engine::makeSphere;
-using engine::MeshRef;
+using engine::MeshSourceRef;
 
 // [SECTION] plan ------------------------------------------------------------------------------
 
@@ -58,9 +58,10 @@ struct animalModel {
 };
 
 // Built once and shared by every animal of its kind, with the measures taken from its meshes.
+// Its render meshes are made when first drawn, from the plan's, which they take over.
 struct sharedModel {
-    animalModel plan;  // meshes emptied once shared
-    MeshRef body, head, frontLeg, backLeg, tail, trunk, earL, earR, glowingEyes;
+    animalModel plan;  // meshes emptied once handed to their sources
+    MeshSourceRef body, head, frontLeg, backLeg, tail, trunk, earL, earR, glowingEyes;
     lookBox bounds;       // the whole animal at rest, its own space
     partShape bodyShape;  // body space
     partShape headShape;  // head space
@@ -620,11 +621,12 @@ void measure(sharedModel& s) {
     s.bounds = {(lo + hi) * 0.5f, hi - lo};
 }
 
-MeshRef shareIf(Mesh& m) {
+// Null for an empty mesh (a part the kind has not).
+MeshSourceRef drawnLater(Mesh& m) {
     if (m.indices.empty()) return nullptr;
-    MeshRef shared = engine::share(std::move(m));
+    MeshSourceRef source = engine::meshSource([made = std::move(m)]() mutable { return std::move(made); });
     m = Mesh{};
-    return shared;
+    return source;
 }
 
 const sharedModel& sharedOf(ENEMY_TYPE type) {
@@ -636,17 +638,23 @@ const sharedModel& sharedOf(ENEMY_TYPE type) {
     s.plan = modelOf(type);
     animalModel& a = s.plan;
     measure(s);
-    if (!a.ear.indices.empty()) s.earL = engine::share(mirrored(a.ear));
-    s.frontLeg = shareIf(a.frontLeg);
-    s.backLeg = shareIf(a.backLeg);
-    s.tail = shareIf(a.tail);
-    s.trunk = shareIf(a.trunk);
-    s.earR = shareIf(a.ear);
-    s.glowingEyes = shareIf(a.glowingEyes);
+    if (!a.ear.indices.empty()) {
+        Mesh left = mirrored(a.ear);
+        s.earL = drawnLater(left);
+    }
+    s.frontLeg = drawnLater(a.frontLeg);
+    s.backLeg = drawnLater(a.backLeg);
+    s.tail = drawnLater(a.tail);
+    s.trunk = drawnLater(a.trunk);
+    s.earR = drawnLater(a.ear);
+    s.glowingEyes = drawnLater(a.glowingEyes);
     // Armour is drawn with what it sits on, so it costs no renderer of its own.
-    for (armourPiece& p : a.armour) appendMesh(p.onHead ? a.head : a.body, p.mesh, place(p.at));
-    s.body = shareIf(a.body);
-    s.head = shareIf(a.head);
+    for (armourPiece& p : a.armour) {
+        appendMesh(p.onHead ? a.head : a.body, p.mesh, place(p.at));
+        p.mesh = Mesh{};
+    }
+    s.body = drawnLater(a.body);
+    s.head = drawnLater(a.head);
     return s;
 }
 
@@ -654,11 +662,11 @@ const sharedModel& sharedOf(ENEMY_TYPE type) {
 
 // Three stars going round above the head.
 GameObject& dizzyStars(GameObject& head, Vec3 at) {
-    static MeshRef star = [] {
+    static MeshSourceRef star = meshWhenDrawn([] {
         Mesh m;
         appendMesh(m, starMesh(0.11f, 0.05f), Mat4(1.0f), hex(0xFFE14A));
-        return engine::share(std::move(m));
-    }();
+        return m;
+    });
     GameObject& ring = marker(head, "dizzyEffect", at, false);
     for (int i = 0; i < 3; ++i) {
         float a = 6.2831853f * float(i) / 3.0f;
@@ -672,7 +680,7 @@ GameObject& dizzyStars(GameObject& head, Vec3 at) {
 }
 
 GameObject& crown(GameObject& head, Vec3 at) {
-    static MeshRef mesh = engine::share(crownMesh(0.15f));
+    static MeshSourceRef mesh = meshWhenDrawn([] { return crownMesh(0.15f); });
     GameObject& c = piece(head, "boosCrown", at, mesh);
     c.setActive(false);
     return c;
@@ -701,7 +709,7 @@ animalParts assemble(GameObject& animal, const sharedModel& s, ENEMY_TYPE type) 
         const char* name;
         limb slot;
         Vec3 at;
-        const MeshRef* mesh;
+        const MeshSourceRef* mesh;
     };
     const legAt legs[] = {
         {"legFL", limb::ArmL, a.frontHip * Vec3(-1, 1, 1), &s.frontLeg},

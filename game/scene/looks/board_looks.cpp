@@ -61,9 +61,9 @@ private:
     int shownUnlocked_ = 0;
 };
 
-engine::MeshRef tileMesh() {
+engine::MeshSourceRef tileMesh() {
     // A wooden deck: planks with thin gaps, as one white mesh the colour tints.
-    static engine::MeshRef mesh = [] {
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] {
         Mesh m;
         const int planks = 5;
         float width = kTile / float(planks);
@@ -73,13 +73,13 @@ engine::MeshRef tileMesh() {
             appendMesh(m, engine::makeBox({width - 0.05f, 0.12f, kTile - 0.1f}),
                        place({x, 0.06f + lift, 0}), shade(Color{}, (i % 2) ? -0.06f : 0.0f));
         }
-        return engine::share(std::move(m));
-    }();
+        return m;
+    });
     return mesh;
 }
 
-engine::MeshRef edgeMesh() {
-    static engine::MeshRef mesh = [] {
+engine::MeshSourceRef edgeMesh() {
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] {
         Mesh m;
         float half = kTile * 0.5f + 0.08f;
         for (int side = 0; side < 4; ++side) {
@@ -91,13 +91,13 @@ engine::MeshRef edgeMesh() {
                                   : Vec3(-half, 0.08f, 0);
             appendMesh(m, engine::makeBox(size), place(at));
         }
-        return engine::share(std::move(m));
-    }();
+        return m;
+    });
     return mesh;
 }
 
-engine::MeshRef lockMesh() {
-    static engine::MeshRef mesh = [] {
+engine::MeshSourceRef lockMesh() {
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] {
         Mesh m;
         Color gold = hex(0xF2C14E), dark = hex(0x8A6A1F);
         appendMesh(m, engine::makeBox({0.7f, 0.55f, 0.25f}), place({0, 0.28f, 0}), gold);
@@ -107,8 +107,8 @@ engine::MeshRef lockMesh() {
             appendMesh(m, engine::makeBox({0.1f, 0.38f, 0.1f}), place({x, 0.72f, 0}),
                        hex(0xC9CED6));
         appendMesh(m, engine::makeBox({0.58f, 0.1f, 0.1f}), place({0, 0.9f, 0}), hex(0xC9CED6));
-        return engine::share(std::move(m));
-    }();
+        return m;
+    });
     return mesh;
 }
 
@@ -117,10 +117,7 @@ engine::MaterialRef whiteMaterial() {
     return material;
 }
 
-engine::MeshRef denMesh(int index) {
-    static engine::MeshRef meshes[3];
-    engine::MeshRef& mesh = meshes[index % 3];
-    if (mesh) return mesh;
+Mesh denMesh(int index) {
     Mesh m;
     lookRandom rnd(uint32_t(91 + index));
     // A trampled patch, a ring of stones and a banner pole behind it.
@@ -135,8 +132,15 @@ engine::MeshRef denMesh(int index) {
     appendMesh(m, engine::makeCylinder(0.07f, 3.2f, 6), place({1.4f, 0, -1.6f}), hex(0x6B4A2B));
     appendMesh(m, engine::makeBox({0.05f, 0.7f, 1.0f}), place({1.4f, 2.75f, -1.1f}), hex(0xD8443A));
     appendMesh(m, engine::makeCone(0.12f, 0.25f, 6), place({1.4f, 3.2f, -1.6f}), hex(0xF2C14E));
-    mesh = engine::share(std::move(m));
-    return mesh;
+    return m;
+}
+
+// The dens' meshes, each made when first drawn.
+engine::MeshSourceRef denSource(int index) {
+    static engine::MeshSourceRef sources[3];
+    engine::MeshSourceRef& source = sources[index % 3];
+    if (!source) source = engine::meshSource([index] { return denMesh(index); });
+    return source;
 }
 
 }  // namespace
@@ -193,10 +197,7 @@ void dressArea(GameObject& area, int index, const idleHeroGameManager& manager) 
 }
 
 void dressSpawnPoint(GameObject& point, int index) {
-    // Made when first drawn, so a build that draws nothing never makes it.
-    point.addComponent<MeshRenderer>(nullptr, whiteMaterial()).makeMesh = [index] {
-        return denMesh(index);
-    };
+    point.addComponent<MeshRenderer>(denSource(index), whiteMaterial());
 }
 
 }  // namespace game

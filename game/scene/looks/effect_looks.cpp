@@ -59,7 +59,7 @@ effectParts dressCoinBurst(GameObject& effect) {
 }
 
 effectParts dressBossCrownEffect(GameObject& effect) {
-    static engine::MeshRef crown = engine::share(crownMesh(0.3f));
+    static engine::MeshSourceRef crown = meshWhenDrawn([] { return crownMesh(0.3f); });
     auto& burst = effect.addComponent<ParticleSystem>();
     burst.bursts = {{0.0f, 24}, {0.3f, 16}};
     burst.look = ParticleLook::Star;
@@ -197,20 +197,21 @@ effectParts dressThrowFlash(GameObject& effect) {
 }
 
 void dressBullseye(GameObject& bullseye) {
-    static engine::MeshRef rings = [] {
+    static engine::MeshSourceRef rings = looks::meshWhenDrawn([] {
         engine::Mesh m;
         const Color colors[] = {hex(0xFFFFFF), hex(0xE8322A), hex(0xFFFFFF), hex(0xE8322A)};
         const float radii[] = {1.1f, 0.85f, 0.6f, 0.32f};
         for (int i = 0; i < 4; ++i)
             engine::appendMesh(m, engine::makeCylinder(radii[i], 0.02f, 20),
                                looks::place({0, 0.012f * float(i), 0}), colors[i]);
-        return engine::share(std::move(m));
-    }();
+        return m;
+    });
     piece(bullseye, "rings", {0, 0, 0}, rings, true);
 }
 
 engine::GameObject& dressChargeGlow(GameObject& hand) {
-    static engine::MeshRef ball = engine::share(engine::makeSphere(0.22f, 12, 8));
+    static engine::MeshSourceRef ball =
+        looks::meshWhenDrawn([] { return engine::makeSphere(0.22f, 12, 8); });
     GameObject& glow = piece(hand, "chargeGlow", {0, 0, 0}, ball, true);
     glow.getComponent<engine::MeshRenderer>()->material = engine::makeMaterial(hex(0xFFE37A, 0.65f), true);
     auto& sparks = glow.addComponent<ParticleSystem>();

@@ -29,7 +29,8 @@ using engine::makeCone;
 using engine::makeCylinder;
 using engine::makeFrustum;
 using engine::makeSphere;
-using engine::MeshRef;
+using engine::meshSource;
+using engine::MeshSourceRef;
 
 // Proportions of the figure at rig scale 1 (metres).
 constexpr float kHips = 0.92f;       // the rig's height above the ground
@@ -409,44 +410,75 @@ GameObject& reviveBurst(GameObject& leader) {
 
 // [SECTION] assembly --------------------------------------------------------------------------
 
+// Each made when first drawn: a build that draws nothing makes none of them.
 struct hunterMeshes {
-    MeshRef body, trim, head, armL, armR, leg, weapon, nocked, shield, candyCane;
+    MeshSourceRef body, trim, head, armL, armR, leg, weapon, nocked, shield, candyCane;
 };
+
+enum class hunterPiece { Body, Trim, Head, ArmL, ArmR, Leg, Weapon, Nocked, Shield, CandyCane };
+
+Mesh pieceMesh(const hunterStyle& s, hunterPiece piece) {
+    switch (piece) {
+        case hunterPiece::Body:
+            return bodyMesh(s);
+        case hunterPiece::Trim:
+            return trimMesh(s);
+        case hunterPiece::Head: {
+            Mesh head;
+            appendMesh(head, headMesh(s), glm::scale(Mat4(1.0f), Vec3(kHeadScale)));
+            return head;
+        }
+        case hunterPiece::ArmL:
+            return armMesh(s, false);
+        case hunterPiece::ArmR:
+            return armMesh(s, true);
+        case hunterPiece::Leg:
+            return legMesh(s);
+        case hunterPiece::Nocked:
+            return nockedArrow(s.weapon == HERO_TYPE::BOW ? 0.75f : 0.5f);
+        case hunterPiece::Shield:
+            return shieldMesh(s);
+        case hunterPiece::CandyCane:
+            return candyCane();
+        case hunterPiece::Weapon:
+            break;
+    }
+    if (s.chief) return chiefSpear();
+    switch (s.weapon) {
+        case HERO_TYPE::BOW:
+            return bowInHand(s.level);
+        case HERO_TYPE::CROSSBOW:
+            return crossbowInHand(s.level);
+        case HERO_TYPE::SINGLE_SWORD:
+            return swordInHand(s.level);
+        case HERO_TYPE::SPEAR:
+            break;
+    }
+    return spearInHand(s.level);
+}
 
 const hunterMeshes& meshesOf(const hunterStyle& s) {
     static std::map<std::pair<int, int>, hunterMeshes> made;
     hunterMeshes& m = made[{s.chief ? -1 : int(s.weapon), s.level}];
     if (m.body) return m;
-    m.body = engine::share(bodyMesh(s));
-    if (s.level >= 5) m.trim = engine::share(trimMesh(s));
-    Mesh head;
-    appendMesh(head, headMesh(s), glm::scale(Mat4(1.0f), Vec3(kHeadScale)));
-    m.head = engine::share(std::move(head));
-    m.armL = engine::share(armMesh(s, false));
-    m.armR = engine::share(armMesh(s, true));
-    m.leg = engine::share(legMesh(s));
+    // One kind of maker for every piece keeps the code small (the web build's download).
+    auto later = [&s](hunterPiece piece) {
+        return meshSource([s, piece] { return pieceMesh(s, piece); });
+    };
+    m.body = later(hunterPiece::Body);
+    if (s.level >= 5) m.trim = later(hunterPiece::Trim);
+    m.head = later(hunterPiece::Head);
+    m.armL = later(hunterPiece::ArmL);
+    m.armR = later(hunterPiece::ArmR);
+    m.leg = later(hunterPiece::Leg);
+    m.weapon = later(hunterPiece::Weapon);
     if (s.chief) {
-        m.weapon = engine::share(chiefSpear());
-        m.candyCane = engine::share(candyCane());
+        m.candyCane = later(hunterPiece::CandyCane);
         return m;
     }
-    switch (s.weapon) {
-        case HERO_TYPE::SPEAR:
-            m.weapon = engine::share(spearInHand(s.level));
-            break;
-        case HERO_TYPE::BOW:
-            m.weapon = engine::share(bowInHand(s.level));
-            m.nocked = engine::share(nockedArrow(0.75f));
-            break;
-        case HERO_TYPE::CROSSBOW:
-            m.weapon = engine::share(crossbowInHand(s.level));
-            m.nocked = engine::share(nockedArrow(0.5f));
-            break;
-        case HERO_TYPE::SINGLE_SWORD:
-            m.weapon = engine::share(swordInHand(s.level));
-            break;
-    }
-    if (hasShield(s.weapon)) m.shield = engine::share(shieldMesh(s));
+    if (s.weapon == HERO_TYPE::BOW || s.weapon == HERO_TYPE::CROSSBOW)
+        m.nocked = later(hunterPiece::Nocked);
+    if (hasShield(s.weapon)) m.shield = later(hunterPiece::Shield);
     return m;
 }
 

@@ -4,7 +4,6 @@
 // [SECTION] camp, wall  the tribe's tents and fire, and the barrier
 // [SECTION] dressing    objects, light, fog, and the meshes made when first shown
 #include <cmath>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -955,32 +954,40 @@ Mesh wall(const landscapeStyle& s) {
 
 // [SECTION] dressing --------------------------------------------------------------------------
 
-// A landscape's meshes, each made when first asked for, so a start-up can make them in turns.
-// The scenery draws on from where the ground left the random numbers.
+// A landscape's meshes, each made when first drawn or asked for ahead, so a start-up can make
+// them in turns and a build that draws nothing makes none. The scenery draws on from where the
+// ground left the random numbers. Kept in place for the process: the sources point back here.
 struct landscapeMeshes {
     landscapeStyle style;
     lookRandom rnd;
-    engine::MeshRef ground, scenery, camp, wall;
+    engine::MeshSourceRef ground, scenery, camp, wall;
+
+    enum class part { Ground, Scenery, Camp, Wall };
 
     landscapeMeshes(SCENE_TYPE type, int variant)
-        : style(styleFor(type, variant)), rnd(uint32_t((int(type) * 100 + variant) * 7919 + 13)) {}
+        : style(styleFor(type, variant)), rnd(uint32_t((int(type) * 100 + variant) * 7919 + 13)),
+          ground(later(part::Ground)), scenery(later(part::Scenery)), camp(later(part::Camp)),
+          wall(later(part::Wall)) {}
+    landscapeMeshes(const landscapeMeshes&) = delete;
+    landscapeMeshes& operator=(const landscapeMeshes&) = delete;
 
-    engine::MeshRef groundMesh() {
-        if (!ground) ground = engine::share(game::ground(style, rnd));
-        return ground;
+    // One kind of maker for the four keeps the code small (the web build's download).
+    engine::MeshSourceRef later(part p) {
+        return engine::meshSource([this, p] { return make(p); });
     }
-    engine::MeshRef sceneryMesh() {
-        groundMesh();
-        if (!scenery) scenery = engine::share(game::scenery(style, rnd));
-        return scenery;
-    }
-    engine::MeshRef campMesh() {
-        if (!camp) camp = engine::share(game::camp(style));
-        return camp;
-    }
-    engine::MeshRef wallMesh() {
-        if (!wall) wall = engine::share(game::wall(style));
-        return wall;
+    Mesh make(part p) {
+        switch (p) {
+            case part::Ground:
+                return game::ground(style, rnd);
+            case part::Scenery:
+                ground->mesh();
+                return game::scenery(style, rnd);
+            case part::Camp:
+                return game::camp(style);
+            case part::Wall:
+                break;
+        }
+        return game::wall(style);
     }
 };
 
@@ -992,12 +999,10 @@ landscapeMeshes& meshesFor(SCENE_TYPE type, int variant) {
     return it->second;
 }
 
-// A renderer whose mesh is made when it is first drawn: a landscape takes a good part of a
-// start-up to make, and a build that draws nothing needs none.
-void meshHolder(GameObject& parent, const char* name, std::function<engine::MeshRef()> make) {
+void meshHolder(GameObject& parent, const char* name, const engine::MeshSourceRef& mesh) {
     static engine::MaterialRef white = engine::makeMaterial(Color{});
     GameObject& o = parent.scene().create(name, &parent.transform());
-    o.addComponent<engine::MeshRenderer>(nullptr, white).makeMesh = std::move(make);
+    o.addComponent<engine::MeshRenderer>(mesh, white);
 }
 
 void campfire(GameObject& landscape) {
@@ -1031,13 +1036,12 @@ void dressLandscape(GameObject& landscape, SCENE_TYPE type, int index) {
     light.color = style.sun;
     light.intensity = 0.7f;
 
-    meshHolder(landscape, "ground", [type, index] { return meshesFor(type, index).groundMesh(); });
-    meshHolder(landscape, "scenery",
-               [type, index] { return meshesFor(type, index).sceneryMesh(); });
-    meshHolder(landscape, "camp", [type, index] { return meshesFor(type, index).campMesh(); });
+    landscapeMeshes& meshes = meshesFor(type, index);
+    meshHolder(landscape, "ground", meshes.ground);
+    meshHolder(landscape, "scenery", meshes.scenery);
+    meshHolder(landscape, "camp", meshes.camp);
     engine::Transform* wallBuilding = landscape.transform().find("wallBuilding");
-    meshHolder(wallBuilding ? wallBuilding->gameObject() : landscape, "wall",
-               [type, index] { return meshesFor(type, index).wallMesh(); });
+    meshHolder(wallBuilding ? wallBuilding->gameObject() : landscape, "wall", meshes.wall);
     campfire(landscape);
 }
 

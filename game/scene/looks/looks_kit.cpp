@@ -190,8 +190,12 @@ engine::MaterialRef glowMaterial() {
     return material;
 }
 
+engine::MeshSourceRef meshWhenDrawn(Mesh (*make)()) {
+    return engine::meshSource(make);
+}
+
 engine::GameObject& piece(engine::GameObject& parent, const char* name, Vec3 at,
-                          const engine::MeshRef& mesh, bool glow) {
+                          const engine::MeshSourceRef& mesh, bool glow) {
     engine::GameObject& made = marker(parent, name, at);
     made.addComponent<engine::MeshRenderer>(mesh, glow ? glowMaterial() : figureMaterial());
     return made;

@@ -51,13 +51,17 @@ void limbMesh(Mesh& m, Vec3 from, Vec3 to, float radius, Color color, int segmen
 // Two eyes with a glint, `spread` apart at `at` (their middle), looking along +z.
 void eyesMesh(Mesh& m, Vec3 at, float size, float spread, Color iris = hex(0x1A1A1A));
 
+// A mesh made when first drawn by a maker that holds nothing: one kind of maker for them all
+// keeps the code small (the web build's download).
+engine::MeshSourceRef meshWhenDrawn(Mesh (*make)());
+
 // White materials for meshes that carry their colours in their vertices; the glowing one
 // ignores the light.
 engine::MaterialRef figureMaterial();
 engine::MaterialRef glowMaterial();
-// A child of `parent` named `name` at `at` (parent space), drawing `mesh`.
+// A child of `parent` named `name` at `at` (parent space), drawing `mesh` once it is drawn.
 engine::GameObject& piece(engine::GameObject& parent, const char* name, Vec3 at,
-                          const engine::MeshRef& mesh, bool glow = false);
+                          const engine::MeshSourceRef& mesh, bool glow = false);
 // An empty child of `parent` named `name` at `at`.
 engine::GameObject& marker(engine::GameObject& parent, const char* name, Vec3 at,
                            bool active = true);

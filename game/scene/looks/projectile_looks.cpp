@@ -55,7 +55,7 @@ Mesh arrowMesh(const projectileLook& look) {
     return m;
 }
 
-projectileParts dress(GameObject& projectile, const engine::MeshRef& mesh,
+projectileParts dress(GameObject& projectile, const engine::MeshSourceRef& mesh,
                       const projectileLook& look) {
     projectile.addComponent<engine::MeshRenderer>(mesh, figureMaterial());
     projectile.addComponent<engine::BlobShadow>().radius = 0.18f;
@@ -78,13 +78,13 @@ projectileParts dress(GameObject& projectile, const engine::MeshRef& mesh,
 
 projectileParts dressSpear(GameObject& spear) {
     static const projectileLook look{1.8f, 0.04f, {1.0f, 0.96f, 0.82f, 0.7f}, 0.2f};
-    static engine::MeshRef mesh = engine::share(spearMesh(look));
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] { return spearMesh(look); });
     return dress(spear, mesh, look);
 }
 
 projectileParts dressArrow(GameObject& arrow) {
     static const projectileLook look{1.05f, 0.022f, {0.9f, 0.97f, 1.0f, 0.65f}, 0.13f};
-    static engine::MeshRef mesh = engine::share(arrowMesh(look));
+    static engine::MeshSourceRef mesh = meshWhenDrawn([] { return arrowMesh(look); });
     return dress(arrow, mesh, look);
 }
 
