@@ -41,6 +41,10 @@ public:
     void setEnabled(bool enabled);
     // Enabled, and the object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Leaves the component out of the scene's update and fixedUpdate passes while it has
+    // nothing to do each frame, without disabling it: no onDisable, and its delayed calls and
+    // contacts go on. Held until released or until the component is next disabled.
+    void holdUpdates(bool held);
 
     // How many times the component has left the active part of the hierarchy; work that must
     // not outlive an activation (routines) remembers it.
@@ -78,6 +82,7 @@ private:
     bool destroyed_ = false;
     bool updating_ = false;       // in the scene's list of updates to run
     bool fixedUpdating_ = false;  // and of fixed updates
+    bool updatesHeld_ = false;
 };
 
 template <class T>

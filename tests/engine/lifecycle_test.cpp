@@ -62,6 +62,27 @@ TEST(Lifecycle, CallbacksInOrder) {
          {"onDisable"}},
         {"destroy", [](Scene& s, GameObject& o, Probe&) { s.destroy(o); },
          {"update", "onDisable", "onDestroy"}},
+        {"updates held", [](Scene&, GameObject&, Probe& p) { p.holdUpdates(true); }, {}},
+        {"updates held and let go",
+         [](Scene&, GameObject&, Probe& p) {
+             p.holdUpdates(true);
+             p.holdUpdates(false);
+         },
+         {"update"}},
+        {"updates held, then disabled and enabled",
+         [](Scene&, GameObject&, Probe& p) {
+             p.holdUpdates(true);
+             p.setEnabled(false);
+             p.setEnabled(true);
+         },
+         {"onDisable", "onEnable", "update"}},
+        {"updates held, then deactivated and activated",
+         [](Scene&, GameObject& o, Probe& p) {
+             p.holdUpdates(true);
+             o.setActive(false);
+             o.setActive(true);
+         },
+         {"onDisable", "onEnable", "update"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +204,10 @@ TEST(Lifecycle, UpdatesChangedDuringAPass) {
          {"a", "b", "c", "e"}, {"a", "b", "c", "e"}},
         {"disables itself", "", [&](Roster& all) { at(all, 'c').setEnabled(false); },
          {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        {"holds its own updates", "", [&](Roster& all) { at(all, 'c').holdUpdates(true); },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        {"holds one ahead", "", [&](Roster& all) { at(all, 'd').holdUpdates(true); },
+         {"a", "b", "c", "e"}, {"a", "b", "c", "e"}},
         {"disables one behind", "", [&](Roster& all) { at(all, 'b').setEnabled(false); },
          {"a", "b", "c", "d", "e"}, {"a", "c", "d", "e"}},
         {"enables one ahead", "d", [&](Roster& all) { at(all, 'd').setEnabled(true); },
