@@ -116,8 +116,9 @@ void Scheduler::startRoutine(Behaviour& owner, float seconds, std::function<void
 
 void Scheduler::forget(GameObject& object) {
     for (const auto& c : object.components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        while (b && b->firstEntry_ >= 0) drop(b->firstEntry_);
+        if (!isA<Behaviour>(*c)) continue;
+        auto& b = static_cast<Behaviour&>(*c);
+        while (b.firstEntry_ >= 0) drop(b.firstEntry_);
     }
     sweep();
 }

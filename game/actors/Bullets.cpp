@@ -29,20 +29,25 @@ bool isAnimalPart(const engine::GameObject& o) {
            o.compareTag("animalShield");
 }
 
-void setTrail(engine::GameObject& projectile, bool on) {
-    if (engine::Transform* trail = projectile.transform().find("trail"))
-        if (auto* renderer = trail->gameObject().getComponent<engine::TrailRenderer>())
-            renderer->setEnabled(on);
-}
-
-void setCollider(engine::GameObject& projectile, bool on) {
-    if (auto* box = projectile.getComponent<engine::BoxCollider>()) box->setEnabled(on);
-}
-
 }  // namespace
 
 Bullets::Bullets() {
     bindOperation("autoDisappear", [this] { autoDisappear(); });
+}
+
+// Found once: every launch and every hit switches them.
+void Bullets::awake() {
+    box_ = gameObject().getComponent<engine::BoxCollider>();
+    if (engine::Transform* trail = transform().find("trail"))
+        trail_ = trail->gameObject().getComponent<engine::TrailRenderer>();
+}
+
+void Bullets::setTrail(bool on) {
+    if (trail_) trail_->setEnabled(on);
+}
+
+void Bullets::setCollider(bool on) {
+    if (box_) box_->setEnabled(on);
 }
 
 void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transform* partTransform) {
@@ -107,7 +112,7 @@ void Bullets::onCollisionEnter(const engine::Collision& collision) {
 
 void Bullets::hit(engine::GameObject& touched) {
     if (!isAnimalPart(touched) || isPitched || isHited || isHitGround) return;
-    setTrail(gameObject(), false);
+    setTrail(false);
     isHited = true;
     holdUpdates(true);  // a struck projectile only waits for its removal
     cancelInvoke("autoDisappear");
@@ -129,7 +134,7 @@ void Bullets::hit(engine::GameObject& touched) {
     transform().setParent(nullptr, true);
     transform().setParent(&touched.transform(), true);
     isPitched = true;
-    setCollider(gameObject(), false);
+    setCollider(false);
 }
 
 void Bullets::autoDisappear() {
@@ -144,8 +149,8 @@ void Bullets::autoDisappear() {
 void Bullets::onEnable() {
     invoke("autoDisappear", kRemovalAfterLaunch);
     isPitched = false;
-    setCollider(gameObject(), true);
-    setTrail(gameObject(), true);
+    setCollider(true);
+    setTrail(true);
 }
 
 void Bullets::onDisable() {

@@ -251,3 +251,48 @@ TEST(Lifecycle, UpdatesChangedDuringAPass) {
         EXPECT_EQ(seen, c.next);
     }
 }
+
+// Finding components by type: a base finds its derived types, an interface beside Component
+// finds the components that have it, and the answers stay right when many types are asked
+// about in turn (the kept answers share a small table).
+namespace {
+struct Listener {
+    virtual ~Listener() = default;
+    virtual int heard() const = 0;
+};
+struct Animal : Component {};
+struct Boar : Animal, Listener {
+    int heard() const override { return 7; }
+};
+template <int N>
+struct Kind : Component {};
+template <int... N>
+void addKinds(GameObject& o, std::integer_sequence<int, N...>) {
+    (o.addComponent<Kind<N>>(), ...);
+}
+template <int... N>
+bool eachKindFound(GameObject& o, std::integer_sequence<int, N...>) {
+    return ((o.getComponent<Kind<N>>() != nullptr) && ...);
+}
+}  // namespace
+
+TEST(Lifecycle, ComponentsFoundByTypeBaseAndInterface) {
+    Scene scene;
+    GameObject& plain = scene.create("plain");
+    GameObject& boar = scene.create("boar");
+    auto kinds = std::make_integer_sequence<int, 40>();
+    addKinds(plain, kinds);
+    Boar& added = boar.addComponent<Boar>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(eachKindFound(plain, kinds));
+        EXPECT_EQ(plain.getComponent<Animal>(), nullptr);
+        EXPECT_EQ(plain.getComponent<Listener>(), nullptr);
+        EXPECT_EQ(boar.getComponent<Kind<3>>(), nullptr);
+        EXPECT_EQ(boar.getComponent<Animal>(), &added);
+        EXPECT_EQ(boar.getComponent<Boar>(), &added);
+        ASSERT_NE(boar.getComponent<Listener>(), nullptr);
+        EXPECT_EQ(boar.getComponent<Listener>()->heard(), 7);
+        EXPECT_EQ(boar.getComponent<Listener>(), static_cast<Listener*>(&added));
+    }
+}
