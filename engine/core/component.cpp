@@ -7,6 +7,12 @@ namespace engine {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
+void Component::holdUpdates(bool held) {
+    if (held == updatesHeld_) return;
+    updatesHeld_ = held;
+    scene().runningChanged(*this);
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;

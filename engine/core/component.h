@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -41,6 +43,10 @@ public:
     void setEnabled(bool enabled);
     // Enabled, and the object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Leaves the component out of the scene's update and fixedUpdate passes while it has
+    // nothing to do each frame, without disabling it: no onDisable, and its delayed calls and
+    // contacts go on. Held until released or until the component is next disabled.
+    void holdUpdates(bool held);
 
     // How many times the component has left the active part of the hierarchy; work that must
     // not outlive an activation (routines) remembers it.
@@ -78,7 +84,33 @@ private:
     bool destroyed_ = false;
     bool updating_ = false;       // in the scene's list of updates to run
     bool fixedUpdating_ = false;  // and of fixed updates
+    bool updatesHeld_ = false;
 };
+
+// Whether `component` is a T. A dynamic_cast compares type names on every miss, and a frame
+// asks the same few questions of the same few types thousands of times, so each answer is
+// kept by the address of the component's type: a small table per T and thread, where a clash
+// only asks the cast again.
+template <class T>
+bool isA(const Component& component) {
+    struct Kept {
+        const std::type_info* type = nullptr;
+        bool yes = false;
+    };
+    static thread_local std::array<Kept, 16> kept;
+    const std::type_info& type = typeid(component);
+    Kept& k = kept[(reinterpret_cast<uintptr_t>(&type) >> 4) % kept.size()];
+    if (k.type != &type) k = {&type, dynamic_cast<const T*>(&component) != nullptr};
+    return k.yes;
+}
+
+// `component` as a T, when it is one.
+template <class T>
+T* asA(Component& component) {
+    if (!isA<T>(component)) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(&component);
+    else return dynamic_cast<T*>(&component);  // an interface beside Component
+}
 
 template <class T>
 constexpr FrameHooks frameHooksOf() {

@@ -63,7 +63,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (T* typed = asA<T>(*c)) return typed;
         return nullptr;
     }
     // Component of type T on this object or, failing that, on its nearest ancestor with one.
@@ -84,7 +84,7 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (T* typed = asA<T>(*c)) out.push_back(typed);
         for (Transform* child : transform_.children())
             child->gameObject().getComponentsInChildren<T>(out);
     }

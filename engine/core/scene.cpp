@@ -113,7 +113,8 @@ void Scene::registerComponent(Component& component, FrameHooks hooks) {
 }
 
 void Scene::runningChanged(Component& c) {
-    bool running = c.started_ && c.enableNotified_ && !c.destroyed_;
+    if (!c.enableNotified_) c.updatesHeld_ = false;  // a hold lasts until the next disabling
+    bool running = c.started_ && c.enableNotified_ && !c.destroyed_ && !c.updatesHeld_;
     if (c.hooks_.update && running != c.updating_) {
         c.updating_ = running;
         running ? updaters_.add(c) : updaters_.remove(c);

@@ -137,8 +137,8 @@ private:
     void freeObject(GameObject& object);
 
     void registerComponent(Component& component, FrameHooks hooks);
-    // A component was started, enabled, disabled or destroyed: it joins or leaves the lists of
-    // hooks to run.
+    // A component was started, enabled, disabled, destroyed, or its updates held or let go:
+    // it joins or leaves the lists of hooks to run.
     void runningChanged(Component& component);
     // A component enabled for the first time starts before its first update.
     void queueStart(Component& component) { pendingStarts_.push_back(&component); }

@@ -61,7 +61,11 @@ bool NavAgent::atDestination() const {
 void NavAgent::step(float deltaTime) {
     velocity_ = Vec3(0.0f);
     if (!hasPath_ || stopped_ || deltaTime <= 0.0f) return;
-    Vec3 toGoal = flat(destination_ - transform().position());
+    Transform& self = transform();
+    // Most agents have no parent: their local pose is their world pose, written directly.
+    const bool unparented = !self.parent();
+    Vec3 here = unparented ? self.localPosition() : self.position();
+    Vec3 toGoal = flat(destination_ - here);
     float left = glm::length(toGoal) - stoppingDistance;
     if (left <= kArrived) {
         pace_ = 0.0f;
@@ -71,12 +75,18 @@ void NavAgent::step(float deltaTime) {
     // Never past the end: the last step lands exactly on it.
     float move = std::min(pace_ * deltaTime, left);
     Vec3 direction = toGoal / glm::length(toGoal);
-    transform().translate(direction * move);
     if (direction != facing_) {
         facing_ = direction;
         facingRotation_ = lookRotation(direction);
+        facingUnit_ = glm::normalize(facingRotation_);
     }
-    transform().setRotation(facingRotation_);
+    if (unparented) {
+        self.setLocalPosition(here + direction * move);
+        self.setLocalRotation(facingUnit_);
+    } else {
+        self.translate(direction * move);
+        self.setRotation(facingRotation_);
+    }
     velocity_ = direction * (move / deltaTime);
 }
 

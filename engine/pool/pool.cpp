@@ -1,6 +1,8 @@
 #include "engine/pool/pool.h"
 
+#include <algorithm>
 #include <cassert>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -14,7 +16,7 @@ const Template& Pool::add(Template tmpl) {
             return *e.tmpl;
         }
     }
-    entries_.push_back({std::make_unique<Template>(std::move(tmpl)), {}});
+    entries_.push_back({std::make_unique<Template>(std::move(tmpl)), {}, {}});
     return *entries_.back().tmpl;
 }
 
@@ -31,10 +33,23 @@ int Pool::entryOf(const Template& tmpl) const {
 }
 
 Pool::Instance* Pool::instanceOf(const GameObject& object) {
-    for (Entry& e : entries_)
-        for (Instance& i : e.instances)
-            if (i.object == &object) return &i;
-    return nullptr;
+    uint32_t slot = object.id().slot;
+    if (slot >= members_.size() || members_[slot].entry < 0) return nullptr;
+    const Member& m = members_[slot];
+    Instance& i = entries_[size_t(m.entry)].instances[m.index];
+    return i.object == &object ? &i : nullptr;
+}
+
+void Pool::list(int entry, uint32_t index) {
+    uint32_t slot = entries_[size_t(entry)].instances[index].object->id().slot;
+    if (slot >= members_.size()) members_.resize(slot + 1);
+    members_[slot] = {entry, index};
+}
+
+void Pool::putAway(int entry, uint32_t index) {
+    std::vector<uint32_t>& idle = entries_[size_t(entry)].idle;
+    idle.push_back(index);
+    std::push_heap(idle.begin(), idle.end(), std::greater<>());
 }
 
 Transform& Pool::root() {
@@ -52,18 +67,19 @@ GameObject& Pool::spawn(const Template& tmpl, Vec3 position, Quat rotation, Tran
         entry = entryOf(add(tmpl));
     }
     GameObject* object = nullptr;
-    for (Instance& i : entries_[size_t(entry)].instances) {
-        if (!i.active) {
-            i.active = true;
-            object = i.object;
-            break;
-        }
-    }
-    if (!object) {
+    if (std::vector<uint32_t>& idle = entries_[size_t(entry)].idle; !idle.empty()) {
+        std::pop_heap(idle.begin(), idle.end(), std::greater<>());
+        Instance& i = entries_[size_t(entry)].instances[idle.back()];
+        idle.pop_back();
+        i.active = true;
+        object = i.object;
+    } else {
         const Template& kind = *entries_[size_t(entry)].tmpl;
         object = &scene().create(kind.name, &root());
         if (kind.build) kind.build(*object);  // may add templates: entries_ may move
-        entries_[size_t(entry)].instances.push_back({object, true});
+        std::vector<Instance>& instances = entries_[size_t(entry)].instances;
+        instances.push_back({object, true});
+        list(entry, uint32_t(instances.size() - 1));
     }
     const Template& kind = *entries_[size_t(entry)].tmpl;
     // Reparent while the object is inactive so it wakes once, already in place.
@@ -84,6 +100,8 @@ void Pool::despawn(GameObject& instance) {
     }
     if (!i->active) return;
     i->active = false;
+    const Member& m = members_[instance.id().slot];
+    putAway(m.entry, m.index);
     instance.setActive(false);
     // A reused instance must not receive the calls or tweens its previous life started.
     scene().retire(instance);
@@ -119,12 +137,23 @@ void Pool::forget(GameObject& object) {
     // Despawning retires an instance too; only a destroyed one leaves the pool.
     if (!object.destroyed()) return;
     if (&object == root_) root_ = nullptr;
-    for (Entry& e : entries_)
-        std::erase_if(e.instances, [&](const Instance& i) { return i.object == &object; });
+    Instance* gone = instanceOf(object);
+    if (!gone) return;
+    // The instances after it move down a place: list them and the put-away ones again.
+    int entry = members_[object.id().slot].entry;
+    members_[object.id().slot] = {};
+    Entry& e = entries_[size_t(entry)];
+    e.instances.erase(e.instances.begin() + (gone - e.instances.data()));
+    e.idle.clear();
+    for (uint32_t k = 0; k < e.instances.size(); ++k) {
+        list(entry, k);
+        if (!e.instances[k].active) putAway(entry, k);
+    }
 }
 
 void Pool::clear() {
     entries_.clear();
+    members_.clear();
     root_ = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Object pool: templates are build functions; instances are made once and reused.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,16 +64,26 @@ private:
     };
     struct Entry {
         std::unique_ptr<Template> tmpl;
-        std::vector<Instance> instances;
+        std::vector<Instance> instances;  // in the order they were made
+        // The put-away instances' places, a min-heap: a spawn takes the earliest made.
+        std::vector<uint32_t> idle;
+    };
+    // Where an instance is listed, found by its object's scene slot.
+    struct Member {
+        int entry = -1;
+        uint32_t index = 0;
     };
     // Index of the template's entry, or -1. Indices, not pointers: a build function may add
     // templates, which moves the entries.
     int entryOf(const Template& tmpl) const;
     Instance* instanceOf(const GameObject& object);
+    void list(int entry, uint32_t index);
+    void putAway(int entry, uint32_t index);
     Transform& root();
 
     GameObject* root_ = nullptr;
     std::vector<Entry> entries_;
+    std::vector<Member> members_;  // by scene slot
 };
 
 }  // namespace engine

@@ -45,7 +45,7 @@ private:
         std::function<void()> call;
     };
     std::vector<Operation> operations_;
-    uint32_t scheduled_ = 0;  // the scheduler's live entries of this behaviour
+    int firstEntry_ = -1;  // the scheduler's first live entry of this behaviour, or -1
 };
 
 }  // namespace engine

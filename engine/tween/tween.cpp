@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -255,6 +256,8 @@ TweenHandle Tweens::add(TweenKind kind, Transform* target, float duration) {
     t.slot = slot;
     t.id = nextId_++;
     t.alive = true;
+    if (slot / 64 >= live_.size()) live_.resize(slot / 64 + 1, 0);
+    live_[slot / 64] |= uint64_t(1) << (slot % 64);
     t.kind = kind;
     t.target = target;
     t.durationOrSpeed = duration;
@@ -349,25 +352,34 @@ Tween* Tweens::find(uint32_t slot, uint32_t id) {
     return t->alive && t->id == id ? t : nullptr;
 }
 
+// Live slots in slot order. A callback may add tweens, which only the ones the caller looks
+// for (made before it began) matter to, or kill any: a slot is looked at as it stands when
+// its turn comes, and a killed one stays dead until the walk is over (busy_).
+template <class Visit>
+void Tweens::eachLive(Visit&& visit) {
+    for (size_t word = 0; word < live_.size(); ++word)
+        for (uint64_t bits = live_[word]; bits; bits &= bits - 1)
+            visit(*slots_[word * 64 + size_t(std::countr_zero(bits))]);
+}
+
 int Tweens::kill(const Transform& target, bool complete) {
     // Tweens that the completion callbacks start now are new work, not ours to kill.
     uint32_t cutoff = nextId_;
     int killed = 0;
     ++busy_;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Tween& t = *slots_[i];
-        if (!t.alive || t.target != &target || t.id >= cutoff) continue;
+    eachLive([&](Tween& t) {
+        if (!t.alive || t.target != &target || t.id >= cutoff) return;
         if (complete) finish(t, true);
         if (t.alive) release(t);
         ++killed;
-    }
+    });
     if (--busy_ == 0) flushReleased();
     return killed;
 }
 
 int Tweens::activeCount() const {
     int count = 0;
-    for (const auto& t : slots_) count += t->alive ? 1 : 0;
+    for (uint64_t bits : live_) count += std::popcount(bits);
     return count;
 }
 
@@ -378,12 +390,11 @@ void Tweens::step(float deltaTime) {
     // Tweens started by this step's callbacks take their first step next frame.
     uint32_t cutoff = nextId_;
     ++busy_;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Tween& t = *slots_[i];
-        if (!t.alive || t.id >= cutoff || !t.playing || t.complete) continue;
-        if (t.target && !t.target->gameObject().activeInHierarchy()) continue;
+    eachLive([&](Tween& t) {
+        if (!t.alive || t.id >= cutoff || !t.playing || t.complete) return;
+        if (t.target && !t.target->gameObject().activeInHierarchy()) return;
         advance(t, t.unscaled ? unscaledDeltaTime : deltaTime);
-    }
+    });
     if (--busy_ == 0) flushReleased();
 }
 
@@ -437,6 +448,7 @@ void Tweens::restart(Tween& t, bool playing) {
 
 void Tweens::release(Tween& t) {
     t.alive = false;
+    live_[t.slot / 64] &= ~(uint64_t(1) << (t.slot % 64));
     released_.push_back(t.slot);
     if (busy_ == 0) flushReleased();
 }
@@ -458,6 +470,7 @@ void Tweens::flushReleased() {
 
 void Tweens::clear() {
     slots_.clear();
+    live_.clear();
     freeSlots_.clear();
     released_.clear();
 }

@@ -153,9 +153,12 @@ private:
     void restart(Tween& tween, bool playing);
     void release(Tween& tween);
     void flushReleased();
+    template <class Visit>
+    void eachLive(Visit&& visit);
 
     std::vector<std::unique_ptr<Tween>> slots_;  // stable: callbacks may add while we step
     std::vector<uint32_t> freeSlots_;
+    std::vector<uint64_t> live_;  // a bit for each slot whose tween is alive
     std::vector<uint32_t> released_;  // killed while callbacks ran; freed when they are done
     uint32_t nextId_ = 1;
     int busy_ = 0;  // depth of steps and callbacks running

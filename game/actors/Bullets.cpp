@@ -29,20 +29,25 @@ bool isAnimalPart(const engine::GameObject& o) {
            o.compareTag("animalShield");
 }
 
-void setTrail(engine::GameObject& projectile, bool on) {
-    if (engine::Transform* trail = projectile.transform().find("trail"))
-        if (auto* renderer = trail->gameObject().getComponent<engine::TrailRenderer>())
-            renderer->setEnabled(on);
-}
-
-void setCollider(engine::GameObject& projectile, bool on) {
-    if (auto* box = projectile.getComponent<engine::BoxCollider>()) box->setEnabled(on);
-}
-
 }  // namespace
 
 Bullets::Bullets() {
     bindOperation("autoDisappear", [this] { autoDisappear(); });
+}
+
+// Found once: every launch and every hit switches them.
+void Bullets::awake() {
+    box_ = gameObject().getComponent<engine::BoxCollider>();
+    if (engine::Transform* trail = transform().find("trail"))
+        trail_ = trail->gameObject().getComponent<engine::TrailRenderer>();
+}
+
+void Bullets::setTrail(bool on) {
+    if (trail_) trail_->setEnabled(on);
+}
+
+void Bullets::setCollider(bool on) {
+    if (box_) box_->setEnabled(on);
 }
 
 void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transform* partTransform) {
@@ -74,17 +79,27 @@ void Bullets::update() {
     // A part whose animal went back to the pool is no longer followed: on to the aimed point.
     engine::Transform* part = targetTransform.get();
     engine::Vec3 aim = part ? part->position() : target;
-    moveDirection = aim - transform().position();
+    engine::Transform& self = transform();
+    // A flying projectile has no parent, so its local pose is its world pose.
+    const bool unparented = !self.parent();
+    engine::Vec3 here = unparented ? self.localPosition() : self.position();
+    moveDirection = aim - here;
     time += dt;
     float t = time;
     float left = glm::length(moveDirection);
     // At the part the direction vanishes; the hump still carries the projectile on.
     engine::Vec3 step = left > 1e-5f ? moveDirection / left * speed * dt : engine::Vec3(0.0f);
     step.y += (verticalSpeed - g * t) * dt;
-    transform().translate(step);
     // Only the pitch changes in flight: the turn about x between the launch's yaw and roll.
     float pitch = glm::radians(angleSpeed * t - angle);
-    transform().setRotation(heading_ * glm::angleAxis(pitch, engine::kRight) * roll_);
+    engine::Quat turn = heading_ * glm::angleAxis(pitch, engine::kRight) * roll_;
+    if (unparented) {
+        self.setLocalPosition(here + step);
+        self.setLocalRotation(glm::normalize(turn));
+    } else {
+        self.translate(step);
+        self.setRotation(turn);
+    }
     // Aimed at a point with no part to strike, the flight ends where it was aimed.
     if (!part && time >= flightTime_) autoDisappear();
 }
@@ -97,8 +112,9 @@ void Bullets::onCollisionEnter(const engine::Collision& collision) {
 
 void Bullets::hit(engine::GameObject& touched) {
     if (!isAnimalPart(touched) || isPitched || isHited || isHitGround) return;
-    setTrail(gameObject(), false);
+    setTrail(false);
     isHited = true;
+    holdUpdates(true);  // a struck projectile only waits for its removal
     cancelInvoke("autoDisappear");
     invoke("autoDisappear", kRemovalAfterHit);
     bool head = touched.compareTag("animalsHead");
@@ -118,7 +134,7 @@ void Bullets::hit(engine::GameObject& touched) {
     transform().setParent(nullptr, true);
     transform().setParent(&touched.transform(), true);
     isPitched = true;
-    setCollider(gameObject(), false);
+    setCollider(false);
 }
 
 void Bullets::autoDisappear() {
@@ -133,8 +149,8 @@ void Bullets::autoDisappear() {
 void Bullets::onEnable() {
     invoke("autoDisappear", kRemovalAfterLaunch);
     isPitched = false;
-    setCollider(gameObject(), true);
-    setTrail(gameObject(), true);
+    setCollider(true);
+    setTrail(true);
 }
 
 void Bullets::onDisable() {

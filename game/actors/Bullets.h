@@ -8,6 +8,8 @@
 #include "game/core/gameTypes.h"
 
 namespace engine {
+class BoxCollider;
+class TrailRenderer;
 class Transform;
 }
 
@@ -25,6 +27,7 @@ public:
     // Takes a listed projectile off the field.
     void autoDisappear();
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;
@@ -51,6 +54,11 @@ public:
 private:
     // The first counted contact: damage, stick, schedule the removal.
     void hit(engine::GameObject& touched);
+    void setTrail(bool on);
+    void setCollider(bool on);
+
+    engine::BoxCollider* box_ = nullptr;      // this projectile's own
+    engine::TrailRenderer* trail_ = nullptr;  // on its "trail" child
 
     float flightTime_ = 0.0f;  // seconds to reach the target (2h); a flight without a part ends there
     engine::Quat heading_{1.0f, 0.0f, 0.0f, 0.0f};  // the launch's yaw, kept through the flight

@@ -1,5 +1,6 @@
 #include "game/actors/damageNumber.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -11,12 +12,12 @@
 
 namespace game {
 
-// Built forward, digit by digit.
+// Built forward, digit by digit; a value with no point (inf, nan) is shown whole.
 std::string groupedTwoDecimals(float value) {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.2f", double(value));
     std::string_view all = digits;
-    size_t point = all.find('.');
+    size_t point = std::min(all.find('.'), all.size());
     size_t first = all.front() == '-' ? 1 : 0;
     std::string text(all.substr(0, first));
     for (size_t i = first; i < point; ++i) {

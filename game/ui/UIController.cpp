@@ -27,9 +27,7 @@ constexpr float kNoticeSeconds = 3.0f;  // the "new lands soon" notice stays thi
 
 // Share of the current wave already released: each pending timer is an animal still to come.
 // A timer that has fired its last tick waits for its removal still, so it must not count.
-void showWaveProgress(engine::GameObject* battle, const idleHeroGameManager& m) {
-    engine::GameObject* object = below(battle, "progressGrp/progrssBg");
-    auto* bar = object ? object->getComponent<engine::Bar>() : nullptr;
+void showWaveProgress(engine::Bar* bar, const idleHeroGameManager& m) {
     const idleHeroGameManager::subLevelConfig* wave = m.currentWave();
     if (!bar || !wave) return;
     size_t n = wave->enemyConfigs.size() + wave->bossEnemyConfigs.size() +
@@ -115,18 +113,35 @@ void UIController::showFightStartMenu() {
 
 void UIController::resetUI() {}
 
+const UIController::statusParts& UIController::statusUI() {
+    statusParts& p = status_;
+    bool whole = p.flight && p.canvasMoney && p.money && p.diamonds && p.progress;
+    if (whole && p.canvas == canvasGrp && p.state == gamestateGrp) return p;
+    p.canvas = canvasGrp;
+    p.state = gamestateGrp;
+    p.flight = componentBelow<CoinFlight>(canvasGrp, "coinFlyGrp");
+    p.canvasMoney = componentBelow<engine::Label>(canvasGrp, "coinTxtGrp/moneyNum");
+    p.money = componentBelow<engine::Label>(gamestateGrp, "coinTxtGrp/moneyNum");
+    p.diamonds = componentBelow<engine::Label>(gamestateGrp, "diamondTxtGrp/diamondNum");
+    p.progress = componentBelow<engine::Bar>(gamestateGrp, "progressGrp/progrssBg");
+    return p;
+}
+
 void UIController::refreshGameStatusUI() {
     const idleHeroGameManager* m = idleHeroGameManager::Instance;
     const gameSaveStatus* data = saved();
     if (!m || !data) return;
-    if (auto* flight = componentBelow<CoinFlight>(canvasGrp, "coinFlyGrp"))
+    const statusParts& parts = statusUI();
+    if (CoinFlight* flight = parts.flight.get())
         flight->showCoins(data->gameMoney);
-    else
-        setText(canvasGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
+    else if (engine::Label* money = parts.canvasMoney.get())
+        money->text = std::to_string(data->gameMoney);
     // The battle's own counters, which the fury tints.
-    setText(gamestateGrp, "coinTxtGrp/moneyNum", std::to_string(data->gameMoney));
-    setText(gamestateGrp, "diamondTxtGrp/diamondNum", std::to_string(data->gameDiamond));
-    if (gamestateGrp && gamestateGrp->activeInHierarchy()) showWaveProgress(gamestateGrp, *m);
+    if (engine::Label* money = parts.money.get()) money->text = std::to_string(data->gameMoney);
+    if (engine::Label* diamonds = parts.diamonds.get())
+        diamonds->text = std::to_string(data->gameDiamond);
+    if (gamestateGrp && gamestateGrp->activeInHierarchy())
+        if (engine::Bar* bar = parts.progress.get()) showWaveProgress(bar, *m);
     if (mainMunGrp && mainMunGrp->activeInHierarchy()) {
         // Short enough to stay in the string's own buffer: the menu's refresh allocates nothing.
         if (LvelNum)

@@ -11,6 +11,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui.h"
 #include "game/core/gameTypes.h"
+#include "game/ui/CoinFlight.h"
 
 namespace engine {
 class AudioSource;
@@ -187,6 +188,16 @@ private:
         engine::Handle<engine::Label> money, diamonds;
     };
     const furyParts& furyUI();
+    // What every hit's status refresh writes, found below canvasGrp and gamestateGrp once all
+    // are there (again if either group is given anew or a part has gone).
+    struct statusParts {
+        engine::GameObject* canvas = nullptr;
+        engine::GameObject* state = nullptr;
+        engine::Handle<CoinFlight> flight;
+        engine::Handle<engine::Label> canvasMoney, money, diamonds;
+        engine::Handle<engine::Bar> progress;
+    };
+    const statusParts& statusUI();
 
     engine::GameObject* dailyRewardPanel = nullptr;
     engine::GameObject* ratePanel = nullptr;
@@ -194,6 +205,7 @@ private:
     std::vector<std::pair<engine::GameObject*, int>> previewLayers_;  // the preview's own layers
     float previewTurn_ = 0.0f;  // degrees the preview hunter has turned
     furyParts fury_;
+    statusParts status_;
 
     bool resultPaid_ = true;       // the shown reward has been paid (or there is none)
     float powerAdd = 0.0f;         // leader throw speed added per charge step

@@ -62,6 +62,27 @@ TEST(Lifecycle, CallbacksInOrder) {
          {"onDisable"}},
         {"destroy", [](Scene& s, GameObject& o, Probe&) { s.destroy(o); },
          {"update", "onDisable", "onDestroy"}},
+        {"updates held", [](Scene&, GameObject&, Probe& p) { p.holdUpdates(true); }, {}},
+        {"updates held and let go",
+         [](Scene&, GameObject&, Probe& p) {
+             p.holdUpdates(true);
+             p.holdUpdates(false);
+         },
+         {"update"}},
+        {"updates held, then disabled and enabled",
+         [](Scene&, GameObject&, Probe& p) {
+             p.holdUpdates(true);
+             p.setEnabled(false);
+             p.setEnabled(true);
+         },
+         {"onDisable", "onEnable", "update"}},
+        {"updates held, then deactivated and activated",
+         [](Scene&, GameObject& o, Probe& p) {
+             p.holdUpdates(true);
+             o.setActive(false);
+             o.setActive(true);
+         },
+         {"onDisable", "onEnable", "update"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +204,10 @@ TEST(Lifecycle, UpdatesChangedDuringAPass) {
          {"a", "b", "c", "e"}, {"a", "b", "c", "e"}},
         {"disables itself", "", [&](Roster& all) { at(all, 'c').setEnabled(false); },
          {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        {"holds its own updates", "", [&](Roster& all) { at(all, 'c').holdUpdates(true); },
+         {"a", "b", "c", "d", "e"}, {"a", "b", "d", "e"}},
+        {"holds one ahead", "", [&](Roster& all) { at(all, 'd').holdUpdates(true); },
+         {"a", "b", "c", "e"}, {"a", "b", "c", "e"}},
         {"disables one behind", "", [&](Roster& all) { at(all, 'b').setEnabled(false); },
          {"a", "b", "c", "d", "e"}, {"a", "c", "d", "e"}},
         {"enables one ahead", "d", [&](Roster& all) { at(all, 'd').setEnabled(true); },
@@ -224,5 +249,50 @@ TEST(Lifecycle, UpdatesChangedDuringAPass) {
         seen.clear();
         scene.tick(kFrame);
         EXPECT_EQ(seen, c.next);
+    }
+}
+
+// Finding components by type: a base finds its derived types, an interface beside Component
+// finds the components that have it, and the answers stay right when many types are asked
+// about in turn (the kept answers share a small table).
+namespace {
+struct Listener {
+    virtual ~Listener() = default;
+    virtual int heard() const = 0;
+};
+struct Animal : Component {};
+struct Boar : Animal, Listener {
+    int heard() const override { return 7; }
+};
+template <int N>
+struct Kind : Component {};
+template <int... N>
+void addKinds(GameObject& o, std::integer_sequence<int, N...>) {
+    (o.addComponent<Kind<N>>(), ...);
+}
+template <int... N>
+bool eachKindFound(GameObject& o, std::integer_sequence<int, N...>) {
+    return ((o.getComponent<Kind<N>>() != nullptr) && ...);
+}
+}  // namespace
+
+TEST(Lifecycle, ComponentsFoundByTypeBaseAndInterface) {
+    Scene scene;
+    GameObject& plain = scene.create("plain");
+    GameObject& boar = scene.create("boar");
+    auto kinds = std::make_integer_sequence<int, 40>();
+    addKinds(plain, kinds);
+    Boar& added = boar.addComponent<Boar>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(eachKindFound(plain, kinds));
+        EXPECT_EQ(plain.getComponent<Animal>(), nullptr);
+        EXPECT_EQ(plain.getComponent<Listener>(), nullptr);
+        EXPECT_EQ(boar.getComponent<Kind<3>>(), nullptr);
+        EXPECT_EQ(boar.getComponent<Animal>(), &added);
+        EXPECT_EQ(boar.getComponent<Boar>(), &added);
+        ASSERT_NE(boar.getComponent<Listener>(), nullptr);
+        EXPECT_EQ(boar.getComponent<Listener>()->heard(), 7);
+        EXPECT_EQ(boar.getComponent<Listener>(), static_cast<Listener*>(&added));
     }
 }

@@ -126,3 +126,23 @@ TEST_F(PoolTest, ABuildThatAddsTemplatesSpawnsSafely) {
     EXPECT_EQ(pool().instanceCount(quiver), 1);
     EXPECT_NE(pool().find("arrow63"), nullptr);
 }
+
+// Which put-away instance comes out next decides the order their components run in, so it is
+// always the earliest made, whatever order they were put away in, also once one of them was
+// destroyed and the later ones moved down a place.
+TEST_F(PoolTest, TheEarliestMadePutAwayInstanceComesOutFirst) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 6; ++i) made.push_back(&spawnArrow());
+    for (int i : {4, 1, 5, 2}) pool().despawn(*made[size_t(i)]);
+    EXPECT_EQ(&spawnArrow(), made[1]);
+    scene.destroy(*made[0]);
+    scene.tick(1.0f / 60.0f);
+    EXPECT_EQ(&spawnArrow(), made[2]);
+    pool().despawn(*made[3]);
+    EXPECT_EQ(&spawnArrow(), made[3]);
+    EXPECT_EQ(&spawnArrow(), made[4]);
+    EXPECT_EQ(&spawnArrow(), made[5]);
+    EXPECT_EQ(builds, 6);
+    EXPECT_EQ(pool().activeCount(*arrow), 5);
+    EXPECT_EQ(pool().instanceCount(*arrow), 5);
+}

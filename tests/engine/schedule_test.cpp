@@ -129,6 +129,23 @@ TEST_F(ScheduleTest, CallCancellingItselfInsideARepeat) {
     EXPECT_EQ(caller->pings.size(), 1u);
 }
 
+// An ended call's place is taken by the next one scheduled: the cancelled call must not run
+// in its stead at the old time, nor the new one at the old time, however often it happens.
+TEST_F(ScheduleTest, ACancelledCallsPlaceTakenByANewCallRunsOnlyTheNewOneAtItsTime) {
+    for (int i = 0; i < 200; ++i) {
+        caller->invoke("ping", 0.1f);
+        caller->cancelInvoke("ping");
+    }
+    caller->invoke("pong", 0.5f);
+    run(0.3f);
+    EXPECT_TRUE(caller->pings.empty());
+    EXPECT_TRUE(caller->pongs.empty());
+    run(0.3f);
+    ASSERT_EQ(caller->pongs.size(), 1u);
+    EXPECT_NEAR(caller->pongs[0], 0.5f, kFrame);
+    EXPECT_TRUE(caller->pings.empty());
+}
+
 TEST_F(ScheduleTest, UnknownOperationIsRefused) {
     caller->invoke("nothing", 0.1f);
     EXPECT_FALSE(caller->isInvoking("nothing"));

@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "game/actors/Bullets.h"
+#include "game/actors/damageNumber.h"
 #include "game/actors/idleHuntHeroController.h"
 #include "game/actors/idleHuntMonsterController.h"
 #include "game_test_support.h"
@@ -352,4 +353,20 @@ TEST_F(combat, HitsCloseTogetherShowAsOneNumberOfTheirSum) {
         if (label && label->isActiveAndEnabled() && label->text == "405.00") found = true;
     }
     EXPECT_TRUE(found) << "the held 400 and the new 5";
+}
+
+// The number's text is two decimals of the exact value, grouped; a value without a point (a
+// hit beyond float's range) is shown as it is rather than read past its end.
+TEST(groupedTwoDecimals, TwoDecimalsOfTheExactValueGroupedByThousands) {
+    struct numberCase {
+        float value;
+        const char* text;
+    };
+    const numberCase table[] = {
+        {0.0f, "0.00"},       {-0.0f, "-0.00"},           {0.125f, "0.12"},
+        {0.005f, "0.00"},     {2.675f, "2.67"},           {999.995f, "999.99"},
+        {-1234.5f, "-1,234.50"}, {123456.789f, "123,456.79"}, {1e12f, "999,999,995,904.00"},
+        {INFINITY, "inf"},    {-INFINITY, "-inf"},
+    };
+    for (const numberCase& c : table) EXPECT_EQ(game::groupedTwoDecimals(c.value), c.text);
 }
