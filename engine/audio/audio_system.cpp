@@ -36,7 +36,13 @@ void provideSharedAudioDevice(std::unique_ptr<AudioBackend> device) {
     slot = std::move(device);
 }
 
-Audio::Audio(Scene& scene) : System(scene), backend_(&sharedAudioDevice()) {}
+// Room for more voices than a busy battle plays at once, so a new peak in play takes no
+// allocation; beyond it the list still grows.
+constexpr size_t kVoiceRoom = 64;
+
+Audio::Audio(Scene& scene) : System(scene), backend_(&sharedAudioDevice()) {
+    voices_.reserve(kVoiceRoom);
+}
 
 Audio::~Audio() {
     clear();

@@ -87,6 +87,9 @@ GameObject& Scene::create(std::string name, Transform* parent) {
     } else {
         roots_.push_back(&object);
     }
+    // Any object may become a root later: room for all of them, taken while objects are
+    // made, so one moving to the top in play takes no allocation.
+    roots_.reserve(slots_.capacity());
     return object;
 }
 

@@ -60,12 +60,34 @@ Transform& Pool::root() {
     return root_->transform();
 }
 
-GameObject& Pool::spawn(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
+GameObject& Pool::make(int entry, bool active) {
+    const Template& kind = *entries_[size_t(entry)].tmpl;
+    GameObject& object = scene().create(kind.name, &root());
+    if (kind.build) kind.build(object);  // may add templates: entries_ may move
+    std::vector<Instance>& instances = entries_[size_t(entry)].instances;
+    instances.push_back({&object, active});
+    // Every instance may be put away at once: room for that, so a despawn never grows the list.
+    entries_[size_t(entry)].idle.reserve(instances.capacity());
+    auto index = uint32_t(instances.size() - 1);
+    list(entry, index);
+    if (!active) putAway(entry, index);
+    return object;
+}
+
+int Pool::entryAdding(const Template& tmpl) {
     int entry = entryOf(tmpl);
-    if (entry < 0) {
-        logError("POOL", "template '", tmpl.name, "' was not added to this pool; add it first");
-        entry = entryOf(add(tmpl));
-    }
+    if (entry >= 0) return entry;
+    logError("POOL", "template '", tmpl.name, "' was not added to this pool; add it first");
+    return entryOf(add(tmpl));
+}
+
+void Pool::reserve(const Template& tmpl, int count) {
+    int entry = entryAdding(tmpl);
+    while (int(entries_[size_t(entry)].instances.size()) < count) make(entry, false);
+}
+
+GameObject& Pool::spawn(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
+    int entry = entryAdding(tmpl);
     GameObject* object = nullptr;
     if (std::vector<uint32_t>& idle = entries_[size_t(entry)].idle; !idle.empty()) {
         std::pop_heap(idle.begin(), idle.end(), std::greater<>());
@@ -74,12 +96,7 @@ GameObject& Pool::spawn(const Template& tmpl, Vec3 position, Quat rotation, Tran
         i.active = true;
         object = i.object;
     } else {
-        const Template& kind = *entries_[size_t(entry)].tmpl;
-        object = &scene().create(kind.name, &root());
-        if (kind.build) kind.build(*object);  // may add templates: entries_ may move
-        std::vector<Instance>& instances = entries_[size_t(entry)].instances;
-        instances.push_back({object, true});
-        list(entry, uint32_t(instances.size() - 1));
+        object = &make(entry, true);
     }
     const Template& kind = *entries_[size_t(entry)].tmpl;
     // Reparent while the object is inactive so it wakes once, already in place.

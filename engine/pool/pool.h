@@ -38,6 +38,9 @@ public:
     // null), reusing a pooled one when there is one.
     GameObject& spawn(const Template& tmpl, Vec3 position, Quat rotation,
                       Transform* parent = nullptr);
+    // Makes pooled instances of `tmpl` until it has `count`, so spawns up to that many at once
+    // make none in play.
+    void reserve(const Template& tmpl, int count);
     // Deactivates the instance, retires it (its delayed calls, tweens and the like end) and
     // puts it back under the pool's root. Objects the pool did not make are left alone, with
     // a log line.
@@ -76,7 +79,11 @@ private:
     // Index of the template's entry, or -1. Indices, not pointers: a build function may add
     // templates, which moves the entries.
     int entryOf(const Template& tmpl) const;
+    // The same, adding the template (with a log line) when it was never added.
+    int entryAdding(const Template& tmpl);
     Instance* instanceOf(const GameObject& object);
+    // A new instance of the entry's template, listed; active or put away.
+    GameObject& make(int entry, bool active);
     void list(int entry, uint32_t index);
     void putAway(int entry, uint32_t index);
     Transform& root();

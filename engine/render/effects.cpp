@@ -8,6 +8,14 @@
 
 namespace engine {
 
+// Room for a point a frame over half a second at 120 frames a second, taken when the trail is
+// made, so a trail meeting its longest run in play takes no allocation.
+constexpr size_t kTrailPointRoom = 64;
+
+TrailRenderer::TrailRenderer() : Renderer(Kind::Trail) {
+    points_.reserve(kTrailPointRoom);
+}
+
 void TrailRenderer::update() {
     float now = scene().time().time();
     // Points are kept in the order they were born, so the ones that lived out their time

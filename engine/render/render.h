@@ -332,7 +332,7 @@ public:
 
 class TrailRenderer : public Renderer {
 public:
-    TrailRenderer() : Renderer(Kind::Trail) {}
+    TrailRenderer();
     float time = 0.4f;         // seconds a point lives
     float startWidth = 0.15f;  // metres at the head
     float endWidth = 0.0f;

@@ -146,3 +146,29 @@ TEST_F(PoolTest, TheEarliestMadePutAwayInstanceComesOutFirst) {
     EXPECT_EQ(pool().activeCount(*arrow), 5);
     EXPECT_EQ(pool().instanceCount(*arrow), 5);
 }
+
+// Instances made ahead sleep until spawned, come out before any new one is built, earliest
+// made first, and a smaller count than the pool holds builds nothing.
+TEST_F(PoolTest, InstancesMadeAheadAreHandedOutBeforeAnyIsBuilt) {
+    GameObject& first = spawnArrow();
+    pool().reserve(*arrow, 3);
+    EXPECT_EQ(builds, 3);
+    EXPECT_EQ(pool().activeCount(*arrow), 1);
+    pool().reserve(*arrow, 2);
+    EXPECT_EQ(builds, 3);
+    GameObject& second = spawnArrow({0, 1, 0});
+    GameObject& third = spawnArrow();
+    EXPECT_NE(&second, &first);
+    EXPECT_NE(&third, &second);
+    EXPECT_TRUE(second.activeInHierarchy());
+    EXPECT_EQ(second.transform().position(), Vec3(0, 1, 0));
+    EXPECT_EQ(second.getComponent<Marker>()->builtValue, 7);
+    EXPECT_EQ(builds, 3);
+    pool().despawn(first);
+    pool().despawn(second);
+    EXPECT_EQ(&spawnArrow(), &first);
+    spawnArrow();
+    spawnArrow();
+    EXPECT_EQ(builds, 4);
+    EXPECT_EQ(pool().activeCount(*arrow), 4);
+}
