@@ -67,6 +67,12 @@ public:
     void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
     Vec3 lossyScale() const;
     Mat4 localToWorld() const;
+    // The same matrix, kept, with the world stamp it answers to: one walk up the chain for a
+    // caller that needs both.
+    const Mat4& localToWorld(uint64_t& stamp) const {
+        stamp = refreshChain();
+        return world_;
+    }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
     Vec3 inverseTransformPoint(Vec3 world) const {

@@ -354,11 +354,12 @@ bool Physics::restated(const Proxy& proxy) const {
 // keeps its shape. Whether anything the pairs depend on changed: place, layer or trigger.
 bool Physics::place(Proxy& proxy) {
     const Collider& collider = *proxy.collider;
-    uint64_t stamp = collider.transform().worldStamp();
+    uint64_t stamp = 0;
+    const Mat4& world = collider.transform().localToWorld(stamp);
     physics_detail::ShapeInputs inputs = physics_detail::shapeInputsOf(collider);
     bool changed = stamp != proxy.placedAt || !(inputs == proxy.inputs);
     if (changed) {
-        physics_detail::Affine pose = physics_detail::keptPoseOf(collider.transform());
+        const physics_detail::Affine pose{glm::mat3(world), Vec3(world[3])};
         physics_detail::shapeOf(collider, pose, proxy.shape);
         Aabb box = physics_detail::boundsOf(proxy.shape);
         bool lost = !finite(box.min) || !finite(box.max);

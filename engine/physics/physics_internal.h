@@ -22,10 +22,6 @@ struct Affine {
 // World pose of an object as it stands now.
 Affine poseOf(const Transform& transform);
 
-// The same pose from the world matrix the transform keeps (worked out again only when its
-// chain changed), so colliders that stood still cost nothing to place.
-Affine keptPoseOf(const Transform& transform);
-
 // A collider placed in the world. Spheres and capsules are a core segment (a point for a
 // sphere) grown by a radius; a box is its own core.
 struct WorldShape {

@@ -52,11 +52,6 @@ Affine poseOf(const Transform& transform) {
     return pose;
 }
 
-Affine keptPoseOf(const Transform& transform) {
-    Mat4 world = transform.localToWorld();
-    return {glm::mat3(world), Vec3(world[3])};
-}
-
 // [SECTION] placing
 
 namespace {
