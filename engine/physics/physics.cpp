@@ -62,6 +62,12 @@ struct Physics::Group {
     bool body = false;
 };
 
+// A box within which what casts see changed at `version`.
+struct Physics::Change {
+    Aabb box;
+    uint64_t version = 0;
+};
+
 struct Physics::Report {
     int a = -1, b = -1;  // slots; `a` is the mover when one of them moved
     uint32_t generationA = 0, generationB = 0;
@@ -84,6 +90,10 @@ bool keyHolds(uint64_t key, int slot) {
 
 Aabb merged(const Aabb& a, const Aabb& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
+bool boxesMeet(const Aabb& a, const Aabb& b) {
+    return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
 }
 
 bool finite(Vec3 v) {
@@ -204,6 +214,7 @@ void Physics::remove(Collider& collider) {
     freeSlots_.push_back(slot);
     changed_ = true;
     ++castVersion_;
+    if (proxy.placedAt != 0) noteChange(proxy.box, castVersion_);  // casts saw it there
 }
 
 void Physics::unchain(Transform& transform, int slot) {
@@ -269,6 +280,7 @@ void Physics::clear() {
     ++bodyEpoch_;
     changed_ = true;
     ++castVersion_;
+    forgetChanges(castVersion_);
 }
 
 // [SECTION] pass
@@ -281,10 +293,16 @@ void Physics::step(float /*deltaTime*/) {
     unplaced_.clear();
     bool moved = changed_ || sweptLastPass_;
     collectDirty();
+    const uint64_t version = castVersion_ + 1;  // this pass's, if anything moved
     bool swept = false;
     for (int slot : dirty_) {
         Proxy& proxy = proxies_[size_t(slot)];
-        moved |= advance(proxy);
+        Aabb was = proxy.box;
+        bool seen = proxy.placedAt != 0;
+        if (advance(proxy)) {
+            moved = true;
+            noteChange(seen ? merged(was, proxy.box) : proxy.box, version);
+        }
         if (proxy.motion == Vec3(0.0f)) continue;
         swept = true;
         swept_.push_back(slot);
@@ -296,8 +314,13 @@ void Physics::step(float /*deltaTime*/) {
         reports_.clear();
         return;
     }
-    ++castVersion_;
-    gather(chooseAxis());
+    castVersion_ = version;
+    keepChangesSince(lastPassFrom_);
+    lastPassFrom_ = version - 1;
+    bool axisChanged = chooseAxis();
+    // A new sort may put equally near colliders in another order.
+    if (axisChanged) forgetChanges(version);
+    gather(axisChanged);
     group();
     overlapping_.clear();
     reports_.clear();
@@ -385,7 +408,10 @@ bool Physics::place(Proxy& proxy) {
 
 void Physics::placeUnplaced() {
     if (unplaced_.empty()) return;
-    for (int slot : unplaced_) place(proxies_[size_t(slot)]);
+    for (int slot : unplaced_) {
+        place(proxies_[size_t(slot)]);
+        noteChange(proxies_[size_t(slot)].box, castVersion_);
+    }
     unplaced_.clear();
 }
 
@@ -638,6 +664,39 @@ void Physics::tell(const Report& report, Collider& self, GameObject* body, Hook 
 
 // [SECTION] casts
 
+// A bounded list: past its room, every earlier version counts as changed everywhere.
+void Physics::noteChange(const Aabb& box, uint64_t version) {
+    constexpr size_t kRoom = 64;
+    if (version <= changesFrom_) return;
+    if (changes_.size() == kRoom) {
+        forgetChanges(version);
+        return;
+    }
+    changes_.push_back({box, version});
+}
+
+void Physics::forgetChanges(uint64_t version) {
+    changes_.clear();
+    changesFrom_ = version;
+}
+
+void Physics::keepChangesSince(uint64_t version) {
+    if (version <= changesFrom_) return;
+    changesFrom_ = version;
+    std::erase_if(changes_, [version](const Change& c) { return c.version <= version; });
+}
+
+bool Physics::changedWithin(uint64_t version, const Bounds& region) {
+    placeUnplaced();
+    if (version == castVersion_) return false;
+    if (version < changesFrom_ || version > castVersion_) return true;
+    // Widened a little: a region given by its centre and half size may have lost an ulp.
+    const Aabb box{region.min() - Vec3(kContactSlop), region.max() + Vec3(kContactSlop)};
+    for (const Change& c : changes_)
+        if (c.version > version && boxesMeet(c.box, box)) return true;
+    return false;
+}
+
 bool Physics::castable(int slot, uint32_t layerMask, Triggers triggers) const {
     const Proxy& proxy = proxies_[size_t(slot)];
     if (proxy.lost || (triggers == Triggers::Ignore && proxy.trigger)) return false;
@@ -692,9 +751,6 @@ Aabb aroundPoints(std::span<const Vec3> points) {
     return around;
 }
 
-bool boxesMeet(const Aabb& a, const Aabb& b) {
-    return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
-}
 
 }  // namespace
 

@@ -47,6 +47,9 @@ namespace engine {
 class GameObject;
 class Rigidbody;
 class Scene;
+namespace physics_detail {
+struct Aabb;
+}
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;  // layer masks: bit n is layer n (0..31)
@@ -181,6 +184,10 @@ public:
     // Changes whenever what the casts see may have changed (a pass that found anything moved,
     // a collider joining or leaving), so a caller may keep a cast's answer while it holds.
     uint64_t castVersion() const { return castVersion_; }
+    // Whether what casts see inside `region` may have changed since castVersion() was
+    // `version`: a collider whose box meets it moved, joined, left or changed its numbers.
+    // Changes are kept over the last two passes; an older version has always changed.
+    bool changedWithin(uint64_t version, const Bounds& region);
 
     // Colliders taking part now (enabled, on active objects).
     int colliderCount() const;
@@ -229,6 +236,9 @@ private:
     void tell(const Report& report, Collider& self, GameObject* body, Hook hook);
     bool alive(int slot, uint32_t generation) const;
     bool castable(int slot, uint32_t layerMask, Triggers triggers) const;
+    void noteChange(const physics_detail::Aabb& box, uint64_t version);
+    void forgetChanges(uint64_t version);
+    void keepChangesSince(uint64_t version);
     std::optional<RaycastHit> castAmong(std::span<const int> slots, Vec3 origin, Vec3 unit,
                                         float maxDistance, uint32_t layerMask, Triggers triggers);
 
@@ -252,6 +262,10 @@ private:
     std::vector<Report> reports_;        // this pass's enters, delivered after detection
     std::vector<int> candidates_;        // a path cast's colliders near its path
     std::vector<int> nearRun_;           // those near a run of its segments
+    struct Change;
+    std::vector<Change> changes_;        // boxes changed at versions after changesFrom_
+    uint64_t changesFrom_ = 1;    // changedWithin answers for versions from here on
+    uint64_t lastPassFrom_ = 1;   // castVersion_ just before the last moving pass
     // Row a: the layers that layer a touches.
     std::array<uint32_t, 32> layerTouches_ = [] {
         std::array<uint32_t, 32> rows;

@@ -949,6 +949,97 @@ TEST_F(PhysicsTest, CastsSeeCollidersWhereTheyStoodAtTheLastPass) {
     EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}).has_value());
 }
 
+// A caller keeps a cast's answer while nothing changed in the region the cast went through;
+// a change anywhere else must not cost it the answer, and a change inside it must.
+TEST_F(PhysicsTest, ACastsRegionChangesOnlyWithWhatIsInIt) {
+    const Bounds region{{0, 0, 5}, {1, 1, 5}};  // the ray from the origin up to z = 10
+    struct Case {
+        const char* name;
+        void (*act)(GameObject& inside, GameObject& outside, Scene& scene);
+        bool changed;
+        int passes = 1;
+    };
+    const Case cases[] = {
+        {"nothing happens", [](GameObject&, GameObject&, Scene&) {}, false},
+        {"a collider elsewhere moves",
+         [](GameObject&, GameObject& out, Scene&) { out.transform().setPosition({40, 0, 5}); }, false},
+        {"a collider elsewhere joins",
+         [](GameObject&, GameObject&, Scene& s) {
+             GameObject& o = s.create("new");
+             o.transform().setPosition({40, 0, 0});
+             o.addComponent<BoxCollider>();
+         },
+         false, 0},
+        {"a collider moves into it",
+         [](GameObject&, GameObject& out, Scene&) { out.transform().setPosition({0, 0, 8}); }, true},
+        {"a collider in it moves out",
+         [](GameObject& in, GameObject&, Scene&) { in.transform().setPosition({30, 0, 0}); }, true},
+        {"a collider in it grows",
+         [](GameObject& in, GameObject&, Scene&) { in.getComponent<BoxCollider>()->size = {2, 2, 2}; },
+         true},
+        {"a collider in it turns trigger",
+         [](GameObject& in, GameObject&, Scene&) { in.getComponent<BoxCollider>()->isTrigger = true; },
+         true},
+        {"a collider in it is switched off",
+         [](GameObject& in, GameObject&, Scene&) { in.getComponent<BoxCollider>()->setEnabled(false); },
+         true, 0},
+        {"a collider joins in it, seen before any pass",
+         [](GameObject&, GameObject&, Scene& s) {
+             s.create("new").addComponent<BoxCollider>().center = {0, 0, 3};
+         },
+         true, 0},
+        {"one moves into it among many changes elsewhere",
+         [](GameObject&, GameObject& out, Scene& s) {
+             for (int i = 0; i < 100; ++i) {
+                 GameObject& o = s.create("far");
+                 o.transform().setPosition({50.0f + float(i) * 3.0f, 0, 0});
+                 o.addComponent<BoxCollider>();
+             }
+             out.transform().setPosition({0, 0, 8});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& inside = thing("inside", {0, 0, 6}, false);
+        box(inside);
+        GameObject& outside = thing("outside", {20, 0, 5}, false);
+        box(outside);
+        pass();
+        uint64_t seen = physics().castVersion();
+        c.act(inside, outside, scene());
+        for (int i = 0; i < c.passes; ++i) pass();
+        EXPECT_EQ(physics().changedWithin(seen, region), c.changed);
+    }
+}
+
+// An answer kept over passes in which only far colliders moved still holds; one older than
+// the changes kept is taken as changed.
+TEST_F(PhysicsTest, ACastsRegionKeepsItsAnswerOverManyPassesElsewhere) {
+    const Bounds region{{0, 0, 5}, {1, 1, 5}};
+    GameObject& far = thing("far", {20, 0, 0}, false);
+    box(far);
+    pass();
+    uint64_t seen = physics().castVersion();
+    for (int i = 1; i <= 5; ++i) {
+        far.transform().setPosition({20.0f + float(i), 0, 0});
+        pass();
+        ASSERT_FALSE(physics().changedWithin(seen, region)) << "pass " << i;
+        seen = physics().castVersion();  // the caller keeps its answer at the new version
+    }
+    // A change inside, then passes with changes elsewhere only: a caller that last looked
+    // before all of them must still hear of the one inside.
+    GameObject& comer = thing("comer", {0, 0, 4}, false);
+    box(comer);
+    pass();
+    for (int i = 0; i < 3; ++i) {
+        far.transform().setPosition({30.0f + float(i), 0, 0});
+        pass();
+    }
+    EXPECT_TRUE(physics().changedWithin(seen, region));
+}
+
 // A collider that stands still keeps its placed shape between passes; any change of its own
 // numbers or of a transform on its chain must place it again.
 TEST_F(PhysicsTest, AStillColliderIsPlacedAgainWhenItsNumbersOrItsChainChange) {
