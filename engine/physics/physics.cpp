@@ -42,6 +42,7 @@ struct Physics::Proxy {
     Vec3 origin{0.0f};      // the object's origin
     int nextOnTransform = -1;  // another slot whose collider is on the same transform
     uint32_t dirtyAt = 0;      // the pass that put it in dirty_
+    int hot = -1;              // its entry in hot_ as the last pass sorted them
 };
 
 // One collider as the sweep reads it: its extent on the sweep axis and on the other two.
@@ -59,6 +60,7 @@ struct Physics::Group {
     uint32_t layers = 0;       // bits of their layers
     uint32_t touches = 0;      // the layers any of them may touch
     int first = 0, count = 0;  // in members_
+    uint32_t refreshedAt = 0;  // the pass that last worked its bounds out again
     bool body = false;
 };
 
@@ -277,6 +279,7 @@ void Physics::clear() {
     touching_.clear();
     overlapping_.clear();
     reports_.clear();
+    hotKept_ = false;
     ++bodyEpoch_;
     changed_ = true;
     ++castVersion_;
@@ -292,25 +295,15 @@ void Physics::clear() {
 void Physics::step(float /*deltaTime*/) {
     unplaced_.clear();
     bool moved = changed_ || sweptLastPass_;
+    // The last pass's sorted list and groups hold while no collider came or went, no body did
+    // and the layers' rules stand: then only the colliders placed again are looked at.
+    bool kept = hotKept_ && !changed_;
     collectDirty();
     const uint64_t version = castVersion_ + 1;  // this pass's, if anything moved
-    bool swept = false;
-    for (int slot : dirty_) {
-        Proxy& proxy = proxies_[size_t(slot)];
-        Aabb was = proxy.box;
-        bool seen = proxy.placedAt != 0;
-        if (advance(proxy)) {
-            moved = true;
-            noteChange(seen ? merged(was, proxy.box) : proxy.box, version);
-        }
-        if (proxy.motion == Vec3(0.0f)) continue;
-        swept = true;
-        swept_.push_back(slot);
-    }
-    dirty_.clear();
+    moved |= advanceDirty(version, kept);
     changed_ = false;
-    sweptLastPass_ = swept;
     if (!moved) {
+        dirty_.clear();
         reports_.clear();
         return;
     }
@@ -320,8 +313,8 @@ void Physics::step(float /*deltaTime*/) {
     bool axisChanged = chooseAxis();
     // A new sort may put equally near colliders in another order.
     if (axisChanged) forgetChanges(version);
-    gather(axisChanged);
-    group();
+    sortAndGroup(kept && !axisChanged, axisChanged);
+    dirty_.clear();
     overlapping_.clear();
     reports_.clear();
     findPairs();
@@ -333,6 +326,29 @@ void Physics::step(float /*deltaTime*/) {
     // Index loop, each report copied out: a callback may add colliders (whose slots may give
     // the lists more room), but reports found later wait for the next pass.
     for (size_t i = 0; i < reports_.size(); ++i) deliver(Report(reports_[i]));
+}
+
+// Places the colliders that may have changed, noting where casts may see a change; whether
+// any changed. `kept` turns false when one now belongs to another body.
+bool Physics::advanceDirty(uint64_t version, bool& kept) {
+    bool moved = false, swept = false;
+    for (int slot : dirty_) {
+        Proxy& proxy = proxies_[size_t(slot)];
+        Aabb was = proxy.box;
+        bool seen = proxy.placedAt != 0;
+        int root = proxy.rootIndex;
+        const GameObject* body = proxy.body;
+        if (advance(proxy)) {
+            moved = true;
+            noteChange(seen ? merged(was, proxy.box) : proxy.box, version);
+        }
+        kept &= proxy.rootIndex == root && proxy.body == body;
+        if (proxy.motion == Vec3(0.0f)) continue;
+        swept = true;
+        swept_.push_back(slot);
+    }
+    sweptLastPass_ = swept;
+    return moved;
 }
 
 void Physics::markDirty(int slot) {
@@ -370,7 +386,7 @@ bool Physics::restated(const Proxy& proxy) const {
     int layer = collider.gameObject().layer();
     uint32_t layerIndex = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
     return layerIndex != proxy.layer || collider.isTrigger != proxy.trigger ||
-           !(physics_detail::shapeInputsOf(collider) == proxy.inputs);
+           !physics_detail::sameInputs(collider, proxy.inputs);
 }
 
 // Puts the collider where its object stands now; one that stands where it was placed last
@@ -477,29 +493,54 @@ bool Physics::chooseAxis() {
     return true;
 }
 
-// What the sweep reads of each collider, side by side in axis order. The order kept from the
-// last pass is nearly sorted, so insertion sort is quick unless the axis changed.
-void Physics::gather(bool axisChanged) {
-    hot_.clear();
-    int one = (axis_ + 1) % 3, two = (axis_ + 2) % 3;
-    for (int slot : order_) {
-        const Proxy& proxy = proxies_[size_t(slot)];
-        const Aabb& box = proxy.box;
-        hot_.push_back({box.min[axis_], box.max[axis_], box.min[one], box.max[one], box.min[two],
-                        box.max[two], slot, proxy.layer});
+// What the sweep reads of each collider, side by side in axis order, and their groups. With
+// the last pass's lists kept, only the entries of the colliders placed again are written, and
+// while the sort moves none of them, only their groups' bounds are worked out again.
+void Physics::sortAndGroup(bool kept, bool axisChanged) {
+    if (kept) {
+        for (int slot : dirty_) hot_[size_t(proxies_[size_t(slot)].hot)] = hotOf(slot);
+    } else {
+        hot_.clear();
+        for (int slot : order_) hot_.push_back(hotOf(slot));
     }
+    if (!sortHot(axisChanged) && kept) {
+        regroupDirty();
+        return;
+    }
+    for (size_t i = 0; i < hot_.size(); ++i) {
+        order_[i] = hot_[i].slot;
+        proxies_[size_t(hot_[i].slot)].hot = int(i);
+    }
+    group();
+    hotKept_ = true;
+}
+
+Physics::Hot Physics::hotOf(int slot) const {
+    const Proxy& proxy = proxies_[size_t(slot)];
+    const Aabb& box = proxy.box;
+    int one = (axis_ + 1) % 3, two = (axis_ + 2) % 3;
+    return {box.min[axis_], box.max[axis_], box.min[one], box.max[one], box.min[two],
+            box.max[two], slot, proxy.layer};
+}
+
+// The order kept from the last pass is nearly sorted, so insertion sort is quick unless the
+// axis changed; whether any entry moved.
+bool Physics::sortHot(bool axisChanged) {
     auto lower = [](const Hot& x, const Hot& y) { return x.low < y.low; };
     if (axisChanged) {
         std::sort(hot_.begin(), hot_.end(), lower);
-    } else {
-        for (size_t i = 1; i < hot_.size(); ++i) {
-            Hot moving = hot_[i];
-            size_t j = i;
-            for (; j > 0 && lower(moving, hot_[j - 1]); --j) hot_[j] = hot_[j - 1];
-            hot_[j] = moving;
-        }
+        return true;
     }
-    for (size_t i = 0; i < hot_.size(); ++i) order_[i] = hot_[i].slot;
+    bool moved = false;
+    for (size_t i = 1; i < hot_.size(); ++i) {
+        if (!lower(hot_[i], hot_[i - 1])) continue;
+        Hot moving = hot_[i];
+        size_t j = i;
+        for (; j > 0 && lower(moving, hot_[j - 1]); --j) hot_[j] = hot_[j - 1];
+        hot_[j] = moving;
+        moved = true;
+    }
+    return moved;
 }
 
 namespace {
@@ -520,6 +561,29 @@ uint32_t layerBit(uint32_t layer) {
 
 }  // namespace
 
+// The bounds and layers of the groups with a collider placed again, from their members as
+// group() gathers them.
+void Physics::regroupDirty() {
+    for (int slot : dirty_) {
+        Group& group = groups_[size_t(groupOf_[size_t(proxies_[size_t(slot)].hot)])];
+        if (group.refreshedAt == pass_) continue;
+        group.refreshedAt = pass_;
+        const int* member = &members_[size_t(group.first)];
+        group.extent = hot_[size_t(member[0])];
+        group.layers = group.touches = 0;
+        for (int m = 0; m < group.count; ++m) addToGroup(group, hot_[size_t(member[m])]);
+    }
+}
+
+void Physics::addToGroup(Group& group, const Hot& c) const {
+    Hot& e = group.extent;
+    e.high = std::max(e.high, c.high);
+    e.min1 = std::min(e.min1, c.min1), e.max1 = std::max(e.max1, c.max1);
+    e.min2 = std::min(e.min2, c.min2), e.max2 = std::max(e.max2, c.max2);
+    group.layers |= layerBit(c.layer);
+    group.touches |= c.layer < 32 ? layerTouches_[c.layer] : kAllLayers;
+}
+
 // Gathers the colliders into groups, in the order of their lowest member; as the colliders
 // come in axis order, that is the groups' axis order too.
 void Physics::group() {
@@ -531,17 +595,11 @@ void Physics::group() {
         int g = proxy.rootIndex >= 0 ? groupOfBody_[size_t(proxy.rootIndex)] : -1;
         if (g < 0) {
             g = int(groups_.size());
-            groups_.push_back({hot_[h], 0, 0, 0, 0, proxy.body != nullptr});
+            groups_.push_back({hot_[h], 0, 0, 0, 0, 0, proxy.body != nullptr});
             if (proxy.rootIndex >= 0) groupOfBody_[size_t(proxy.rootIndex)] = g;
         }
         Group& group = groups_[size_t(g)];
-        Hot& e = group.extent;
-        const Hot& c = hot_[h];
-        e.high = std::max(e.high, c.high);
-        e.min1 = std::min(e.min1, c.min1), e.max1 = std::max(e.max1, c.max1);
-        e.min2 = std::min(e.min2, c.min2), e.max2 = std::max(e.max2, c.max2);
-        group.layers |= layerBit(proxy.layer);
-        group.touches |= proxy.layer < 32 ? layerTouches_[proxy.layer] : kAllLayers;
+        addToGroup(group, hot_[h]);
         ++group.count;
         groupOf_[h] = g;
     }
@@ -583,14 +641,19 @@ void Physics::findPairs() {
     }
 }
 
+// A collider that touches none of the other group's layers, or misses its bounds, meets none
+// of its members: most of an animal's colliders pass a projectile by on their layer alone.
 void Physics::meetGroups(const Group& p, const Group& q) {
+    const Hot& e = q.extent;
     for (int m = p.first; m < p.first + p.count; ++m) {
         const Hot& x = hot_[size_t(members_[size_t(m)])];
         uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
+        if (!(touches & q.layers) || !(x.low <= e.high && e.low <= x.high && extentsMeet(x, e)))
+            continue;
         for (int n = q.first; n < q.first + q.count; ++n) {
             const Hot& y = hot_[size_t(members_[size_t(n)])];
-            bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
-            if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
+            if (!(touches & layerBit(y.layer))) continue;
+            if (x.low <= y.high && y.low <= x.high && extentsMeet(x, y)) testPair(x.slot, y.slot);
         }
     }
 }

@@ -224,10 +224,15 @@ private:
     void collectDirty();
     bool restated(const Proxy& proxy) const;
     bool advance(Proxy& proxy);
+    bool advanceDirty(uint64_t version, bool& kept);
     void findBody(Proxy& proxy);
     bool chooseAxis();
-    void gather(bool axisChanged);
+    void sortAndGroup(bool kept, bool axisChanged);
+    Hot hotOf(int slot) const;
+    bool sortHot(bool axisChanged);
     void group();
+    void regroupDirty();
+    void addToGroup(Group& group, const Hot& collider) const;
     void findPairs();
     void meetGroups(const Group& p, const Group& q);
     void testPair(int first, int second);
@@ -279,6 +284,7 @@ private:
     // rules changed: the pass cannot stand on the last one's pairs.
     bool changed_ = true;
     bool sweptLastPass_ = false;  // the last pass swept a collider along its path
+    bool hotKept_ = false;        // hot_ and the groups stand for order_ as the last pass left it
     uint64_t castVersion_ = 1;
     int axis_ = 2;            // sweep axis (0 x, 1 y, 2 z)
 };

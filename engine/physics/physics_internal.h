@@ -55,6 +55,7 @@ struct ShapeInputs {
     }
 };
 ShapeInputs shapeInputsOf(const Collider& collider);
+bool sameInputs(const Collider& collider, const ShapeInputs& inputs);
 Aabb boundsOf(const WorldShape& shape);
 WorldShape moved(const WorldShape& shape, Vec3 offset);
 

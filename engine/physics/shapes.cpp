@@ -159,6 +159,35 @@ ShapeInputs shapeInputsOf(const Collider& collider) {
     return {};
 }
 
+namespace {
+bool sameBits(const void* field, const float* kept, size_t count) {
+    return std::memcmp(field, kept, count * sizeof(float)) == 0;
+}
+}  // namespace
+
+// What shapeInputsOf(collider) == inputs says, without making the copy: a look taken at
+// every still collider every pass.
+bool sameInputs(const Collider& collider, const ShapeInputs& inputs) {
+    const float* v = inputs.values;
+    switch (collider.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            return sameBits(&box.center, v, 3) && sameBits(&box.size, v + 3, 3);
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            return sameBits(&sphere.center, v, 3) && sameBits(&sphere.radius, v + 3, 1);
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const float axis = float(capsule.axis);
+            return sameBits(&capsule.center, v, 3) && sameBits(&capsule.radius, v + 3, 1) &&
+                   sameBits(&capsule.height, v + 4, 1) && sameBits(&axis, v + 5, 1);
+        }
+    }
+    return false;
+}
+
 Aabb boundsOf(const WorldShape& s) {
     if (isRound(s)) {
         Vec3 r(s.radius);
