@@ -340,7 +340,7 @@ bool Physics::advanceDirty(uint64_t version, bool& kept) {
         const GameObject* body = proxy.body;
         if (advance(proxy)) {
             moved = true;
-            noteChange(seen ? merged(was, proxy.box) : proxy.box, version);
+            if (version > changesFrom_) noteChange(seen ? merged(was, proxy.box) : proxy.box, version);
         }
         kept &= proxy.rootIndex == root && proxy.body == body;
         if (proxy.motion == Vec3(0.0f)) continue;
@@ -395,8 +395,7 @@ bool Physics::place(Proxy& proxy) {
     const Collider& collider = *proxy.collider;
     uint64_t stamp = 0;
     const Mat4& world = collider.transform().localToWorld(stamp);
-    physics_detail::ShapeInputs inputs = physics_detail::shapeInputsOf(collider);
-    bool changed = stamp != proxy.placedAt || !(inputs == proxy.inputs);
+    bool changed = stamp != proxy.placedAt || !physics_detail::sameInputs(collider, proxy.inputs);
     if (changed) {
         const physics_detail::Affine pose{glm::mat3(world), Vec3(world[3])};
         physics_detail::shapeOf(collider, pose, proxy.shape);
@@ -410,7 +409,7 @@ bool Physics::place(Proxy& proxy) {
         proxy.placedBox = lost ? Aabb{Vec3(kInfinity), Vec3(-kInfinity)}
                                : Aabb{box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
         proxy.placedAt = stamp;
-        proxy.inputs = inputs;
+        proxy.inputs = physics_detail::shapeInputsOf(collider);
         proxy.origin = pose.t;
     }
     proxy.box = proxy.placedBox;
@@ -516,9 +515,10 @@ void Physics::sortAndGroup(bool kept, bool axisChanged) {
 }
 
 Physics::Hot Physics::hotOf(int slot) const {
+    constexpr int next[3] = {1, 2, 0}, last[3] = {2, 0, 1};
     const Proxy& proxy = proxies_[size_t(slot)];
     const Aabb& box = proxy.box;
-    int one = (axis_ + 1) % 3, two = (axis_ + 2) % 3;
+    const int one = next[axis_], two = last[axis_];
     return {box.min[axis_], box.max[axis_], box.min[one], box.max[one], box.min[two],
             box.max[two], slot, proxy.layer};
 }
@@ -749,9 +749,10 @@ void Physics::keepChangesSince(uint64_t version) {
     std::erase_if(changes_, [version](const Change& c) { return c.version <= version; });
 }
 
-bool Physics::changedWithin(uint64_t version, const Bounds& region) {
+// A version equal to the last one has seen every collider placed: any joining since would
+// have moved it on.
+bool Physics::changedSince(uint64_t version, const Bounds& region) {
     placeUnplaced();
-    if (version == castVersion_) return false;
     if (version < changesFrom_ || version > castVersion_) return true;
     // Widened a little: a region given by its centre and half size may have lost an ulp.
     const Aabb box{region.min() - Vec3(kContactSlop), region.max() + Vec3(kContactSlop)};

@@ -187,7 +187,9 @@ public:
     // Whether what casts see inside `region` may have changed since castVersion() was
     // `version`: a collider whose box meets it moved, joined, left or changed its numbers.
     // Changes are kept over the last two passes; an older version has always changed.
-    bool changedWithin(uint64_t version, const Bounds& region);
+    bool changedWithin(uint64_t version, const Bounds& region) {
+        return version != castVersion_ && changedSince(version, region);
+    }
 
     // Colliders taking part now (enabled, on active objects).
     int colliderCount() const;
@@ -241,6 +243,7 @@ private:
     void tell(const Report& report, Collider& self, GameObject* body, Hook hook);
     bool alive(int slot, uint32_t generation) const;
     bool castable(int slot, uint32_t layerMask, Triggers triggers) const;
+    bool changedSince(uint64_t version, const Bounds& region);
     void noteChange(const physics_detail::Aabb& box, uint64_t version);
     void forgetChanges(uint64_t version);
     void keepChangesSince(uint64_t version);

@@ -2,7 +2,6 @@
 // Inside the physics module: world-space shapes and the tests between them. Not part of the
 // API (engine/physics/physics.h is).
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/math.h"
 #include "engine/physics/physics.h"
@@ -50,11 +49,9 @@ void shapeOf(const Collider& collider, const Affine& pose, WorldShape& shape);
 // collider whose pose and numbers are as they were need not be placed again.
 struct ShapeInputs {
     float values[8] = {};
-    bool operator==(const ShapeInputs& other) const {
-        return std::memcmp(values, other.values, sizeof values) == 0;  // bit for bit
-    }
 };
 ShapeInputs shapeInputsOf(const Collider& collider);
+// Whether the collider's numbers are those kept, bit for bit.
 bool sameInputs(const Collider& collider, const ShapeInputs& inputs);
 Aabb boundsOf(const WorldShape& shape);
 WorldShape moved(const WorldShape& shape, Vec3 offset);

@@ -160,8 +160,8 @@ ShapeInputs shapeInputsOf(const Collider& collider) {
 }
 
 namespace {
-bool sameBits(const void* field, const float* kept, size_t count) {
-    return std::memcmp(field, kept, count * sizeof(float)) == 0;
+bool same(const void* field, const float* kept, size_t count) {
+    return std::memcmp(field, kept, count * sizeof(float)) == 0;  // bit for bit
 }
 }  // namespace
 
@@ -172,17 +172,17 @@ bool sameInputs(const Collider& collider, const ShapeInputs& inputs) {
     switch (collider.shape()) {
         case Collider::Shape::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
-            return sameBits(&box.center, v, 3) && sameBits(&box.size, v + 3, 3);
+            return same(&box.center, v, 3) && same(&box.size, v + 3, 3);
         }
         case Collider::Shape::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(collider);
-            return sameBits(&sphere.center, v, 3) && sameBits(&sphere.radius, v + 3, 1);
+            return same(&sphere.center, v, 3) && same(&sphere.radius, v + 3, 1);
         }
         case Collider::Shape::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
             const float axis = float(capsule.axis);
-            return sameBits(&capsule.center, v, 3) && sameBits(&capsule.radius, v + 3, 1) &&
-                   sameBits(&capsule.height, v + 4, 1) && sameBits(&axis, v + 5, 1);
+            return same(&capsule.center, v, 3) && same(&capsule.radius, v + 3, 1) &&
+                   same(&capsule.height, v + 4, 1) && same(&axis, v + 5, 1);
         }
     }
     return false;
