@@ -655,6 +655,39 @@ TEST_F(PhysicsTest, PassesAtRestKeepTheirPairsAndStillSeeChanges) {
     EXPECT_EQ(ear(crate).triggers.size(), 1u) << "a trigger now";
 }
 
+// Passes in which nothing joins or leaves work on from the last pass's sorted colliders and
+// groups; a part that moves alone must still carry its group's bounds along, whether or not
+// it passes others on the sweep axis.
+TEST_F(PhysicsTest, APartThatMovesAloneStillMeetsWhatItReaches) {
+    struct Case {
+        const char* name;
+        Vec3 to;  // where the animal's second part goes, the rest standing still
+    };
+    const Case cases[] = {
+        {"ahead along the axis, keeping its place in the order", {0, 0, 9.6f}},
+        {"behind every other collider on the axis", {0, 0, -9.6f}},
+        {"sideways, off the axis", {9.6f, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& animal = thing("animal", {0, 0, 0});
+        GameObject& head = thing("head", {0, 0, 1}, true, &animal.transform());
+        box(head);
+        GameObject& tail = thing("tail", {0, 0, 2}, true, &animal.transform());
+        box(tail);
+        GameObject& posts = scene().create("posts");
+        for (Vec3 at : {Vec3(0, 0, 10), Vec3(0, 0, -10), Vec3(10, 0, 2)})
+            box(thing("post", at, false, &posts.transform()));
+        pass();
+        pass();  // the lists are kept from here on
+        tail.transform().setPosition(c.to);
+        pass();
+        EXPECT_EQ(ear(tail).collisions.size(), 1u);
+        EXPECT_EQ(ear(head).heard(), 0u);
+    }
+}
+
 TEST_F(PhysicsTest, TheFirstPartAlongThePathIsTouchedFirst) {
     std::vector<std::string> order;
     // Flying toward -z it meets "first" at 0.8 before "second" at 0.4, the reverse of the
