@@ -206,7 +206,7 @@ void Physics::remove(Collider& collider) {
     if (slot < 0 || size_t(slot) >= proxies_.size() || proxies_[size_t(slot)].collider != &collider)
         return;
     std::erase_if(touching_, [slot](uint64_t key) { return keyHolds(key, slot); });
-    std::erase(order_, slot);
+    if (int at = orderIndexOf(slot); at >= 0) order_.erase(order_.begin() + at);
     std::erase(unplaced_, slot);
     std::erase(joined_, slot);
     Proxy& proxy = proxies_[size_t(slot)];
@@ -217,6 +217,16 @@ void Physics::remove(Collider& collider) {
     changed_ = true;
     ++castVersion_;
     if (proxy.placedAt != 0) noteChange(proxy.box, castVersion_);  // casts saw it there
+}
+
+// Since the last pass sorted order_, entries have only moved down as others left, and those
+// that joined since are at its end: the search starts where the pass left the slot.
+int Physics::orderIndexOf(int slot) const {
+    int last = int(order_.size()) - 1;
+    int hot = proxies_[size_t(slot)].hot;
+    for (int i = hot >= 0 ? std::min(hot, last) : last; i >= 0; --i)
+        if (order_[size_t(i)] == slot) return i;
+    return -1;
 }
 
 void Physics::unchain(Transform& transform, int slot) {

@@ -215,6 +215,7 @@ private:
     // The components join and leave as they are enabled and disabled.
     void add(Collider& collider);
     void remove(Collider& collider);
+    int orderIndexOf(int slot) const;
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void reserveLists();

@@ -1240,6 +1240,28 @@ TEST_F(PhysicsTest, AColliderFollowsEveryMoveOfItsChainWhileItTakesPart) {
 
 // [SECTION] forget and clear
 
+// Colliders that leave between passes, some of them joined since the last one, in any order:
+// casts and passes see exactly the others.
+TEST_F(PhysicsTest, CollidersLeavingBetweenPassesTakeOnlyThemselvesAway) {
+    std::vector<BoxCollider*> crates;
+    auto add = [&](float x) { crates.push_back(&box(thing("crate", {x, 0, 5}, false))); };
+    for (int i = 0; i < 6; ++i) add(float(i) * 3.0f);
+    pass();
+    add(18.0f);
+    add(21.0f);
+    for (int gone : {1, 7, 4, 0}) crates[size_t(gone)]->setEnabled(false);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "before the next pass" : "after it");
+        EXPECT_EQ(physics().colliderCount(), 4);
+        for (size_t i = 0; i < crates.size(); ++i) {
+            auto hit = physics().raycast({float(i) * 3.0f, 0, 0}, {0, 0, 1});
+            EXPECT_EQ(hit ? hit->collider : nullptr, crates[i]->enabled() ? crates[i] : nullptr)
+                << "crate " << i;
+        }
+        pass();
+    }
+}
+
 TEST_F(PhysicsTest, ForgetAndClearDropCollidersAndPairs) {
     GameObject& mover = thing("mover", {0, 0, 0});
     box(mover);
