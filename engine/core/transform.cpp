@@ -89,7 +89,7 @@ void Transform::setPosition(Vec3 position) {
 
 Quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    refreshRotation();
+    if (rotationAt_ != worldStamp()) refreshRotation();
     return worldRotation_;
 }
 
