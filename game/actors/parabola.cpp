@@ -165,12 +165,15 @@ void parabola::DrawArc() {
     }
     const launch from = launchNow();
     hitTime = hitTimeFrom(from, hitInfo);
+    // A dash shows only if the next one starts before the hit: the one that reaches past it
+    // stays hidden, and is not shown and hidden again every step.
     float t = currentTimeOffset;
     int i = 0;
     while (i < segmentCount && i < int(LineRendererList.size())) {
+        float next = t + s + segmentBreak;
+        if (next > hitTime) break;
         SetPostion(i, from.at(t), from.at(t + s));
-        t = t + s + segmentBreak;
-        if (t > hitTime) break;
+        t = next;
         ++i;
     }
     HideLine(i);
