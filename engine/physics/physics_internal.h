@@ -1,7 +1,9 @@
 #pragma once
 // Inside the physics module: world-space shapes and the tests between them. Not part of the
 // API (engine/physics/physics.h is).
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/math.h"
 #include "engine/physics/physics.h"
@@ -51,8 +53,33 @@ struct ShapeInputs {
     float values[8] = {};
 };
 ShapeInputs shapeInputsOf(const Collider& collider);
-// Whether the collider's numbers are those kept, bit for bit.
-bool sameInputs(const Collider& collider, const ShapeInputs& inputs);
+
+inline bool sameBits(const void* field, const float* kept, size_t count) {
+    return std::memcmp(field, kept, count * sizeof(float)) == 0;
+}
+
+// Whether the collider's numbers are those kept, bit for bit: what shapeInputsOf would give,
+// without making the copy. Inline, as the pass looks at every still collider with it.
+inline bool sameInputs(const Collider& collider, const ShapeInputs& inputs) {
+    const float* v = inputs.values;
+    switch (collider.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            return sameBits(&box.center, v, 3) && sameBits(&box.size, v + 3, 3);
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            return sameBits(&sphere.center, v, 3) && sameBits(&sphere.radius, v + 3, 1);
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const float axis = float(capsule.axis);
+            return sameBits(&capsule.center, v, 3) && sameBits(&capsule.radius, v + 3, 1) &&
+                   sameBits(&capsule.height, v + 4, 1) && sameBits(&axis, v + 5, 1);
+        }
+    }
+    return false;
+}
 Aabb boundsOf(const WorldShape& shape);
 WorldShape moved(const WorldShape& shape, Vec3 offset);
 

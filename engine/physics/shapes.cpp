@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/transform.h"
@@ -157,35 +156,6 @@ ShapeInputs shapeInputsOf(const Collider& collider) {
         }
     }
     return {};
-}
-
-namespace {
-bool same(const void* field, const float* kept, size_t count) {
-    return std::memcmp(field, kept, count * sizeof(float)) == 0;  // bit for bit
-}
-}  // namespace
-
-// What shapeInputsOf(collider) == inputs says, without making the copy: a look taken at
-// every still collider every pass.
-bool sameInputs(const Collider& collider, const ShapeInputs& inputs) {
-    const float* v = inputs.values;
-    switch (collider.shape()) {
-        case Collider::Shape::Box: {
-            const auto& box = static_cast<const BoxCollider&>(collider);
-            return same(&box.center, v, 3) && same(&box.size, v + 3, 3);
-        }
-        case Collider::Shape::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(collider);
-            return same(&sphere.center, v, 3) && same(&sphere.radius, v + 3, 1);
-        }
-        case Collider::Shape::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            const float axis = float(capsule.axis);
-            return same(&capsule.center, v, 3) && same(&capsule.radius, v + 3, 1) &&
-                   same(&capsule.height, v + 4, 1) && same(&axis, v + 5, 1);
-        }
-    }
-    return false;
 }
 
 Aabb boundsOf(const WorldShape& s) {
