@@ -825,28 +825,33 @@ Aabb aroundPoints(std::span<const Vec3> points) {
     return around;
 }
 
-
 }  // namespace
 
 // Only the colliders whose boxes meet the box around the whole path can be hit by any of its
 // segments, so they are picked once; a long path crosses many, so each run of a few segments
-// picks its own few from those before its segments are cast.
+// picks its own few from those before its segments are cast. The box around the path is the
+// one around the runs' boxes, so each point is looked at once.
 std::optional<PathHit> Physics::linecastPath(std::span<const Vec3> points, uint32_t layerMask,
                                              Triggers triggers) {
     constexpr size_t kRun = 8;  // segments that share one pick
     placeUnplaced();
     if (points.size() < 2) return std::nullopt;
-    Aabb around = aroundPoints(points);
+    runs_.clear();
+    Aabb around{Vec3(kInfinity), Vec3(-kInfinity)};
+    for (size_t first = 0; first + 1 < points.size(); first += kRun) {
+        size_t last = std::min(first + kRun, points.size() - 1);  // the run's last point
+        runs_.push_back(aroundPoints(points.subspan(first, last - first + 1)));
+        around = merged(around, runs_.back());
+    }
     candidates_.clear();
     for (int slot : order_)
         if (boxesMeet(proxies_[size_t(slot)].box, around) && castable(slot, layerMask, triggers))
             candidates_.push_back(slot);
-    for (size_t first = 0; first + 1 < points.size(); first += kRun) {
-        size_t last = std::min(first + kRun, points.size() - 1);  // the run's last point
-        Aabb run = aroundPoints(points.subspan(first, last - first + 1));
+    for (size_t first = 0, run = 0; first + 1 < points.size(); first += kRun, ++run) {
+        size_t last = std::min(first + kRun, points.size() - 1);
         nearRun_.clear();
         for (int slot : candidates_)
-            if (boxesMeet(proxies_[size_t(slot)].box, run)) nearRun_.push_back(slot);
+            if (boxesMeet(proxies_[size_t(slot)].box, runs_[run])) nearRun_.push_back(slot);
         for (size_t k = first; k < last; ++k) {
             Vec3 from = points[k], path = points[k + 1] - from;
             float length = glm::length(path);

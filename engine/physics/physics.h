@@ -271,6 +271,7 @@ private:
     std::vector<Report> reports_;        // this pass's enters, delivered after detection
     std::vector<int> candidates_;        // a path cast's colliders near its path
     std::vector<int> nearRun_;           // those near a run of its segments
+    std::vector<physics_detail::Aabb> runs_;  // the boxes around a path cast's runs
     struct Change;
     std::vector<Change> changes_;        // boxes changed at versions after changesFrom_
     uint64_t changesFrom_ = 1;    // changedWithin answers for versions from here on
