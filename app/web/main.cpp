@@ -229,10 +229,11 @@ bool startScene() {
 }
 
 // The shown landscape's meshes, which its first drawn frame would make and upload otherwise:
-// each made in a task and readied for the GPU in the next, so no task holds the page for long.
+// each made in a task and readied for the GPU in the next few, so no task holds the page for
+// long.
 bool makeMeshes() {
     if (web->preparedAhead < web->madeAhead.size()) {
-        engine::webPrepareMeshAhead(web->madeAhead[web->preparedAhead++]);
+        if (engine::webPrepareMeshAhead(web->madeAhead[web->preparedAhead])) ++web->preparedAhead;
     } else {
         engine::MeshRef mesh = engine::makeNextMeshAhead(web->run.session->scene());
         if (!mesh) return true;
@@ -313,6 +314,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
         return;
     }
     showProgress(1.0, "Ready");
+    // The first frame at once: waiting for the next animation frame would only leave the
+    // page idle meanwhile.
+    tickFrame();
     emscripten_set_main_loop(tickFrame, 0, false);
 }
 

@@ -575,12 +575,13 @@ struct GlesRenderer::State {
     bool usable = false;           // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     // A mesh's first upload worked out on the CPU before the GL could take it (prepareAhead):
-    // what cached() and level(0) would otherwise work out then.
+    // what cached() and level(0) would otherwise work out then, a piece a call.
     struct Ahead {
         MeshRef keep;  // so that the address stays this mesh's until it is uploaded
         Sphere bounds;
         std::vector<MeshChunk> chunks;
         Mesh corners;  // level 0, its faces' corners shared, in chunks where it is cut
+        int pieces = 0;  // worked out so far: the bounds, the chunks (of a cut mesh), the corners
     };
     std::unordered_map<const Mesh*, Ahead> ahead;
     long frame = 0;
@@ -615,18 +616,29 @@ struct GlesRenderer::State {
                              : shareCorners(mesh);
     }
 
-    void prepareAhead(const MeshRef& mesh) {
-        if (meshes.count(mesh.get()) || ahead.count(mesh.get())) return;
+    static int piecesAhead(const Mesh& mesh) { return chunked(mesh) ? 3 : 2; }
+
+    bool prepareAhead(const MeshRef& mesh) {
+        if (meshes.count(mesh.get())) return true;
         Ahead& a = ahead[mesh.get()];
-        a.keep = mesh;
-        a.bounds = boundingSphere(*mesh);
-        a.corners = levelZero(*mesh, a.chunks);
+        int last = piecesAhead(*mesh);
+        if (a.pieces == last) return true;
+        if (a.pieces == 0) {
+            a.keep = mesh;
+            a.bounds = boundingSphere(*mesh);
+        } else if (a.pieces + 1 < last) {
+            a.corners = inChunks(*mesh, kChunksAcross, a.chunks);
+        } else {
+            a.corners = shareCorners(last == 3 ? a.corners : *mesh);
+        }
+        return ++a.pieces == last;
     }
 
-    // Uploads level 0 of `mesh`, as prepareAhead worked it out if it did.
+    // Uploads level 0 of `mesh`, as prepareAhead worked it out if it did it all.
     void uploadLevelZero(GpuMesh& gpu, const Mesh& mesh) {
         auto found = ahead.find(&mesh);
-        if (found == ahead.end()) {
+        if (found == ahead.end() || found->second.pieces < piecesAhead(mesh)) {
+            if (found != ahead.end()) ahead.erase(found);
             upload(gpu.levels[0], levelZero(mesh, gpu.chunks));
             return;
         }
@@ -641,7 +653,8 @@ struct GlesRenderer::State {
         if (!gpu.keep) {
             gpu.keep = item.keep;
             auto found = ahead.find(item.mesh);
-            gpu.bounds = found != ahead.end() ? found->second.bounds : boundingSphere(*item.mesh);
+            bool bounded = found != ahead.end() && found->second.pieces > 0;
+            gpu.bounds = bounded ? found->second.bounds : boundingSphere(*item.mesh);
             if (chunked(*item.mesh)) {
                 uploadLevelZero(gpu, *item.mesh);
                 gpu.made = kLevels;
@@ -1014,6 +1027,11 @@ void GlesRenderer::init() {
             reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         s.parallelCompile = name.ends_with("KHR_parallel_shader_compile");
     }
+    // Asked before the shaders start: a question waits for all the GPU has still to do.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    s.renderer = rendererName();
+    s.samples = drawsOnTheCpu(s.renderer) ? 0 : std::clamp(maxSamples, 0, 4);
     s.mesh.id = startLinking(kMeshVertex, kMeshFragment);
     s.effect.id = startLinking(kEffectVertex, kEffectFragment);
     s.sky.id = startLinking(kSkyVertex, kSkyFragment);
@@ -1053,11 +1071,6 @@ void GlesRenderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.renderer = rendererName();
-    s.samples = drawsOnTheCpu(s.renderer) ? 0 : std::clamp(maxSamples, 0, 4);
 }
 
 bool GlesRenderer::shadersBuilt() {
@@ -1133,8 +1146,8 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     if (s.frame % 60 == 0) s.evictUnused();
 }
 
-void GlesRenderer::prepareAhead(const MeshRef& mesh) {
-    state_->prepareAhead(mesh);
+bool GlesRenderer::prepareAhead(const MeshRef& mesh) {
+    return state_->prepareAhead(mesh);
 }
 
 void GlesRenderer::uploadAhead(const MeshRef& mesh) {

@@ -229,8 +229,8 @@ void webPrepareFrame() {
     web.renderer.prepare(framebufferSize());
 }
 
-void webPrepareMeshAhead(const MeshRef& mesh) {
-    web.renderer.prepareAhead(mesh);
+bool webPrepareMeshAhead(const MeshRef& mesh) {
+    return web.renderer.prepareAhead(mesh);
 }
 
 void webUploadMeshAhead(const MeshRef& mesh) {

@@ -16,9 +16,9 @@ bool webShadersUsable();
 bool webFrameMade();
 // Makes the offscreen target at the canvas's size, ahead of the first frame.
 void webPrepareFrame();
-// Works out what the upload of a mesh made ahead (makeNextMeshAhead) needs; may come before
-// initPlatform.
-void webPrepareMeshAhead(const MeshRef& mesh);
+// Works out the next piece of what the upload of a mesh made ahead (makeNextMeshAhead) needs;
+// true once it is all worked out. May come before initPlatform.
+bool webPrepareMeshAhead(const MeshRef& mesh);
 // Gives the GPU its copy of a mesh made ahead (makeNextMeshAhead), ahead of the first frame.
 void webUploadMeshAhead(const MeshRef& mesh);
 // Whether the browser took the WebGL context away (its GPU process went); it does not come back.
