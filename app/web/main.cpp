@@ -44,6 +44,8 @@ constexpr double kTargetPatienceMs = 1000.0;
 // How long the stored progress may take to read; storage that does not answer by then is
 // held by something else, and a reload is the way on.
 constexpr double kSavesPatienceMs = 10000.0;
+// How long the page's first paint may take to show once the game is ready to open its canvas.
+constexpr double kPaintPatienceMs = 1000.0;
 
 struct WebGame {
     app::launch run{"spearwood"};
@@ -176,17 +178,13 @@ bool awaitSaves() {
     return false;
 }
 
-// Wait, without holding the page, until the GPU has built the shaders and made the offscreen
-// target; the first frame needs both. Any question the page asks the GPU waits for all the
-// GPU has still to do, so the two checks after them come only then, or once it took too long.
+// Wait, without holding the page, until the GPU has built the shaders, then check them; then
+// likewise for the offscreen target. The first frame needs both. Any question the page asks
+// the GPU waits for all the GPU has still to do, so each check comes only after its wait, or
+// once that took too long; where the browser cannot tell that the shaders are built, their
+// check waits for the target as well, and the target's wait ends at its first look.
 bool awaitShaders() {
     if (engine::webShadersBuilt() || outOfPatience(kShadersPatienceMs)) return true;
-    askAgainSoon();
-    return false;
-}
-
-bool awaitFrame() {
-    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
     askAgainSoon();
     return false;
 }
@@ -194,6 +192,12 @@ bool awaitFrame() {
 bool checkShaders() {
     if (engine::webShadersUsable()) return true;
     showFailure("webgl");
+    return false;
+}
+
+bool awaitFrame() {
+    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
+    askAgainSoon();
     return false;
 }
 
@@ -257,6 +261,16 @@ bool makeSounds() {
     return false;
 }
 
+// And with nothing left to make, the page waits for that paint without holding this thread: a
+// canvas opened before it would hold the page's own paint back until the GPU process answers,
+// and that paint would then come between the canvas's first steps. A page in a hidden tab is
+// not painted, so the wait is short.
+bool awaitPaint() {
+    if (pagePainted() || outOfPatience(kPaintPatienceMs)) return true;
+    askAgainSoon();
+    return false;
+}
+
 // And the GPU's copy of them, which is only their bytes by now.
 bool uploadMeshes() {
     for (const engine::MeshRef& mesh : web->madeAhead) engine::webUploadMeshAhead(mesh);
@@ -276,11 +290,12 @@ constexpr StartupStep kSteps[] = {
     {startScene, "startScene", "Raising the camp"},
     {makeMeshes, "makeMeshes", "Raising the camp"},
     {makeSounds, "makeSounds", "Tuning the drums"},
+    {awaitPaint, "awaitPaint", "Tuning the drums"},
     {openCanvas, "openCanvas", "Waking the painter"},
     {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
-    {awaitFrame, "awaitFrame", "Lighting the fire"},
     {checkShaders, "checkShaders", "Sharpening the spears"},
+    {awaitFrame, "awaitFrame", "Lighting the fire"},
     {prepareFrame, "prepareFrame", "Lighting the fire"},
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];

@@ -580,8 +580,8 @@ struct GlesRenderer::State {
         MeshRef keep;  // so that the address stays this mesh's until it is uploaded
         Sphere bounds;
         std::vector<MeshChunk> chunks;
-        Mesh corners;  // level 0, its faces' corners shared, in chunks where it is cut
-        int pieces = 0;  // worked out so far: the bounds, the chunks (of a cut mesh), the corners
+        Mesh corners;    // level 0, its faces' corners shared, in chunks where it is cut
+        int pieces = 0;  // of piecesAhead, worked out so far
     };
     std::unordered_map<const Mesh*, Ahead> ahead;
     long frame = 0;
@@ -616,20 +616,28 @@ struct GlesRenderer::State {
                              : shareCorners(mesh);
     }
 
-    static int piecesAhead(const Mesh& mesh) { return chunked(mesh) ? 3 : 2; }
+    // A mesh cut into chunks is worked out in three pieces, a task each: its bounds, its chunks
+    // and its shared corners; a smaller one at once.
+    static int piecesAhead(const Mesh& mesh) { return chunked(mesh) ? 3 : 1; }
 
     bool prepareAhead(const MeshRef& mesh) {
         if (meshes.count(mesh.get())) return true;
         Ahead& a = ahead[mesh.get()];
         int last = piecesAhead(*mesh);
-        if (a.pieces == last) return true;
-        if (a.pieces == 0) {
-            a.keep = mesh;
-            a.bounds = boundingSphere(*mesh);
-        } else if (a.pieces + 1 < last) {
-            a.corners = inChunks(*mesh, kChunksAcross, a.chunks);
-        } else {
-            a.corners = shareCorners(last == 3 ? a.corners : *mesh);
+        switch (a.pieces) {
+            case 0:
+                a.keep = mesh;
+                a.bounds = boundingSphere(*mesh);
+                if (last == 1) a.corners = shareCorners(*mesh);
+                break;
+            case 1:
+                a.corners = inChunks(*mesh, kChunksAcross, a.chunks);
+                break;
+            case 2:
+                a.corners = shareCorners(a.corners);
+                break;
+            default:
+                return true;
         }
         return ++a.pieces == last;
     }
