@@ -233,6 +233,10 @@ bool webPrepareMeshAhead(const MeshRef& mesh) {
     return web.renderer.prepareAhead(mesh);
 }
 
+bool webPrepareViewsAhead(Scene& scene) {
+    return web.renderer.prepareViewsAhead(scene, framebufferSize());
+}
+
 void webUploadMeshAhead(const MeshRef& mesh) {
     web.renderer.uploadAhead(mesh);
 }
