@@ -46,8 +46,8 @@ constexpr double kTargetPatienceMs = 1000.0;
 constexpr double kSavesPatienceMs = 10000.0;
 // How long a task making coarser copies of meshes goes on making more.
 constexpr double kCoarserTaskMs = 8.0;
-// How long the page's first frame may take once the game is ready to open its canvas.
-constexpr double kPageFramePatienceMs = 1000.0;
+// How long the page's first paint may take to show once the game is ready to open its canvas.
+constexpr double kPaintPatienceMs = 1000.0;
 
 struct WebGame {
     app::launch run{"spearwood"};
@@ -261,28 +261,26 @@ bool makeCoarser() {
     return true;
 }
 
-// Whether the page has drawn its first frame: the browser's GPU process gives it one only once
-// it has shown its own first frames, and the page's first paint goes to that process then,
-// ahead of anything the canvas asks of it.
-bool pageFramed() {
-    return EM_ASM_INT({ return Module['spearwoodFramed'] ? 1 : 0; }) != 0;
+// Whether the page's first paint is on the screen; the GPU process that drew it has room for
+// the canvas from then on.
+bool pagePainted() {
+    return EM_ASM_INT({ return performance.getEntriesByType('paint').length > 0 ? 1 : 0; }) != 0;
 }
 
-// Until then every question the canvas puts to the GPU process would wait for those frames,
-// so the sound bank's pieces, which the first frames would make one a frame, are made
-// meanwhile.
+// Until then every question the canvas puts to the GPU process would wait for that paint, so
+// the sound bank's pieces, which the first frames would make one a frame, are made meanwhile.
 bool makeSounds() {
-    if (pageFramed() || !game::sounds().makeNext()) return true;
+    if (pagePainted() || !game::sounds().makeNext()) return true;
     scheduleStep();
     return false;
 }
 
-// And with nothing left to make, the page waits for that frame without holding this thread: a
-// canvas opened before it would hold the page's own first paint back until the GPU process
-// answers, and that paint would then come between the canvas's first steps. A page in a
-// hidden tab gets no frames, so the wait is short.
-bool awaitPageFrame() {
-    if (pageFramed() || outOfPatience(kPageFramePatienceMs)) return true;
+// And with nothing left to make, the page waits for that paint without holding this thread: a
+// canvas opened before it would hold the page's own paint back until the GPU process answers,
+// and that paint would then come between the canvas's first steps. A page in a hidden tab is
+// not painted, so the wait is short.
+bool awaitPaint() {
+    if (pagePainted() || outOfPatience(kPaintPatienceMs)) return true;
     askAgainSoon();
     return false;
 }
@@ -307,7 +305,7 @@ constexpr StartupStep kSteps[] = {
     {makeMeshes, "makeMeshes", "Raising the camp"},
     {makeCoarser, "makeCoarser", "Raising the camp"},
     {makeSounds, "makeSounds", "Tuning the drums"},
-    {awaitPageFrame, "awaitPageFrame", "Tuning the drums"},
+    {awaitPaint, "awaitPaint", "Tuning the drums"},
     {openCanvas, "openCanvas", "Waking the painter"},
     {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
@@ -364,7 +362,6 @@ int main(int argc, char** argv) {
     auto sound = std::make_unique<engine::LateAudioDevice>();
     game.sound = sound.get();
     engine::provideSharedAudioDevice(std::move(sound));
-    EM_ASM({ requestAnimationFrame(function() { Module['spearwoodFramed'] = 1; }); });
     scheduleStep();
     return 0;
 }
