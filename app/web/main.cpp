@@ -44,6 +44,10 @@ constexpr double kTargetPatienceMs = 1000.0;
 // How long the stored progress may take to read; storage that does not answer by then is
 // held by something else, and a reload is the way on.
 constexpr double kSavesPatienceMs = 10000.0;
+// How long a task making coarser copies of meshes goes on making more.
+constexpr double kCoarserTaskMs = 8.0;
+// How long the page's first paint may take to show once the game is ready to open its canvas.
+constexpr double kPaintPatienceMs = 1000.0;
 
 struct WebGame {
     app::launch run{"spearwood"};
@@ -176,17 +180,13 @@ bool awaitSaves() {
     return false;
 }
 
-// Wait, without holding the page, until the GPU has built the shaders and made the offscreen
-// target; the first frame needs both. Any question the page asks the GPU waits for all the
-// GPU has still to do, so the two checks after them come only then, or once it took too long.
+// Wait, without holding the page, until the GPU has built the shaders, then check them; then
+// likewise for the offscreen target. The first frame needs both. Any question the page asks
+// the GPU waits for all the GPU has still to do, so each check comes only after its wait, or
+// once that took too long; where the browser cannot tell that the shaders are built, their
+// check waits for the target as well, and the target's wait ends at its first look.
 bool awaitShaders() {
     if (engine::webShadersBuilt() || outOfPatience(kShadersPatienceMs)) return true;
-    askAgainSoon();
-    return false;
-}
-
-bool awaitFrame() {
-    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
     askAgainSoon();
     return false;
 }
@@ -194,6 +194,12 @@ bool awaitFrame() {
 bool checkShaders() {
     if (engine::webShadersUsable()) return true;
     showFailure("webgl");
+    return false;
+}
+
+bool awaitFrame() {
+    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
+    askAgainSoon();
     return false;
 }
 
@@ -229,10 +235,11 @@ bool startScene() {
 }
 
 // The shown landscape's meshes, which its first drawn frame would make and upload otherwise:
-// each made in a task and readied for the GPU in the next, so no task holds the page for long.
+// each made in a task and readied for the GPU in the next few, so no task holds the page for
+// long.
 bool makeMeshes() {
     if (web->preparedAhead < web->madeAhead.size()) {
-        engine::webPrepareMeshAhead(web->madeAhead[web->preparedAhead++]);
+        if (engine::webPrepareMeshAhead(web->madeAhead[web->preparedAhead])) ++web->preparedAhead;
     } else {
         engine::MeshRef mesh = engine::makeNextMeshAhead(web->run.session->scene());
         if (!mesh) return true;
@@ -240,6 +247,18 @@ bool makeMeshes() {
     }
     scheduleStep();
     return false;
+}
+
+// And the coarser copies of the meshes that the first frame draws far off, which it would make
+// then: a few a task.
+bool makeCoarser() {
+    double began = emscripten_get_now();
+    while (!engine::webPrepareViewsAhead(web->run.session->scene()))
+        if (emscripten_get_now() - began > kCoarserTaskMs) {
+            scheduleStep();
+            return false;
+        }
+    return true;
 }
 
 // Whether the page's first paint is on the screen; the GPU process that drew it has room for
@@ -253,6 +272,16 @@ bool pagePainted() {
 bool makeSounds() {
     if (pagePainted() || !game::sounds().makeNext()) return true;
     scheduleStep();
+    return false;
+}
+
+// And with nothing left to make, the page waits for that paint without holding this thread: a
+// canvas opened before it would hold the page's own paint back until the GPU process answers,
+// and that paint would then come between the canvas's first steps. A page in a hidden tab is
+// not painted, so the wait is short.
+bool awaitPaint() {
+    if (pagePainted() || outOfPatience(kPaintPatienceMs)) return true;
+    askAgainSoon();
     return false;
 }
 
@@ -274,12 +303,14 @@ constexpr StartupStep kSteps[] = {
     {startObjects, "startObjects", "Raising the camp"},
     {startScene, "startScene", "Raising the camp"},
     {makeMeshes, "makeMeshes", "Raising the camp"},
+    {makeCoarser, "makeCoarser", "Raising the camp"},
     {makeSounds, "makeSounds", "Tuning the drums"},
+    {awaitPaint, "awaitPaint", "Tuning the drums"},
     {openCanvas, "openCanvas", "Waking the painter"},
     {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
-    {awaitFrame, "awaitFrame", "Lighting the fire"},
     {checkShaders, "checkShaders", "Sharpening the spears"},
+    {awaitFrame, "awaitFrame", "Lighting the fire"},
     {prepareFrame, "prepareFrame", "Lighting the fire"},
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
@@ -313,6 +344,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
         return;
     }
     showProgress(1.0, "Ready");
+    // The first frame at once: waiting for the next animation frame would only leave the
+    // page idle meanwhile.
+    tickFrame();
     emscripten_set_main_loop(tickFrame, 0, false);
 }
 

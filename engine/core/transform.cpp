@@ -55,14 +55,18 @@ void Transform::refresh() const {
 uint64_t Transform::refreshChain() const {
     uint64_t stamp = parent_ ? std::max(stamp_, parent_->refreshChain()) : stamp_;
     if (worldAt_ == stamp) return stamp;
-    if (parent_) {
-        world_ = affineProduct(parent_->world_, localMatrix());
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-    } else {
-        world_ = localMatrix();
-        worldRotation_ = localRotation_;
-    }
+    world_ = parent_ ? affineProduct(parent_->world_, localMatrix()) : localMatrix();
     worldAt_ = stamp;
+    return stamp;
+}
+
+// Kept apart from the matrix: most chains are refreshed for their colliders' places, and few
+// of their limbs are ever asked for their turn.
+uint64_t Transform::refreshRotation() const {
+    uint64_t stamp = parent_ ? std::max(stamp_, parent_->refreshRotation()) : stamp_;
+    if (rotationAt_ == stamp) return stamp;
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    rotationAt_ = stamp;
     return stamp;
 }
 
@@ -85,8 +89,8 @@ void Transform::setPosition(Vec3 position) {
 
 Quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    if (worldAt_ == worldStamp()) return worldRotation_;
-    return parent_->rotation() * localRotation_;
+    if (rotationAt_ != worldStamp()) refreshRotation();
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat rotation) {

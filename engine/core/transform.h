@@ -67,6 +67,12 @@ public:
     void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
     Vec3 lossyScale() const;
     Mat4 localToWorld() const;
+    // The same matrix, kept, with the world stamp it answers to: one walk up the chain for a
+    // caller that needs both.
+    const Mat4& localToWorld(uint64_t& stamp) const {
+        stamp = refreshChain();
+        return world_;
+    }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
     Vec3 inverseTransformPoint(Vec3 world) const {
@@ -114,7 +120,8 @@ private:
     Mat4 localMatrix() const;
     // Works out the world matrix and rotation again if the chain changed since.
     void refresh() const;
-    uint64_t refreshChain() const;  // the world stamp
+    uint64_t refreshChain() const;     // the world stamp
+    uint64_t refreshRotation() const;  // likewise, for the world rotation alone
     static Quat unit(Quat q) {
         float lengthSquared = glm::dot(q, q);
         return std::abs(lengthSquared - 1.0f) <= 1e-6f ? q : glm::normalize(q);
@@ -144,11 +151,12 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     uint64_t stamp_ = ++lastStamp_;  // of the last change of the local pose or the parent
-    // The world matrix and rotation as they were at worldStamp() == worldAt_ (0: never
-    // worked out).
+    // The world matrix as it was at worldStamp() == worldAt_, and the world rotation at
+    // rotationAt_ (0: never worked out).
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable uint64_t worldAt_ = 0;
+    mutable uint64_t rotationAt_ = 0;
     // Watching: the log of this subtree's watched transforms and how many there are (this one
     // included), the watcher's key (-1: not watched), whether it is in the log now.
     MoveLog* log_ = nullptr;

@@ -42,6 +42,7 @@ struct Physics::Proxy {
     Vec3 origin{0.0f};      // the object's origin
     int nextOnTransform = -1;  // another slot whose collider is on the same transform
     uint32_t dirtyAt = 0;      // the pass that put it in dirty_
+    int hot = -1;              // its entry in hot_ as the last pass sorted them
 };
 
 // One collider as the sweep reads it: its extent on the sweep axis and on the other two.
@@ -59,7 +60,14 @@ struct Physics::Group {
     uint32_t layers = 0;       // bits of their layers
     uint32_t touches = 0;      // the layers any of them may touch
     int first = 0, count = 0;  // in members_
+    uint32_t refreshedAt = 0;  // the pass that last worked its bounds out again
     bool body = false;
+};
+
+// A box within which what casts see changed at `version`.
+struct Physics::Change {
+    Aabb box;
+    uint64_t version = 0;
 };
 
 struct Physics::Report {
@@ -84,6 +92,10 @@ bool keyHolds(uint64_t key, int slot) {
 
 Aabb merged(const Aabb& a, const Aabb& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
+bool boxesMeet(const Aabb& a, const Aabb& b) {
+    return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
 }
 
 bool finite(Vec3 v) {
@@ -194,7 +206,7 @@ void Physics::remove(Collider& collider) {
     if (slot < 0 || size_t(slot) >= proxies_.size() || proxies_[size_t(slot)].collider != &collider)
         return;
     std::erase_if(touching_, [slot](uint64_t key) { return keyHolds(key, slot); });
-    std::erase(order_, slot);
+    if (int at = orderIndexOf(slot); at >= 0) order_.erase(order_.begin() + at);
     std::erase(unplaced_, slot);
     std::erase(joined_, slot);
     Proxy& proxy = proxies_[size_t(slot)];
@@ -204,6 +216,17 @@ void Physics::remove(Collider& collider) {
     freeSlots_.push_back(slot);
     changed_ = true;
     ++castVersion_;
+    if (proxy.placedAt != 0) noteChange(proxy.box, castVersion_);  // casts saw it there
+}
+
+// Since the last pass sorted order_, entries have only moved down as others left, and those
+// that joined since are at its end: the search starts where the pass left the slot.
+int Physics::orderIndexOf(int slot) const {
+    int last = int(order_.size()) - 1;
+    int hot = proxies_[size_t(slot)].hot;
+    for (int i = hot >= 0 ? std::min(hot, last) : last; i >= 0; --i)
+        if (order_[size_t(i)] == slot) return i;
+    return -1;
 }
 
 void Physics::unchain(Transform& transform, int slot) {
@@ -266,9 +289,11 @@ void Physics::clear() {
     touching_.clear();
     overlapping_.clear();
     reports_.clear();
+    hotKept_ = false;
     ++bodyEpoch_;
     changed_ = true;
     ++castVersion_;
+    forgetChanges(castVersion_);
 }
 
 // [SECTION] pass
@@ -280,25 +305,26 @@ void Physics::clear() {
 void Physics::step(float /*deltaTime*/) {
     unplaced_.clear();
     bool moved = changed_ || sweptLastPass_;
+    // The last pass's sorted list and groups hold while no collider came or went, no body did
+    // and the layers' rules stand: then only the colliders placed again are looked at.
+    bool kept = hotKept_ && !changed_;
     collectDirty();
-    bool swept = false;
-    for (int slot : dirty_) {
-        Proxy& proxy = proxies_[size_t(slot)];
-        moved |= advance(proxy);
-        if (proxy.motion == Vec3(0.0f)) continue;
-        swept = true;
-        swept_.push_back(slot);
-    }
-    dirty_.clear();
+    const uint64_t version = castVersion_ + 1;  // this pass's, if anything moved
+    moved |= advanceDirty(version, kept);
     changed_ = false;
-    sweptLastPass_ = swept;
     if (!moved) {
+        dirty_.clear();
         reports_.clear();
         return;
     }
-    ++castVersion_;
-    gather(chooseAxis());
-    group();
+    castVersion_ = version;
+    keepChangesSince(lastPassFrom_);
+    lastPassFrom_ = version - 1;
+    bool axisChanged = chooseAxis();
+    // A new sort may put equally near colliders in another order.
+    if (axisChanged) forgetChanges(version);
+    sortAndGroup(kept && !axisChanged, axisChanged);
+    dirty_.clear();
     overlapping_.clear();
     reports_.clear();
     findPairs();
@@ -310,6 +336,29 @@ void Physics::step(float /*deltaTime*/) {
     // Index loop, each report copied out: a callback may add colliders (whose slots may give
     // the lists more room), but reports found later wait for the next pass.
     for (size_t i = 0; i < reports_.size(); ++i) deliver(Report(reports_[i]));
+}
+
+// Places the colliders that may have changed, noting where casts may see a change; whether
+// any changed. `kept` turns false when one now belongs to another body.
+bool Physics::advanceDirty(uint64_t version, bool& kept) {
+    bool moved = false, swept = false;
+    for (int slot : dirty_) {
+        Proxy& proxy = proxies_[size_t(slot)];
+        Aabb was = proxy.box;
+        bool seen = proxy.placedAt != 0;
+        int root = proxy.rootIndex;
+        const GameObject* body = proxy.body;
+        if (advance(proxy)) {
+            moved = true;
+            if (version > changesFrom_) noteChange(seen ? merged(was, proxy.box) : proxy.box, version);
+        }
+        kept &= proxy.rootIndex == root && proxy.body == body;
+        if (proxy.motion == Vec3(0.0f)) continue;
+        swept = true;
+        swept_.push_back(slot);
+    }
+    sweptLastPass_ = swept;
+    return moved;
 }
 
 void Physics::markDirty(int slot) {
@@ -347,18 +396,18 @@ bool Physics::restated(const Proxy& proxy) const {
     int layer = collider.gameObject().layer();
     uint32_t layerIndex = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
     return layerIndex != proxy.layer || collider.isTrigger != proxy.trigger ||
-           !(physics_detail::shapeInputsOf(collider) == proxy.inputs);
+           !physics_detail::sameInputs(collider, proxy.inputs);
 }
 
 // Puts the collider where its object stands now; one that stands where it was placed last
 // keeps its shape. Whether anything the pairs depend on changed: place, layer or trigger.
 bool Physics::place(Proxy& proxy) {
     const Collider& collider = *proxy.collider;
-    uint64_t stamp = collider.transform().worldStamp();
-    physics_detail::ShapeInputs inputs = physics_detail::shapeInputsOf(collider);
-    bool changed = stamp != proxy.placedAt || !(inputs == proxy.inputs);
+    uint64_t stamp = 0;
+    const Mat4& world = collider.transform().localToWorld(stamp);
+    bool changed = stamp != proxy.placedAt || !physics_detail::sameInputs(collider, proxy.inputs);
     if (changed) {
-        physics_detail::Affine pose = physics_detail::keptPoseOf(collider.transform());
+        const physics_detail::Affine pose{glm::mat3(world), Vec3(world[3])};
         physics_detail::shapeOf(collider, pose, proxy.shape);
         Aabb box = physics_detail::boundsOf(proxy.shape);
         bool lost = !finite(box.min) || !finite(box.max);
@@ -370,7 +419,7 @@ bool Physics::place(Proxy& proxy) {
         proxy.placedBox = lost ? Aabb{Vec3(kInfinity), Vec3(-kInfinity)}
                                : Aabb{box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
         proxy.placedAt = stamp;
-        proxy.inputs = inputs;
+        proxy.inputs = physics_detail::shapeInputsOf(collider);
         proxy.origin = pose.t;
     }
     proxy.box = proxy.placedBox;
@@ -384,7 +433,10 @@ bool Physics::place(Proxy& proxy) {
 
 void Physics::placeUnplaced() {
     if (unplaced_.empty()) return;
-    for (int slot : unplaced_) place(proxies_[size_t(slot)]);
+    for (int slot : unplaced_) {
+        place(proxies_[size_t(slot)]);
+        noteChange(proxies_[size_t(slot)].box, castVersion_);
+    }
     unplaced_.clear();
 }
 
@@ -450,29 +502,55 @@ bool Physics::chooseAxis() {
     return true;
 }
 
-// What the sweep reads of each collider, side by side in axis order. The order kept from the
-// last pass is nearly sorted, so insertion sort is quick unless the axis changed.
-void Physics::gather(bool axisChanged) {
-    hot_.clear();
-    int one = (axis_ + 1) % 3, two = (axis_ + 2) % 3;
-    for (int slot : order_) {
-        const Proxy& proxy = proxies_[size_t(slot)];
-        const Aabb& box = proxy.box;
-        hot_.push_back({box.min[axis_], box.max[axis_], box.min[one], box.max[one], box.min[two],
-                        box.max[two], slot, proxy.layer});
+// What the sweep reads of each collider, side by side in axis order, and their groups. With
+// the last pass's lists kept, only the entries of the colliders placed again are written, and
+// while the sort moves none of them, only their groups' bounds are worked out again.
+void Physics::sortAndGroup(bool kept, bool axisChanged) {
+    if (kept) {
+        for (int slot : dirty_) hot_[size_t(proxies_[size_t(slot)].hot)] = hotOf(slot);
+    } else {
+        hot_.clear();
+        for (int slot : order_) hot_.push_back(hotOf(slot));
     }
+    if (!sortHot(axisChanged) && kept) {
+        regroupDirty();
+        return;
+    }
+    for (size_t i = 0; i < hot_.size(); ++i) {
+        order_[i] = hot_[i].slot;
+        proxies_[size_t(hot_[i].slot)].hot = int(i);
+    }
+    group();
+    hotKept_ = true;
+}
+
+Physics::Hot Physics::hotOf(int slot) const {
+    constexpr int next[3] = {1, 2, 0}, last[3] = {2, 0, 1};
+    const Proxy& proxy = proxies_[size_t(slot)];
+    const Aabb& box = proxy.box;
+    const int one = next[axis_], two = last[axis_];
+    return {box.min[axis_], box.max[axis_], box.min[one], box.max[one], box.min[two],
+            box.max[two], slot, proxy.layer};
+}
+
+// The order kept from the last pass is nearly sorted, so insertion sort is quick unless the
+// axis changed; whether any entry moved.
+bool Physics::sortHot(bool axisChanged) {
     auto lower = [](const Hot& x, const Hot& y) { return x.low < y.low; };
     if (axisChanged) {
         std::sort(hot_.begin(), hot_.end(), lower);
-    } else {
-        for (size_t i = 1; i < hot_.size(); ++i) {
-            Hot moving = hot_[i];
-            size_t j = i;
-            for (; j > 0 && lower(moving, hot_[j - 1]); --j) hot_[j] = hot_[j - 1];
-            hot_[j] = moving;
-        }
+        return true;
     }
-    for (size_t i = 0; i < hot_.size(); ++i) order_[i] = hot_[i].slot;
+    bool moved = false;
+    for (size_t i = 1; i < hot_.size(); ++i) {
+        if (!lower(hot_[i], hot_[i - 1])) continue;
+        Hot moving = hot_[i];
+        size_t j = i;
+        for (; j > 0 && lower(moving, hot_[j - 1]); --j) hot_[j] = hot_[j - 1];
+        hot_[j] = moving;
+        moved = true;
+    }
+    return moved;
 }
 
 namespace {
@@ -493,6 +571,29 @@ uint32_t layerBit(uint32_t layer) {
 
 }  // namespace
 
+// The bounds and layers of the groups with a collider placed again, from their members as
+// group() gathers them.
+void Physics::regroupDirty() {
+    for (int slot : dirty_) {
+        Group& group = groups_[size_t(groupOf_[size_t(proxies_[size_t(slot)].hot)])];
+        if (group.refreshedAt == pass_) continue;
+        group.refreshedAt = pass_;
+        const int* member = &members_[size_t(group.first)];
+        group.extent = hot_[size_t(member[0])];
+        group.layers = group.touches = 0;
+        for (int m = 0; m < group.count; ++m) addToGroup(group, hot_[size_t(member[m])]);
+    }
+}
+
+void Physics::addToGroup(Group& group, const Hot& c) const {
+    Hot& e = group.extent;
+    e.high = std::max(e.high, c.high);
+    e.min1 = std::min(e.min1, c.min1), e.max1 = std::max(e.max1, c.max1);
+    e.min2 = std::min(e.min2, c.min2), e.max2 = std::max(e.max2, c.max2);
+    group.layers |= layerBit(c.layer);
+    group.touches |= c.layer < 32 ? layerTouches_[c.layer] : kAllLayers;
+}
+
 // Gathers the colliders into groups, in the order of their lowest member; as the colliders
 // come in axis order, that is the groups' axis order too.
 void Physics::group() {
@@ -504,17 +605,11 @@ void Physics::group() {
         int g = proxy.rootIndex >= 0 ? groupOfBody_[size_t(proxy.rootIndex)] : -1;
         if (g < 0) {
             g = int(groups_.size());
-            groups_.push_back({hot_[h], 0, 0, 0, 0, proxy.body != nullptr});
+            groups_.push_back({hot_[h], 0, 0, 0, 0, 0, proxy.body != nullptr});
             if (proxy.rootIndex >= 0) groupOfBody_[size_t(proxy.rootIndex)] = g;
         }
         Group& group = groups_[size_t(g)];
-        Hot& e = group.extent;
-        const Hot& c = hot_[h];
-        e.high = std::max(e.high, c.high);
-        e.min1 = std::min(e.min1, c.min1), e.max1 = std::max(e.max1, c.max1);
-        e.min2 = std::min(e.min2, c.min2), e.max2 = std::max(e.max2, c.max2);
-        group.layers |= layerBit(proxy.layer);
-        group.touches |= proxy.layer < 32 ? layerTouches_[proxy.layer] : kAllLayers;
+        addToGroup(group, hot_[h]);
         ++group.count;
         groupOf_[h] = g;
     }
@@ -556,14 +651,19 @@ void Physics::findPairs() {
     }
 }
 
+// A collider that touches none of the other group's layers, or misses its bounds, meets none
+// of its members: most of an animal's colliders pass a projectile by on their layer alone.
 void Physics::meetGroups(const Group& p, const Group& q) {
+    const Hot& e = q.extent;
     for (int m = p.first; m < p.first + p.count; ++m) {
         const Hot& x = hot_[size_t(members_[size_t(m)])];
         uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
+        if (!(touches & q.layers) || !(x.low <= e.high && e.low <= x.high && extentsMeet(x, e)))
+            continue;
         for (int n = q.first; n < q.first + q.count; ++n) {
             const Hot& y = hot_[size_t(members_[size_t(n)])];
-            bool meet = x.low <= y.high && y.low <= x.high && extentsMeet(x, y);
-            if (meet && (touches & layerBit(y.layer))) testPair(x.slot, y.slot);
+            if (!(touches & layerBit(y.layer))) continue;
+            if (x.low <= y.high && y.low <= x.high && extentsMeet(x, y)) testPair(x.slot, y.slot);
         }
     }
 }
@@ -637,6 +737,40 @@ void Physics::tell(const Report& report, Collider& self, GameObject* body, Hook 
 
 // [SECTION] casts
 
+// A bounded list: past its room, every earlier version counts as changed everywhere.
+void Physics::noteChange(const Aabb& box, uint64_t version) {
+    constexpr size_t kRoom = 64;
+    if (version <= changesFrom_) return;
+    if (changes_.size() == kRoom) {
+        forgetChanges(version);
+        return;
+    }
+    changes_.push_back({box, version});
+}
+
+void Physics::forgetChanges(uint64_t version) {
+    changes_.clear();
+    changesFrom_ = version;
+}
+
+void Physics::keepChangesSince(uint64_t version) {
+    if (version <= changesFrom_) return;
+    changesFrom_ = version;
+    std::erase_if(changes_, [version](const Change& c) { return c.version <= version; });
+}
+
+// A version equal to the last one has seen every collider placed: any joining since would
+// have moved it on.
+bool Physics::changedSince(uint64_t version, const Bounds& region) {
+    placeUnplaced();
+    if (version < changesFrom_ || version > castVersion_) return true;
+    // Widened a little: a region given by its centre and half size may have lost an ulp.
+    const Aabb box{region.min() - Vec3(kContactSlop), region.max() + Vec3(kContactSlop)};
+    for (const Change& c : changes_)
+        if (c.version > version && boxesMeet(c.box, box)) return true;
+    return false;
+}
+
 bool Physics::castable(int slot, uint32_t layerMask, Triggers triggers) const {
     const Proxy& proxy = proxies_[size_t(slot)];
     if (proxy.lost || (triggers == Triggers::Ignore && proxy.trigger)) return false;
@@ -691,31 +825,33 @@ Aabb aroundPoints(std::span<const Vec3> points) {
     return around;
 }
 
-bool boxesMeet(const Aabb& a, const Aabb& b) {
-    return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
-}
-
 }  // namespace
 
 // Only the colliders whose boxes meet the box around the whole path can be hit by any of its
 // segments, so they are picked once; a long path crosses many, so each run of a few segments
-// picks its own few from those before its segments are cast.
+// picks its own few from those before its segments are cast. The box around the path is the
+// one around the runs' boxes, so each point is looked at once.
 std::optional<PathHit> Physics::linecastPath(std::span<const Vec3> points, uint32_t layerMask,
                                              Triggers triggers) {
     constexpr size_t kRun = 8;  // segments that share one pick
     placeUnplaced();
     if (points.size() < 2) return std::nullopt;
-    Aabb around = aroundPoints(points);
+    runs_.clear();
+    Aabb around{Vec3(kInfinity), Vec3(-kInfinity)};
+    for (size_t first = 0; first + 1 < points.size(); first += kRun) {
+        size_t last = std::min(first + kRun, points.size() - 1);  // the run's last point
+        runs_.push_back(aroundPoints(points.subspan(first, last - first + 1)));
+        around = merged(around, runs_.back());
+    }
     candidates_.clear();
     for (int slot : order_)
         if (boxesMeet(proxies_[size_t(slot)].box, around) && castable(slot, layerMask, triggers))
             candidates_.push_back(slot);
-    for (size_t first = 0; first + 1 < points.size(); first += kRun) {
-        size_t last = std::min(first + kRun, points.size() - 1);  // the run's last point
-        Aabb run = aroundPoints(points.subspan(first, last - first + 1));
+    for (size_t first = 0, run = 0; first + 1 < points.size(); first += kRun, ++run) {
+        size_t last = std::min(first + kRun, points.size() - 1);
         nearRun_.clear();
         for (int slot : candidates_)
-            if (boxesMeet(proxies_[size_t(slot)].box, run)) nearRun_.push_back(slot);
+            if (boxesMeet(proxies_[size_t(slot)].box, runs_[run])) nearRun_.push_back(slot);
         for (size_t k = first; k < last; ++k) {
             Vec3 from = points[k], path = points[k + 1] - from;
             float length = glm::length(path);

@@ -47,6 +47,9 @@ namespace engine {
 class GameObject;
 class Rigidbody;
 class Scene;
+namespace physics_detail {
+struct Aabb;
+}
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;  // layer masks: bit n is layer n (0..31)
@@ -181,6 +184,12 @@ public:
     // Changes whenever what the casts see may have changed (a pass that found anything moved,
     // a collider joining or leaving), so a caller may keep a cast's answer while it holds.
     uint64_t castVersion() const { return castVersion_; }
+    // Whether what casts see inside `region` may have changed since castVersion() was
+    // `version`: a collider whose box meets it moved, joined, left or changed its numbers.
+    // Changes are kept over the last two passes; an older version has always changed.
+    bool changedWithin(uint64_t version, const Bounds& region) {
+        return version != castVersion_ && changedSince(version, region);
+    }
 
     // Colliders taking part now (enabled, on active objects).
     int colliderCount() const;
@@ -206,6 +215,7 @@ private:
     // The components join and leave as they are enabled and disabled.
     void add(Collider& collider);
     void remove(Collider& collider);
+    int orderIndexOf(int slot) const;
     void addBody(Rigidbody& body);
     void removeBody(Rigidbody& body);
     void reserveLists();
@@ -217,10 +227,15 @@ private:
     void collectDirty();
     bool restated(const Proxy& proxy) const;
     bool advance(Proxy& proxy);
+    bool advanceDirty(uint64_t version, bool& kept);
     void findBody(Proxy& proxy);
     bool chooseAxis();
-    void gather(bool axisChanged);
+    void sortAndGroup(bool kept, bool axisChanged);
+    Hot hotOf(int slot) const;
+    bool sortHot(bool axisChanged);
     void group();
+    void regroupDirty();
+    void addToGroup(Group& group, const Hot& collider) const;
     void findPairs();
     void meetGroups(const Group& p, const Group& q);
     void testPair(int first, int second);
@@ -229,6 +244,10 @@ private:
     void tell(const Report& report, Collider& self, GameObject* body, Hook hook);
     bool alive(int slot, uint32_t generation) const;
     bool castable(int slot, uint32_t layerMask, Triggers triggers) const;
+    bool changedSince(uint64_t version, const Bounds& region);
+    void noteChange(const physics_detail::Aabb& box, uint64_t version);
+    void forgetChanges(uint64_t version);
+    void keepChangesSince(uint64_t version);
     std::optional<RaycastHit> castAmong(std::span<const int> slots, Vec3 origin, Vec3 unit,
                                         float maxDistance, uint32_t layerMask, Triggers triggers);
 
@@ -252,6 +271,11 @@ private:
     std::vector<Report> reports_;        // this pass's enters, delivered after detection
     std::vector<int> candidates_;        // a path cast's colliders near its path
     std::vector<int> nearRun_;           // those near a run of its segments
+    std::vector<physics_detail::Aabb> runs_;  // the boxes around a path cast's runs
+    struct Change;
+    std::vector<Change> changes_;        // boxes changed at versions after changesFrom_
+    uint64_t changesFrom_ = 1;    // changedWithin answers for versions from here on
+    uint64_t lastPassFrom_ = 1;   // castVersion_ just before the last moving pass
     // Row a: the layers that layer a touches.
     std::array<uint32_t, 32> layerTouches_ = [] {
         std::array<uint32_t, 32> rows;
@@ -265,6 +289,7 @@ private:
     // rules changed: the pass cannot stand on the last one's pairs.
     bool changed_ = true;
     bool sweptLastPass_ = false;  // the last pass swept a collider along its path
+    bool hotKept_ = false;        // hot_ and the groups stand for order_ as the last pass left it
     uint64_t castVersion_ = 1;
     int axis_ = 2;            // sweep axis (0 x, 1 y, 2 z)
 };

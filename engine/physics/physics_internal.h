@@ -1,6 +1,7 @@
 #pragma once
 // Inside the physics module: world-space shapes and the tests between them. Not part of the
 // API (engine/physics/physics.h is).
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -21,10 +22,6 @@ struct Affine {
 
 // World pose of an object as it stands now.
 Affine poseOf(const Transform& transform);
-
-// The same pose from the world matrix the transform keeps (worked out again only when its
-// chain changed), so colliders that stood still cost nothing to place.
-Affine keptPoseOf(const Transform& transform);
 
 // A collider placed in the world. Spheres and capsules are a core segment (a point for a
 // sphere) grown by a radius; a box is its own core.
@@ -54,11 +51,35 @@ void shapeOf(const Collider& collider, const Affine& pose, WorldShape& shape);
 // collider whose pose and numbers are as they were need not be placed again.
 struct ShapeInputs {
     float values[8] = {};
-    bool operator==(const ShapeInputs& other) const {
-        return std::memcmp(values, other.values, sizeof values) == 0;  // bit for bit
-    }
 };
 ShapeInputs shapeInputsOf(const Collider& collider);
+
+inline bool sameBits(const void* field, const float* kept, size_t count) {
+    return std::memcmp(field, kept, count * sizeof(float)) == 0;
+}
+
+// Whether the collider's numbers are those kept, bit for bit: what shapeInputsOf would give,
+// without making the copy. Inline, as the pass looks at every still collider with it.
+inline bool sameInputs(const Collider& collider, const ShapeInputs& inputs) {
+    const float* v = inputs.values;
+    switch (collider.shape()) {
+        case Collider::Shape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            return sameBits(&box.center, v, 3) && sameBits(&box.size, v + 3, 3);
+        }
+        case Collider::Shape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            return sameBits(&sphere.center, v, 3) && sameBits(&sphere.radius, v + 3, 1);
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            const float axis = float(capsule.axis);
+            return sameBits(&capsule.center, v, 3) && sameBits(&capsule.radius, v + 3, 1) &&
+                   sameBits(&capsule.height, v + 4, 1) && sameBits(&axis, v + 5, 1);
+        }
+    }
+    return false;
+}
 Aabb boundsOf(const WorldShape& shape);
 WorldShape moved(const WorldShape& shape, Vec3 offset);
 

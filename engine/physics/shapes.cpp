@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "engine/core/transform.h"
@@ -50,11 +49,6 @@ Affine poseOf(const Transform& transform) {
         pose = {outer.m * pose.m, outer.m * pose.t + outer.t};
     }
     return pose;
-}
-
-Affine keptPoseOf(const Transform& transform) {
-    Mat4 world = transform.localToWorld();
-    return {glm::mat3(world), Vec3(world[3])};
 }
 
 // [SECTION] placing

@@ -21,6 +21,13 @@ engine::Vec2 screenSize(const engine::Scene& scene) {
     return {float(scene.screen().width), float(scene.screen().height)};
 }
 
+// What the ray passes through up to its hit: only a change there can change the answer.
+// A ray that met nothing reaches everywhere.
+engine::Bounds reach(const engine::Ray& ray, const std::optional<engine::RaycastHit>& hit) {
+    if (!hit) return {ray.origin, engine::Vec3(engine::kInfinity)};
+    return {(ray.origin + hit->point) * 0.5f, glm::abs(hit->point - ray.origin) * 0.5f};
+}
+
 }  // namespace
 
 void aimPointController::start() {
@@ -58,12 +65,13 @@ std::optional<engine::RaycastHit> aimPointController::look(engine::Camera& camer
         cast_ = false;
     }
     engine::Physics& physics = scene().system<engine::Physics>();
-    if (!cast_ || castVersion_ != physics.castVersion() || castLayers_ != aimLayers) {
+    if (!cast_ || castLayers_ != aimLayers || physics.changedWithin(castVersion_, castRegion_)) {
         lastHit_ = physics.raycast(ray.origin, ray.direction, engine::kInfinity, aimLayers);
         cast_ = true;
-        castVersion_ = physics.castVersion();
         castLayers_ = aimLayers;
+        castRegion_ = reach(ray, lastHit_);
     }
+    castVersion_ = physics.castVersion();
     return lastHit_;
 }
 

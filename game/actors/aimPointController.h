@@ -50,6 +50,7 @@ private:
     sight sight_;
     bool cast_ = false;  // whether lastHit_ answers sight_ at castVersion_
     uint64_t castVersion_ = 0;
+    engine::Bounds castRegion_;  // what the ray passed through up to its hit
     uint32_t castLayers_ = 0;
     std::optional<engine::RaycastHit> lastHit_;
 };

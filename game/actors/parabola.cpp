@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,6 +14,18 @@ namespace {
 
 constexpr float kLargest = std::numeric_limits<float>::max();
 constexpr float kCrawlRate = 0.2f;  // path seconds the dashes move per game second
+
+// The box around the finite points (a point box at the origin if none is).
+engine::Bounds around(std::span<const engine::Vec3> points) {
+    engine::Vec3 low(engine::kInfinity), high(-engine::kInfinity);
+    for (engine::Vec3 p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    if (low.x > high.x) return {};
+    return {(low + high) * 0.5f, (high - low) * 0.5f};
+}
 
 engine::MeshRef capsuleMesh() {
     static engine::MeshRef mesh = engine::share(engine::makeCapsule(0.5f, 2.0f));
@@ -71,16 +84,19 @@ float parabola::hitTimeFrom(const launch& from, std::optional<engine::RaycastHit
     hit.reset();
     float s = step();
     engine::Physics& physics = scene().system<engine::Physics>();
-    // The same path through the same colliders meets the same thing: a leader standing still
-    // draws the same arc step after step.
-    const castKey key{from, s, segmentCount, HitLayer, physics.castVersion()};
-    if (std::memcmp(&key, &lastCast_, sizeof key) == 0) {
+    // The same path meets the same thing while nothing changed along it up to where it met:
+    // a leader standing still draws the same arc step after step, whatever runs elsewhere.
+    const castKey key{from, s, segmentCount, HitLayer};
+    if (castAt_ != 0 && std::memcmp(&key, &lastCast_, sizeof key) == 0 &&
+        !physics.changedWithin(castAt_, castRegion_)) {
+        castAt_ = physics.castVersion();
         hit = lastHit_;
         showBullseye(hit);
         return lastHitTime_;
     }
     lastCast_ = key;
     lastHitTime_ = pathHitTime(from, s, hit);
+    castAt_ = physics.castVersion();
     lastHit_ = hit;
     showBullseye(hit);
     return lastHitTime_;
@@ -108,6 +124,7 @@ float parabola::pathHitTime(const launch& from, float s, std::optional<engine::R
         t = s + t;
     }
     auto met = scene().system<engine::Physics>().linecastPath(path_, HitLayer);
+    castRegion_ = around(std::span(path_).first(met ? size_t(met->segment) + 2 : path_.size()));
     if (!met) return kLargest;
     hit = met->hit;
     size_t k = size_t(met->segment);
@@ -148,12 +165,15 @@ void parabola::DrawArc() {
     }
     const launch from = launchNow();
     hitTime = hitTimeFrom(from, hitInfo);
+    // A dash shows only if the next one starts before the hit: the one that reaches past it
+    // stays hidden, and is not shown and hidden again every step.
     float t = currentTimeOffset;
     int i = 0;
     while (i < segmentCount && i < int(LineRendererList.size())) {
+        float next = t + s + segmentBreak;
+        if (next > hitTime) break;
         SetPostion(i, from.at(t), from.at(t + s));
-        t = t + s + segmentBreak;
-        if (t > hitTime) break;
+        t = next;
         ++i;
     }
     HideLine(i);

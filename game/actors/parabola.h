@@ -69,15 +69,14 @@ private:
     };
     launch launchNow() const;
     float hitTimeFrom(const launch& from, std::optional<engine::RaycastHit>& hit);
-    // What a path cast's answer depends on, compared bit for bit.
+    // What a path cast's answer depends on besides the colliders, compared bit for bit.
     struct castKey {
         launch from;
         float step = 0.0f;
         int segments = 0;
         uint32_t layers = 0;
-        uint64_t collidersVersion = 0;  // 0: no cast made yet
     };
-    static_assert(sizeof(castKey) == sizeof(launch) + 3 * sizeof(float) + sizeof(uint64_t),
+    static_assert(sizeof(castKey) == sizeof(launch) + 3 * sizeof(float),
                   "castKey is compared with memcmp: it must have no padding");
     float pathHitTime(const launch& from, float s, std::optional<engine::RaycastHit>& hit);
     void showBullseye(const std::optional<engine::RaycastHit>& hit);
@@ -89,6 +88,8 @@ private:
     std::vector<engine::Vec3> path_;  // the path's points, one more than its segments
     std::vector<float> pathTimes_;     // path time at each point
     castKey lastCast_{};
+    uint64_t castAt_ = 0;           // the colliders' version the answer holds for; 0: none yet
+    engine::Bounds castRegion_;     // the part of the path the answer depends on
     std::optional<engine::RaycastHit> lastHit_;
     float lastHitTime_ = 0.0f;
 };

@@ -655,6 +655,39 @@ TEST_F(PhysicsTest, PassesAtRestKeepTheirPairsAndStillSeeChanges) {
     EXPECT_EQ(ear(crate).triggers.size(), 1u) << "a trigger now";
 }
 
+// Passes in which nothing joins or leaves work on from the last pass's sorted colliders and
+// groups; a part that moves alone must still carry its group's bounds along, whether or not
+// it passes others on the sweep axis.
+TEST_F(PhysicsTest, APartThatMovesAloneStillMeetsWhatItReaches) {
+    struct Case {
+        const char* name;
+        Vec3 to;  // where the animal's second part goes, the rest standing still
+    };
+    const Case cases[] = {
+        {"ahead along the axis, keeping its place in the order", {0, 0, 9.6f}},
+        {"behind every other collider on the axis", {0, 0, -9.6f}},
+        {"sideways, off the axis", {9.6f, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& animal = thing("animal", {0, 0, 0});
+        GameObject& head = thing("head", {0, 0, 1}, true, &animal.transform());
+        box(head);
+        GameObject& tail = thing("tail", {0, 0, 2}, true, &animal.transform());
+        box(tail);
+        GameObject& posts = scene().create("posts");
+        for (Vec3 at : {Vec3(0, 0, 10), Vec3(0, 0, -10), Vec3(10, 0, 2)})
+            box(thing("post", at, false, &posts.transform()));
+        pass();
+        pass();  // the lists are kept from here on
+        tail.transform().setPosition(c.to);
+        pass();
+        EXPECT_EQ(ear(tail).collisions.size(), 1u);
+        EXPECT_EQ(ear(head).heard(), 0u);
+    }
+}
+
 TEST_F(PhysicsTest, TheFirstPartAlongThePathIsTouchedFirst) {
     std::vector<std::string> order;
     // Flying toward -z it meets "first" at 0.8 before "second" at 0.4, the reverse of the
@@ -949,6 +982,97 @@ TEST_F(PhysicsTest, CastsSeeCollidersWhereTheyStoodAtTheLastPass) {
     EXPECT_FALSE(physics().raycast({0, 0, 0}, {0, 0, 1}).has_value());
 }
 
+// A caller keeps a cast's answer while nothing changed in the region the cast went through;
+// a change anywhere else must not cost it the answer, and a change inside it must.
+TEST_F(PhysicsTest, ACastsRegionChangesOnlyWithWhatIsInIt) {
+    const Bounds region{{0, 0, 5}, {1, 1, 5}};  // the ray from the origin up to z = 10
+    struct Case {
+        const char* name;
+        void (*act)(GameObject& inside, GameObject& outside, Scene& scene);
+        bool changed;
+        int passes = 1;
+    };
+    const Case cases[] = {
+        {"nothing happens", [](GameObject&, GameObject&, Scene&) {}, false},
+        {"a collider elsewhere moves",
+         [](GameObject&, GameObject& out, Scene&) { out.transform().setPosition({40, 0, 5}); }, false},
+        {"a collider elsewhere joins",
+         [](GameObject&, GameObject&, Scene& s) {
+             GameObject& o = s.create("new");
+             o.transform().setPosition({40, 0, 0});
+             o.addComponent<BoxCollider>();
+         },
+         false, 0},
+        {"a collider moves into it",
+         [](GameObject&, GameObject& out, Scene&) { out.transform().setPosition({0, 0, 8}); }, true},
+        {"a collider in it moves out",
+         [](GameObject& in, GameObject&, Scene&) { in.transform().setPosition({30, 0, 0}); }, true},
+        {"a collider in it grows",
+         [](GameObject& in, GameObject&, Scene&) { in.getComponent<BoxCollider>()->size = {2, 2, 2}; },
+         true},
+        {"a collider in it turns trigger",
+         [](GameObject& in, GameObject&, Scene&) { in.getComponent<BoxCollider>()->isTrigger = true; },
+         true},
+        {"a collider in it is switched off",
+         [](GameObject& in, GameObject&, Scene&) { in.getComponent<BoxCollider>()->setEnabled(false); },
+         true, 0},
+        {"a collider joins in it, seen before any pass",
+         [](GameObject&, GameObject&, Scene& s) {
+             s.create("new").addComponent<BoxCollider>().center = {0, 0, 3};
+         },
+         true, 0},
+        {"one moves into it among many changes elsewhere",
+         [](GameObject&, GameObject& out, Scene& s) {
+             for (int i = 0; i < 100; ++i) {
+                 GameObject& o = s.create("far");
+                 o.transform().setPosition({50.0f + float(i) * 3.0f, 0, 0});
+                 o.addComponent<BoxCollider>();
+             }
+             out.transform().setPosition({0, 0, 8});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        GameObject& inside = thing("inside", {0, 0, 6}, false);
+        box(inside);
+        GameObject& outside = thing("outside", {20, 0, 5}, false);
+        box(outside);
+        pass();
+        uint64_t seen = physics().castVersion();
+        c.act(inside, outside, scene());
+        for (int i = 0; i < c.passes; ++i) pass();
+        EXPECT_EQ(physics().changedWithin(seen, region), c.changed);
+    }
+}
+
+// An answer kept over passes in which only far colliders moved still holds; one older than
+// the changes kept is taken as changed.
+TEST_F(PhysicsTest, ACastsRegionKeepsItsAnswerOverManyPassesElsewhere) {
+    const Bounds region{{0, 0, 5}, {1, 1, 5}};
+    GameObject& far = thing("far", {20, 0, 0}, false);
+    box(far);
+    pass();
+    uint64_t seen = physics().castVersion();
+    for (int i = 1; i <= 5; ++i) {
+        far.transform().setPosition({20.0f + float(i), 0, 0});
+        pass();
+        ASSERT_FALSE(physics().changedWithin(seen, region)) << "pass " << i;
+        seen = physics().castVersion();  // the caller keeps its answer at the new version
+    }
+    // A change inside, then passes with changes elsewhere only: a caller that last looked
+    // before all of them must still hear of the one inside.
+    GameObject& comer = thing("comer", {0, 0, 4}, false);
+    box(comer);
+    pass();
+    for (int i = 0; i < 3; ++i) {
+        far.transform().setPosition({30.0f + float(i), 0, 0});
+        pass();
+    }
+    EXPECT_TRUE(physics().changedWithin(seen, region));
+}
+
 // A collider that stands still keeps its placed shape between passes; any change of its own
 // numbers or of a transform on its chain must place it again.
 TEST_F(PhysicsTest, AStillColliderIsPlacedAgainWhenItsNumbersOrItsChainChange) {
@@ -1115,6 +1239,28 @@ TEST_F(PhysicsTest, AColliderFollowsEveryMoveOfItsChainWhileItTakesPart) {
 }
 
 // [SECTION] forget and clear
+
+// Colliders that leave between passes, some of them joined since the last one, in any order:
+// casts and passes see exactly the others.
+TEST_F(PhysicsTest, CollidersLeavingBetweenPassesTakeOnlyThemselvesAway) {
+    std::vector<BoxCollider*> crates;
+    auto add = [&](float x) { crates.push_back(&box(thing("crate", {x, 0, 5}, false))); };
+    for (int i = 0; i < 6; ++i) add(float(i) * 3.0f);
+    pass();
+    add(18.0f);
+    add(21.0f);
+    for (int gone : {1, 7, 4, 0}) crates[size_t(gone)]->setEnabled(false);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "before the next pass" : "after it");
+        EXPECT_EQ(physics().colliderCount(), 4);
+        for (size_t i = 0; i < crates.size(); ++i) {
+            auto hit = physics().raycast({float(i) * 3.0f, 0, 0}, {0, 0, 1});
+            EXPECT_EQ(hit ? hit->collider : nullptr, crates[i]->enabled() ? crates[i] : nullptr)
+                << "crate " << i;
+        }
+        pass();
+    }
+}
 
 TEST_F(PhysicsTest, ForgetAndClearDropCollidersAndPairs) {
     GameObject& mover = thing("mover", {0, 0, 0});

@@ -575,14 +575,27 @@ struct GlesRenderer::State {
     bool usable = false;           // and every one linked
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     // A mesh's first upload worked out on the CPU before the GL could take it (prepareAhead):
-    // what cached() and level(0) would otherwise work out then.
+    // what cached() and level(0) would otherwise work out then, a piece a call.
     struct Ahead {
         MeshRef keep;  // so that the address stays this mesh's until it is uploaded
         Sphere bounds;
         std::vector<MeshChunk> chunks;
-        Mesh corners;  // level 0, its faces' corners shared, in chunks where it is cut
+        Mesh corners;    // level 0, its faces' corners shared, in chunks where it is cut
+        int pieces = 0;  // of piecesAhead, worked out so far
     };
     std::unordered_map<const Mesh*, Ahead> ahead;
+    // The coarser copies a first frame will draw, made on the CPU before it (prepareViewsAhead):
+    // levels 1 to `made` of a mesh, of the `wanted` its views ask for.
+    struct CoarserAhead {
+        MeshRef keep;  // as Ahead's
+        Sphere bounds;
+        int wanted = 0;
+        int made = 0;
+        Mesh levels[kLevels];
+    };
+    std::unordered_map<const Mesh*, CoarserAhead> coarser;
+    std::vector<const Mesh*> coarserToMake;  // those of `coarser` not yet made in full
+    bool viewsSeenAhead = false;
     long frame = 0;
     DrawCounts counts;  // of the frame being drawn
 
@@ -615,18 +628,37 @@ struct GlesRenderer::State {
                              : shareCorners(mesh);
     }
 
-    void prepareAhead(const MeshRef& mesh) {
-        if (meshes.count(mesh.get()) || ahead.count(mesh.get())) return;
+    // A mesh cut into chunks is worked out in three pieces, a task each: its bounds, its chunks
+    // and its shared corners; a smaller one at once.
+    static int piecesAhead(const Mesh& mesh) { return chunked(mesh) ? 3 : 1; }
+
+    bool prepareAhead(const MeshRef& mesh) {
+        if (meshes.count(mesh.get())) return true;
         Ahead& a = ahead[mesh.get()];
-        a.keep = mesh;
-        a.bounds = boundingSphere(*mesh);
-        a.corners = levelZero(*mesh, a.chunks);
+        int last = piecesAhead(*mesh);
+        switch (a.pieces) {
+            case 0:
+                a.keep = mesh;
+                a.bounds = boundingSphere(*mesh);
+                if (last == 1) a.corners = shareCorners(*mesh);
+                break;
+            case 1:
+                a.corners = inChunks(*mesh, kChunksAcross, a.chunks);
+                break;
+            case 2:
+                a.corners = shareCorners(a.corners);
+                break;
+            default:
+                return true;
+        }
+        return ++a.pieces == last;
     }
 
-    // Uploads level 0 of `mesh`, as prepareAhead worked it out if it did.
+    // Uploads level 0 of `mesh`, as prepareAhead worked it out if it did it all.
     void uploadLevelZero(GpuMesh& gpu, const Mesh& mesh) {
         auto found = ahead.find(&mesh);
-        if (found == ahead.end()) {
+        if (found == ahead.end() || found->second.pieces < piecesAhead(mesh)) {
+            if (found != ahead.end()) ahead.erase(found);
             upload(gpu.levels[0], levelZero(mesh, gpu.chunks));
             return;
         }
@@ -641,7 +673,8 @@ struct GlesRenderer::State {
         if (!gpu.keep) {
             gpu.keep = item.keep;
             auto found = ahead.find(item.mesh);
-            gpu.bounds = found != ahead.end() ? found->second.bounds : boundingSphere(*item.mesh);
+            bool bounded = found != ahead.end() && found->second.pieces > 0;
+            gpu.bounds = bounded ? found->second.bounds : boundingSphere(*item.mesh);
             if (chunked(*item.mesh)) {
                 uploadLevelZero(gpu, *item.mesh);
                 gpu.made = kLevels;
@@ -660,7 +693,7 @@ struct GlesRenderer::State {
                 uploadLevelZero(gpu, *gpu.keep);
                 continue;
             }
-            Mesh mesh = clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
+            Mesh mesh = coarserLevel(gpu, next);
             // Not worth a buffer unless it saves a tenth of the triangles, nor usable empty.
             GpuLevel& finer = gpu.levels[gpu.sameAs[next - 1]];
             if (mesh.indices.empty() || double(mesh.indices.size()) > 0.9 * double(finer.count)) {
@@ -700,11 +733,66 @@ struct GlesRenderer::State {
         return {Vec3(model * Vec4(local.center, 1.0f)), local.radius * scale};
     }
 
-    // Which level of detail an instance of `gpu` needs, `pixelsPerSlope` being the viewport's
-    // pixels per unit of height over distance; -1 when it is out of the frustum.
-    int levelFor(const GpuMesh& gpu, const DrawItem& item, const Frustum& frustum,
+    // Level `next` (1 or more) of a mesh, as prepareViewsAhead made it if it did.
+    Mesh coarserLevel(const GpuMesh& gpu, int next) {
+        auto found = coarser.find(gpu.keep.get());
+        if (found != coarser.end() && next <= found->second.made) {
+            Mesh mesh = std::move(found->second.levels[next]);
+            if (next == found->second.wanted) coarser.erase(found);
+            return mesh;
+        }
+        if (found != coarser.end()) coarser.erase(found);  // a level it had not made yet
+        return clustered(*gpu.keep, gpu.bounds.radius * kLevelShares[next]);
+    }
+
+    // The meshes the scene's views at `size` draw and the coarsest level each needs, for
+    // prepareViewsAhead to make.
+    void findCoarserAhead(Scene& scene, glm::ivec2 size) {
+        collectViews(scene, size);
+        for (size_t v = 0; v < viewCount; ++v) {
+            const FrameData& f = views[v].frame;
+            Mat4 viewProjection = f.projection * f.view;
+            Frustum frustum(viewProjection);
+            float pixelsPerSlope = f.projection[1][1] * float(f.viewport.size.y) * 0.5f;
+            for (const DrawItem& item : f.opaque) {
+                if (chunked(*item.mesh) || meshes.count(item.mesh)) continue;  // no levels to make
+                auto [at, added] = coarser.try_emplace(item.mesh);
+                CoarserAhead& c = at->second;
+                if (added) {
+                    c.keep = item.keep;
+                    c.bounds = boundingSphere(*item.mesh);
+                }
+                c.wanted = std::max(c.wanted, levelFor(c.bounds, item, frustum, viewProjection,
+                                                       pixelsPerSlope));
+            }
+            views[v].frame.clear();
+        }
+        std::erase_if(coarser, [](const auto& entry) { return entry.second.wanted <= 0; });
+        for (const auto& [mesh, c] : coarser) coarserToMake.push_back(mesh);
+    }
+
+    bool prepareViewsAhead(Scene& scene, glm::ivec2 size) {
+        if (!viewsSeenAhead) {
+            viewsSeenAhead = true;
+            findCoarserAhead(scene, size);
+        } else if (!coarserToMake.empty()) {
+            auto found = coarser.find(coarserToMake.back());
+            if (found != coarser.end() && found->second.made < found->second.wanted) {
+                CoarserAhead& c = found->second;
+                ++c.made;
+                c.levels[c.made] = clustered(*c.keep, c.bounds.radius * kLevelShares[c.made]);
+            }
+            if (found == coarser.end() || found->second.made == found->second.wanted)
+                coarserToMake.pop_back();
+        }
+        return coarserToMake.empty();
+    }
+
+    // Which level of detail an instance of a mesh of `bounds` needs, `pixelsPerSlope` being the
+    // viewport's pixels per unit of height over distance; -1 when it is out of the frustum.
+    int levelFor(const Sphere& bounds, const DrawItem& item, const Frustum& frustum,
                  const Mat4& viewProjection, float pixelsPerSlope) const {
-        auto [center, radius] = placed(gpu.bounds, item.model);
+        auto [center, radius] = placed(bounds, item.model);
         if (!frustum.touches(center, radius)) return -1;
         float distance = (viewProjection * Vec4(center, 1.0f)).w;
         if (distance <= radius) return 0;                   // around the eye
@@ -715,8 +803,11 @@ struct GlesRenderer::State {
         return chosen;
     }
 
-    // Meshes no renderer drew for a few seconds leave the GPU.
+    // Meshes no renderer drew for a few seconds leave the GPU, and coarser copies made ahead
+    // that no frame took go.
     void evictUnused() {
+        coarser.clear();
+        coarserToMake.clear();
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (frame - it->second.lastUsed > 300) {
                 it->second.release();
@@ -822,7 +913,8 @@ struct GlesRenderer::State {
                 if (frustum.touches(center, radius)) picks.push_back({&gpu, 0, c, i});
             }
             if (!gpu.chunks.empty()) continue;
-            int chosen = levelFor(gpu, f.opaque[i], frustum, viewProjection, pixelsPerSlope);
+            int chosen =
+                levelFor(gpu.bounds, f.opaque[i], frustum, viewProjection, pixelsPerSlope);
             if (chosen >= 0) picks.push_back({&gpu, chosen, -1, i});
         }
     }
@@ -1014,6 +1106,11 @@ void GlesRenderer::init() {
             reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         s.parallelCompile = name.ends_with("KHR_parallel_shader_compile");
     }
+    // Asked before the shaders start: a question waits for all the GPU has still to do.
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    s.renderer = rendererName();
+    s.samples = drawsOnTheCpu(s.renderer) ? 0 : std::clamp(maxSamples, 0, 4);
     s.mesh.id = startLinking(kMeshVertex, kMeshFragment);
     s.effect.id = startLinking(kEffectVertex, kEffectFragment);
     s.sky.id = startLinking(kSkyVertex, kSkyFragment);
@@ -1053,11 +1150,6 @@ void GlesRenderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.renderer = rendererName();
-    s.samples = drawsOnTheCpu(s.renderer) ? 0 : std::clamp(maxSamples, 0, 4);
 }
 
 bool GlesRenderer::shadersBuilt() {
@@ -1133,8 +1225,12 @@ void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     if (s.frame % 60 == 0) s.evictUnused();
 }
 
-void GlesRenderer::prepareAhead(const MeshRef& mesh) {
-    state_->prepareAhead(mesh);
+bool GlesRenderer::prepareAhead(const MeshRef& mesh) {
+    return state_->prepareAhead(mesh);
+}
+
+bool GlesRenderer::prepareViewsAhead(Scene& scene, glm::ivec2 size) {
+    return state_->prepareViewsAhead(scene, glm::max(size, glm::ivec2(1)));
 }
 
 void GlesRenderer::uploadAhead(const MeshRef& mesh) {

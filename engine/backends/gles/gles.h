@@ -55,9 +55,14 @@ public:
     // and those over the interface, into an offscreen target of `size` pixels (made or
     // resized here), ready to be read back or shown.
     void render(Scene& scene, glm::ivec2 size);
-    // Works out on the CPU what the first upload of `mesh` needs (needs no GL context yet), so
-    // a start-up can do it while the GPU is not there to take the mesh.
-    void prepareAhead(const MeshRef& mesh);
+    // Works out on the CPU the next piece of what the first upload of `mesh` needs (needs no GL
+    // context yet), so a start-up can do it while the GPU is not there to take the mesh, a short
+    // task a piece; true once it is all worked out.
+    bool prepareAhead(const MeshRef& mesh);
+    // Works out on the CPU, a piece a call, the coarser copies of the meshes that a frame of
+    // `scene` at `size` pixels draws far off (needs no GL context yet), so that the first frame
+    // finds them made; true once they all are.
+    bool prepareViewsAhead(Scene& scene, glm::ivec2 size);
     // Gives the GPU its copy of `mesh` now, as the first frame to draw it would, so a start-up
     // can spread that work over tasks of its own.
     void uploadAhead(const MeshRef& mesh);

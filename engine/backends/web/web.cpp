@@ -229,8 +229,12 @@ void webPrepareFrame() {
     web.renderer.prepare(framebufferSize());
 }
 
-void webPrepareMeshAhead(const MeshRef& mesh) {
-    web.renderer.prepareAhead(mesh);
+bool webPrepareMeshAhead(const MeshRef& mesh) {
+    return web.renderer.prepareAhead(mesh);
+}
+
+bool webPrepareViewsAhead(Scene& scene) {
+    return web.renderer.prepareViewsAhead(scene, framebufferSize());
 }
 
 void webUploadMeshAhead(const MeshRef& mesh) {
