@@ -93,6 +93,8 @@ public:
     void setParent(Transform* parent, bool keepWorld = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return int(children_.size()); }
+    // Room for `count` children, so taking them in later makes no allocation.
+    void reserveChildren(size_t count) { children_.reserve(count); }
     Transform* child(int index) const;
     // Descendant at a path of exact child names ("a/b/c"), or nullptr.
     Transform* find(std::string_view path) const;

@@ -191,7 +191,7 @@ void Physics::add(Collider& collider) {
 void Physics::reserveLists() {
     size_t room = proxies_.capacity();
     for (std::vector<int>* list : {&order_, &unplaced_, &joined_, &swept_, &dirty_, &groupOf_,
-                                   &members_, &bodyGroups_, &candidates_, &nearRun_})
+                                   &members_, &bodyGroups_, &candidates_, &nearRun_, &freeSlots_})
         list->reserve(room);
     hot_.reserve(room);
     groups_.reserve(room);

@@ -66,8 +66,12 @@ GameObject& Pool::make(int entry, bool active) {
     if (kind.build) kind.build(object);  // may add templates: entries_ may move
     std::vector<Instance>& instances = entries_[size_t(entry)].instances;
     instances.push_back({&object, active});
-    // Every instance may be put away at once: room for that, so a despawn never grows the list.
+    // Every instance may be put away at once: room for that in the list and under the root,
+    // so a despawn never grows either.
     entries_[size_t(entry)].idle.reserve(instances.capacity());
+    size_t all = 0;
+    for (const Entry& e : entries_) all += e.instances.size();
+    root().reserveChildren(all);
     auto index = uint32_t(instances.size() - 1);
     list(entry, index);
     if (!active) putAway(entry, index);
