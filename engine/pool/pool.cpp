@@ -71,7 +71,7 @@ GameObject& Pool::make(int entry, bool active) {
     entries_[size_t(entry)].idle.reserve(instances.capacity());
     size_t all = 0;
     for (const Entry& e : entries_) all += e.instances.size();
-    root().reserveChildren(all);
+    if (root().children().capacity() < all) root().reserveChildren(2 * all);
     auto index = uint32_t(instances.size() - 1);
     list(entry, index);
     if (!active) putAway(entry, index);
