@@ -14,6 +14,7 @@
 #include "game/core/sceneData.h"
 #include "game/scene/looks/figure_poses.h"
 #include "game/scene/looks/looks.h"
+#include "game/scene/looks/looks_kit.h"
 #include "game/scene/scenePaths.h"
 #include "game_test_support.h"
 #include "tests/support/allocation_count.h"
@@ -25,6 +26,7 @@ using engine::Vec3;
 using game::ENEMY_TYPE;
 using game::HERO_TYPE;
 using game::poseKind;
+using game::looks::grow;
 
 constexpr ENEMY_TYPE kAnimals[] = {
     ENEMY_TYPE::BOAR,       ENEMY_TYPE::BOAR_2,     ENEMY_TYPE::Z1_BOARD_3, ENEMY_TYPE::BEAR,
@@ -111,18 +113,6 @@ TEST_F(LooksTest, EveryAnimalDescribesAHeadABodyAndShapesWithinItsBox) {
         ASSERT_NE(parts.body, nullptr);
         EXPECT_EQ(&parts.body->gameObject(), parts.parts.front().object);
         EXPECT_LE(activeRenderers(animal), 10) << name(type) << ": renderers on screen";
-    }
-}
-
-// The same growth as the looks' own: a box kept as centre and size, so the same vertices in
-// the same order give the same floats.
-void grow(game::lookBox& into, bool& empty, const engine::Mesh& m, Vec3 offset) {
-    for (const engine::Vertex& v : m.vertices) {
-        Vec3 p = v.position + offset;
-        Vec3 lo = empty ? p : glm::min(into.center - into.size * 0.5f, p);
-        Vec3 hi = empty ? p : glm::max(into.center + into.size * 0.5f, p);
-        into = {(lo + hi) * 0.5f, hi - lo};
-        empty = false;
     }
 }
 

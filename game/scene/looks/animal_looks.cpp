@@ -76,17 +76,6 @@ partShape box(Vec3 center, Vec3 size) {
     return s;
 }
 
-// Bounds of `m` moved by `offset`, grown to hold what `into` held already.
-void grow(lookBox& into, bool& empty, const Mesh& m, Vec3 offset) {
-    for (const engine::Vertex& v : m.vertices) {
-        Vec3 p = v.position + offset;
-        Vec3 lo = empty ? p : glm::min(into.center - into.size * 0.5f, p);
-        Vec3 hi = empty ? p : glm::max(into.center + into.size * 0.5f, p);
-        into = {(lo + hi) * 0.5f, hi - lo};
-        empty = false;
-    }
-}
-
 lookBox boundsOf(const Mesh& m) {
     lookBox box;
     bool empty = true;

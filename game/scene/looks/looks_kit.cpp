@@ -7,8 +7,19 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/scene/looks/looks.h"
 
 namespace game::looks {
+
+void grow(lookBox& into, bool& empty, const Mesh& m, Vec3 offset) {
+    for (const engine::Vertex& v : m.vertices) {
+        Vec3 p = v.position + offset;
+        Vec3 lo = empty ? p : glm::min(into.center - into.size * 0.5f, p);
+        Vec3 hi = empty ? p : glm::max(into.center + into.size * 0.5f, p);
+        into = {(lo + hi) * 0.5f, hi - lo};
+        empty = false;
+    }
+}
 
 Color shade(Color c, float amount) {
     Color target = amount >= 0.0f ? Color{1, 1, 1, c.a} : Color{0, 0, 0, c.a};

@@ -9,6 +9,9 @@
 namespace engine {
 class GameObject;
 }
+namespace game {
+struct lookBox;
+}
 
 namespace game::looks {
 
@@ -48,6 +51,10 @@ Mesh starMesh(float radius, float depth);
 Mesh crownMesh(float radius);
 // A rod from `from` to `to` with a round end at `to`.
 void limbMesh(Mesh& m, Vec3 from, Vec3 to, float radius, Color color, int segments = 6);
+// Bounds of `m` moved by `offset`, grown to hold what `into` held already (`empty` until the
+// first vertex): kept as centre and size, so the same vertices in the same order give the same
+// floats.
+void grow(lookBox& into, bool& empty, const Mesh& m, Vec3 offset);
 // Two eyes with a glint, `spread` apart at `at` (their middle), looking along +z.
 void eyesMesh(Mesh& m, Vec3 at, float size, float spread, Color iris = hex(0x1A1A1A));
 
