@@ -77,14 +77,13 @@ Mat4 Transform::localToWorld() const {
 
 // A kept matrix answers at once; else the parent's kept one does, without working out this
 // one's, which a mover changes again before anything reads it whole.
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
+Vec3 Transform::parentedPosition() const {
     if (worldAt_ == worldStamp()) return Vec3(world_[3]);
     return parent_->transformPoint(localPosition_);
 }
 
-void Transform::setPosition(Vec3 position) {
-    change(localPosition_, parent_ ? parent_->inverseTransformPoint(position) : position);
+void Transform::setParentedPosition(Vec3 position) {
+    change(localPosition_, parent_->inverseTransformPoint(position));
 }
 
 Quat Transform::rotation() const {
@@ -93,10 +92,9 @@ Quat Transform::rotation() const {
     return worldRotation_;
 }
 
-void Transform::setRotation(Quat rotation) {
+void Transform::setParentedRotation(Quat rotation) {
     Quat world = glm::normalize(rotation);
-    change(localRotation_,
-           parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
+    change(localRotation_, glm::normalize(glm::inverse(parent_->rotation()) * world));
 }
 
 Vec3 Transform::lossyScale() const {

@@ -59,10 +59,17 @@ public:
     void setLocalScale(Vec3 scale) { change(localScale_, scale); }
 
     // World values.
-    Vec3 position() const;
-    void setPosition(Vec3 position);
+    // Inline for an object with no parent (most that move), whose local pose is its world pose.
+    Vec3 position() const { return parent_ ? parentedPosition() : localPosition_; }
+    void setPosition(Vec3 position) {
+        if (parent_) setParentedPosition(position);
+        else change(localPosition_, position);
+    }
     Quat rotation() const;
-    void setRotation(Quat rotation);
+    void setRotation(Quat rotation) {
+        if (parent_) setParentedRotation(rotation);
+        else change(localRotation_, glm::normalize(rotation));
+    }
     Vec3 eulerAngles() const { return toEuler(rotation()); }
     void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
     Vec3 lossyScale() const;
@@ -119,6 +126,9 @@ private:
     friend class MoveLog;
     friend class Scene;
     void detachChild(Transform* child);
+    Vec3 parentedPosition() const;
+    void setParentedPosition(Vec3 position);
+    void setParentedRotation(Quat rotation);
     Mat4 localMatrix() const;
     // Works out the world matrix and rotation again if the chain changed since.
     void refresh() const;

@@ -61,11 +61,7 @@ bool NavAgent::atDestination() const {
 void NavAgent::step(float deltaTime) {
     velocity_ = Vec3(0.0f);
     if (!hasPath_ || stopped_ || deltaTime <= 0.0f) return;
-    Transform& self = transform();
-    // Most agents have no parent: their local pose is their world pose, written directly.
-    const bool unparented = !self.parent();
-    Vec3 here = unparented ? self.localPosition() : self.position();
-    Vec3 toGoal = flat(destination_ - here);
+    Vec3 toGoal = flat(destination_ - transform().position());
     float left = glm::length(toGoal) - stoppingDistance;
     if (left <= kArrived) {
         pace_ = 0.0f;
@@ -78,15 +74,9 @@ void NavAgent::step(float deltaTime) {
     if (direction != facing_) {
         facing_ = direction;
         facingRotation_ = lookRotation(direction);
-        facingUnit_ = glm::normalize(facingRotation_);
     }
-    if (unparented) {
-        self.setLocalPosition(here + direction * move);
-        self.setLocalRotation(facingUnit_);
-    } else {
-        self.translate(direction * move);
-        self.setRotation(facingRotation_);
-    }
+    transform().translate(direction * move);
+    transform().setRotation(facingRotation_);
     velocity_ = direction * (move / deltaTime);
 }
 

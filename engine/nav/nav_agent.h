@@ -50,7 +50,6 @@ private:
     // rotation step after step, which is dear to work out afresh.
     Vec3 facing_{0.0f};
     Quat facingRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    Quat facingUnit_{1.0f, 0.0f, 0.0f, 0.0f};  // normalized, as setRotation keeps it
     bool hasPath_ = false;
     bool stopped_ = false;
 };

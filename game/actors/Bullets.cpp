@@ -80,10 +80,7 @@ void Bullets::update() {
     engine::Transform* part = targetTransform.get();
     engine::Vec3 aim = part ? part->position() : target;
     engine::Transform& self = transform();
-    // A flying projectile has no parent, so its local pose is its world pose.
-    const bool unparented = !self.parent();
-    engine::Vec3 here = unparented ? self.localPosition() : self.position();
-    moveDirection = aim - here;
+    moveDirection = aim - self.position();
     time += dt;
     float t = time;
     float left = glm::length(moveDirection);
@@ -92,14 +89,8 @@ void Bullets::update() {
     step.y += (verticalSpeed - g * t) * dt;
     // Only the pitch changes in flight: the turn about x between the launch's yaw and roll.
     float pitch = glm::radians(angleSpeed * t - angle);
-    engine::Quat turn = heading_ * glm::angleAxis(pitch, engine::kRight) * roll_;
-    if (unparented) {
-        self.setLocalPosition(here + step);
-        self.setLocalRotation(glm::normalize(turn));
-    } else {
-        self.translate(step);
-        self.setRotation(turn);
-    }
+    self.translate(step);
+    self.setRotation(heading_ * glm::angleAxis(pitch, engine::kRight) * roll_);
     // Aimed at a point with no part to strike, the flight ends where it was aimed.
     if (!part && time >= flightTime_) autoDisappear();
 }
