@@ -40,6 +40,10 @@ struct Physics::Proxy {
     physics_detail::ShapeInputs inputs;
     Aabb placedBox;         // `box` before any path was added to it
     Vec3 origin{0.0f};      // the object's origin
+    // A box with no parent (a projectile in flight) is placed by its bounds alone; its shape
+    // is made from the pose it was placed at when a pair test or a cast first needs it.
+    physics_detail::Affine pose;
+    bool shapeOwed = false;
     int nextOnTransform = -1;  // another slot whose collider is on the same transform
     uint32_t dirtyAt = 0;      // the pass that put it in dirty_
     int hot = -1;              // its entry in hot_ as the last pass sorted them
@@ -98,8 +102,9 @@ bool boxesMeet(const Aabb& a, const Aabb& b) {
     return glm::all(glm::lessThanEqual(a.min, b.max)) && glm::all(glm::lessThanEqual(b.min, a.max));
 }
 
+// A finite value times zero is zero; an infinite or NaN one gives NaN, which the sum keeps.
 bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f == 0.0f;
 }
 
 // Slabs: whether the ray (its direction given as 1 / direction, per axis) passes through the
@@ -403,13 +408,27 @@ bool Physics::restated(const Proxy& proxy) const {
 // keeps its shape. Whether anything the pairs depend on changed: place, layer or trigger.
 bool Physics::place(Proxy& proxy) {
     const Collider& collider = *proxy.collider;
+    const Transform& transform = collider.transform();
+    // An unparented box's world pose is its local one: no matrix to keep up to date.
+    const bool quick = !transform.parent() && collider.shape() == Collider::Shape::Box;
     uint64_t stamp = 0;
-    const Mat4& world = collider.transform().localToWorld(stamp);
-    bool changed = stamp != proxy.placedAt || !physics_detail::sameInputs(collider, proxy.inputs);
+    const Mat4* world = quick ? nullptr : &transform.localToWorld(stamp);
+    if (quick) stamp = transform.worldStamp();
+    const bool restatedInputs = !physics_detail::sameInputs(collider, proxy.inputs);
+    bool changed = stamp != proxy.placedAt || restatedInputs;
     if (changed) {
-        const physics_detail::Affine pose{glm::mat3(world), Vec3(world[3])};
-        physics_detail::shapeOf(collider, pose, proxy.shape);
-        Aabb box = physics_detail::boundsOf(proxy.shape);
+        if (restatedInputs) proxy.inputs = physics_detail::shapeInputsOf(collider);
+        Aabb box;
+        if (quick) {
+            proxy.pose = physics_detail::rootPoseOf(transform);
+            box = physics_detail::quickBoxBounds(proxy.inputs, proxy.pose, proxy.shape.center);
+            proxy.shapeOwed = true;
+        } else {
+            proxy.pose = {glm::mat3(*world), Vec3((*world)[3])};
+            physics_detail::shapeOf(collider, proxy.pose, proxy.shape);
+            box = physics_detail::boundsOf(proxy.shape);
+            proxy.shapeOwed = false;
+        }
         bool lost = !finite(box.min) || !finite(box.max);
         if (lost && !proxy.lost)
             logWarning("PHYSICS", "[", collider.gameObject().name(),
@@ -419,8 +438,7 @@ bool Physics::place(Proxy& proxy) {
         proxy.placedBox = lost ? Aabb{Vec3(kInfinity), Vec3(-kInfinity)}
                                : Aabb{box.min - Vec3(kContactSlop), box.max + Vec3(kContactSlop)};
         proxy.placedAt = stamp;
-        proxy.inputs = physics_detail::shapeInputsOf(collider);
-        proxy.origin = pose.t;
+        proxy.origin = proxy.pose.t;
     }
     proxy.box = proxy.placedBox;
     int layer = collider.gameObject().layer();
@@ -429,6 +447,15 @@ bool Physics::place(Proxy& proxy) {
     proxy.layer = layerIndex;
     proxy.trigger = collider.isTrigger;
     return changed;
+}
+
+// The shape of a collider placed by its box alone, made as it stood then.
+const physics_detail::WorldShape& Physics::shapeOf(Proxy& proxy) {
+    if (proxy.shapeOwed) {
+        physics_detail::boxShapeOf(proxy.inputs, proxy.pose, proxy.shape);
+        proxy.shapeOwed = false;
+    }
+    return proxy.shape;
 }
 
 void Physics::placeUnplaced() {
@@ -591,7 +618,7 @@ void Physics::addToGroup(Group& group, const Hot& c) const {
     e.min1 = std::min(e.min1, c.min1), e.max1 = std::max(e.max1, c.max1);
     e.min2 = std::min(e.min2, c.min2), e.max2 = std::max(e.max2, c.max2);
     group.layers |= layerBit(c.layer);
-    group.touches |= c.layer < 32 ? layerTouches_[c.layer] : kAllLayers;
+    group.touches |= touchesOf(c.layer);
 }
 
 // Gathers the colliders into groups, in the order of their lowest member; as the colliders
@@ -603,15 +630,19 @@ void Physics::group() {
     for (size_t h = 0; h < hot_.size(); ++h) {
         const Proxy& proxy = proxies_[size_t(hot_[h].slot)];
         int g = proxy.rootIndex >= 0 ? groupOfBody_[size_t(proxy.rootIndex)] : -1;
-        if (g < 0) {
-            g = int(groups_.size());
-            groups_.push_back({hot_[h], 0, 0, 0, 0, 0, proxy.body != nullptr});
-            if (proxy.rootIndex >= 0) groupOfBody_[size_t(proxy.rootIndex)] = g;
-        }
-        Group& group = groups_[size_t(g)];
-        addToGroup(group, hot_[h]);
-        ++group.count;
         groupOf_[h] = g;
+        if (g >= 0) {
+            Group& group = groups_[size_t(g)];
+            addToGroup(group, hot_[h]);
+            ++group.count;
+            continue;
+        }
+        // A group's first member is its bounds and layers as they stand.
+        const Hot& first = hot_[h];
+        groupOf_[h] = int(groups_.size());
+        if (proxy.rootIndex >= 0) groupOfBody_[size_t(proxy.rootIndex)] = groupOf_[h];
+        groups_.push_back({first, layerBit(first.layer), touchesOf(first.layer), 0, 1, 0,
+                           proxy.body != nullptr});
     }
     int next = 0;
     for (Group& group : groups_) {
@@ -657,7 +688,7 @@ void Physics::meetGroups(const Group& p, const Group& q) {
     const Hot& e = q.extent;
     for (int m = p.first; m < p.first + p.count; ++m) {
         const Hot& x = hot_[size_t(members_[size_t(m)])];
-        uint32_t touches = x.layer < 32 ? layerTouches_[x.layer] : kAllLayers;
+        uint32_t touches = touchesOf(x.layer);
         if (!(touches & q.layers) || !(x.low <= e.high && e.low <= x.high && extentsMeet(x, e)))
             continue;
         for (int n = q.first; n < q.first + q.count; ++n) {
@@ -669,8 +700,8 @@ void Physics::meetGroups(const Group& p, const Group& q) {
 }
 
 void Physics::testPair(int first, int second) {
-    const Proxy* p = &proxies_[size_t(first)];
-    const Proxy* q = &proxies_[size_t(second)];
+    Proxy* p = &proxies_[size_t(first)];
+    Proxy* q = &proxies_[size_t(second)];
     // The side that moved hears first, else the side with a body.
     auto rank = [](const Proxy& x) { return (x.motion != Vec3(0.0f) ? 2 : 0) + (x.body ? 1 : 0); };
     if (rank(*q) > rank(*p)) {
@@ -684,9 +715,11 @@ void Physics::testPair(int first, int second) {
     // A pair that touched at the last pass and still does needs no sweep: no report, no time.
     // Otherwise the other side is taken where it stands now, and only the motion between the
     // two counts.
-    float time = known && physics_detail::overlap(p->shape, q->shape, nullptr)
+    const physics_detail::WorldShape& a = shapeOf(*p);
+    const physics_detail::WorldShape& b = shapeOf(*q);
+    float time = known && physics_detail::overlap(a, b, nullptr)
                      ? 0.0f
-                     : physics_detail::sweep(p->shape, p->motion - q->motion, q->shape,
+                     : physics_detail::sweep(a, p->motion - q->motion, b,
                                              known || trigger ? nullptr : &contact);
     if (time < 0.0f) return;
     overlapping_.push_back(key);
@@ -773,8 +806,9 @@ bool Physics::changedSince(uint64_t version, const Bounds& region) {
 
 bool Physics::castable(int slot, uint32_t layerMask, Triggers triggers) const {
     const Proxy& proxy = proxies_[size_t(slot)];
-    if (proxy.lost || (triggers == Triggers::Ignore && proxy.trigger)) return false;
-    return proxy.layer <= 31 && ((layerMask >> proxy.layer) & 1u);
+    // The layer first: most colliders a cast passes by are on layers it does not look at.
+    if (proxy.layer > 31 || !((layerMask >> proxy.layer) & 1u)) return false;
+    return !proxy.lost && !(triggers == Triggers::Ignore && proxy.trigger);
 }
 
 // Nearest hit among the given colliders of a ray already checked to be finite and of unit
@@ -788,10 +822,10 @@ std::optional<RaycastHit> Physics::castAmong(std::span<const int> slots, Vec3 or
     best.distance = maxDistance;
     for (int slot : slots) {
         if (!castable(slot, layerMask, triggers)) continue;
-        const Proxy& proxy = proxies_[size_t(slot)];
+        Proxy& proxy = proxies_[size_t(slot)];
         if (!rayMeetsBox(origin, inverse, proxy.box, best.distance)) continue;
         Vec3 normal;
-        float t = physics_detail::raycast(proxy.shape, origin, unit, best.distance, &normal);
+        float t = physics_detail::raycast(shapeOf(proxy), origin, unit, best.distance, &normal);
         if (t < 0.0f || (best.collider && t >= best.distance)) continue;
         best = {origin + unit * t, normal, t, proxy.collider};
     }
@@ -845,7 +879,7 @@ std::optional<PathHit> Physics::linecastPath(std::span<const Vec3> points, uint3
     }
     candidates_.clear();
     for (int slot : order_)
-        if (boxesMeet(proxies_[size_t(slot)].box, around) && castable(slot, layerMask, triggers))
+        if (castable(slot, layerMask, triggers) && boxesMeet(proxies_[size_t(slot)].box, around))
             candidates_.push_back(slot);
     for (size_t first = 0, run = 0; first + 1 < points.size(); first += kRun, ++run) {
         size_t last = std::min(first + kRun, points.size() - 1);

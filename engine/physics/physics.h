@@ -49,6 +49,7 @@ class Rigidbody;
 class Scene;
 namespace physics_detail {
 struct Aabb;
+struct WorldShape;
 }
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -221,6 +222,7 @@ private:
     void reserveLists();
 
     bool place(Proxy& proxy);
+    const physics_detail::WorldShape& shapeOf(Proxy& proxy);
     void placeUnplaced();
     void unchain(Transform& transform, int slot);
     void markDirty(int slot);
@@ -236,6 +238,10 @@ private:
     void group();
     void regroupDirty();
     void addToGroup(Group& group, const Hot& collider) const;
+    // The layers that a collider on `layer` (above 31: none) may touch.
+    uint32_t touchesOf(uint32_t layer) const {
+        return layer < 32 ? layerTouches_[layer] : kAllLayers;
+    }
     void findPairs();
     void meetGroups(const Group& p, const Group& q);
     void testPair(int first, int second);

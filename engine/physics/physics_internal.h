@@ -81,6 +81,13 @@ inline bool sameInputs(const Collider& collider, const ShapeInputs& inputs) {
     return false;
 }
 Aabb boundsOf(const WorldShape& shape);
+// A box collider of the numbers `inputs` placed at `pose`: what shapeOf gives for it.
+void boxShapeOf(const ShapeInputs& inputs, const Affine& pose, WorldShape& shape);
+// The box around that collider from the pose's columns alone (within a few ulps of
+// boundsOf of its shape), and its centre as boxShapeOf places it.
+Aabb quickBoxBounds(const ShapeInputs& inputs, const Affine& pose, Vec3& center);
+// The pose of a transform with no parent, as its kept world matrix holds it.
+Affine rootPoseOf(const Transform& transform);
 WorldShape moved(const WorldShape& shape, Vec3 offset);
 
 // The two shapes overlap or touch (within kContactSlop); `contact` is filled when given.

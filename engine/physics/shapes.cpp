@@ -42,6 +42,10 @@ Affine localPose(const Transform& t) {
 }
 }  // namespace
 
+Affine rootPoseOf(const Transform& transform) {
+    return localPose(transform);
+}
+
 Affine poseOf(const Transform& transform) {
     Affine pose = localPose(transform);
     for (const Transform* up = transform.parent(); up; up = up->parent()) {
@@ -106,15 +110,42 @@ Vec3 boxSupport(const WorldShape& box, Vec3 direction) {
 
 }  // namespace
 
+namespace {
+
+Vec3 scaleOf(const glm::mat3& m) {
+    return glm::sqrt(Vec3(length2(m[0]), length2(m[1]), length2(m[2])));
+}
+
+void placeBox(Vec3 center, Vec3 size, const Affine& pose, Vec3 scale, WorldShape& s) {
+    s.center = pose.m * center + pose.t;
+    boxAxes(pose.m, scale, s.axis);
+    s.half = glm::abs(size) * 0.5f * scale;
+}
+
+}  // namespace
+
+void boxShapeOf(const ShapeInputs& inputs, const Affine& pose, WorldShape& s) {
+    const float* v = inputs.values;
+    s.kind = Collider::Shape::Box;
+    placeBox(Vec3(v[0], v[1], v[2]), Vec3(v[3], v[4], v[5]), pose, scaleOf(pose.m), s);
+}
+
+Aabb quickBoxBounds(const ShapeInputs& inputs, const Affine& pose, Vec3& center) {
+    const float* v = inputs.values;
+    center = pose.m * Vec3(v[0], v[1], v[2]) + pose.t;
+    Vec3 extent = glm::abs(pose.m[0]) * (std::abs(v[3]) * 0.5f) +
+                  glm::abs(pose.m[1]) * (std::abs(v[4]) * 0.5f) +
+                  glm::abs(pose.m[2]) * (std::abs(v[5]) * 0.5f);
+    return {center - extent, center + extent};
+}
+
 void shapeOf(const Collider& collider, const Affine& pose, WorldShape& s) {
     s.kind = collider.shape();
-    Vec3 scale = glm::sqrt(Vec3(length2(pose.m[0]), length2(pose.m[1]), length2(pose.m[2])));
+    Vec3 scale = scaleOf(pose.m);
     switch (collider.shape()) {
         case Collider::Shape::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
-            s.center = pose.m * box.center + pose.t;
-            boxAxes(pose.m, scale, s.axis);
-            s.half = glm::abs(box.size) * 0.5f * scale;
+            placeBox(box.center, box.size, pose, scale, s);
             break;
         }
         case Collider::Shape::Sphere: {
