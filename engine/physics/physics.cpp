@@ -409,8 +409,10 @@ bool Physics::restated(const Proxy& proxy) const {
 bool Physics::place(Proxy& proxy) {
     const Collider& collider = *proxy.collider;
     const Transform& transform = collider.transform();
-    // An unparented box's world pose is its local one: no matrix to keep up to date.
-    const bool quick = !transform.parent() && collider.shape() == Collider::Shape::Box;
+    // An unparented box's world pose is its local one: no matrix to keep up to date. One
+    // flattened on an axis takes the full way, which makes that axis up.
+    const bool quick = !transform.parent() && collider.shape() == Collider::Shape::Box &&
+                       glm::all(glm::greaterThan(glm::abs(transform.localScale()), Vec3(1e-6f)));
     uint64_t stamp = 0;
     const Mat4* world = quick ? nullptr : &transform.localToWorld(stamp);
     if (quick) stamp = transform.worldStamp();

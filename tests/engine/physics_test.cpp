@@ -986,47 +986,57 @@ TEST_F(PhysicsTest, CastsSeeCollidersWhereTheyStoodAtTheLastPass) {
 // A box with no parent (a projectile in flight) is placed by its bounds alone and gets its
 // shape only when a cast or a pair test asks: it must be the shape it had where the pass
 // placed it, to the bit the shape of a parented twin at the same world pose, even when the
-// box has moved, turned and changed its size since.
+// box has moved, turned and changed its size since. A box flattened on one axis too.
 TEST_F(PhysicsTest, AnUnparentedBoxIsCastAndTouchedAsItStoodAtItsPass) {
-    GameObject& root = thing("root", {0, 0, 0}, false);
-    GameObject& loose = thing("loose", {0.3f, 0.2f, 5}, false);
-    GameObject& held = thing("held", {0.3f, 0.2f, 5}, false, &root.transform());
-    GameObject* twins[] = {&loose, &held};
-    BoxCollider* boxes[] = {&box(loose, {2, 1.5f, 1}), &box(held, {2, 1.5f, 1})};
-    for (int i = 0; i < 2; ++i) {
-        twins[i]->transform().setLocalRotation(fromEuler({20, 35, 10}));
-        twins[i]->transform().setLocalScale({1, 1.5f, 2});
-        twins[i]->setLayer(1 + i);
-        boxes[i]->center = {0.1f, 0, 0.2f};
-    }
-    box(thing("part", {0.3f, 3, 5}), {4, 1, 4});
-    pass();
-    for (GameObject* twin : twins) twin->transform().setPosition({0.3f, 2.0f, 5});
-    pass();
-    ASSERT_EQ(ear(loose).collisions.size(), 1u);
-    ASSERT_EQ(ear(held).collisions.size(), 1u);
-    EXPECT_EQ(ear(loose).collisions[0].point, ear(held).collisions[0].point);
-    EXPECT_EQ(ear(loose).collisions[0].normal, ear(held).collisions[0].normal);
+    for (Vec3 scale : {Vec3(1, 1.5f, 2), Vec3(1, 0, 2)}) {
+        SCOPED_TRACE(scale.y);
+        restart();
+        GameObject& root = thing("root", {0, 0, 0}, false);
+        GameObject& loose = thing("loose", {0.3f, 0.2f, 5}, false);
+        GameObject& held = thing("held", {0.3f, 0.2f, 5}, false, &root.transform());
+        GameObject* twins[] = {&loose, &held};
+        BoxCollider* boxes[] = {&box(loose, {2, 1.5f, 1}), &box(held, {2, 1.5f, 1})};
+        for (int i = 0; i < 2; ++i) {
+            twins[i]->transform().setLocalRotation(fromEuler({20, 35, 10}));
+            twins[i]->transform().setLocalScale(scale);
+            twins[i]->setLayer(1 + i);
+            boxes[i]->center = {0.1f, 0, 0.2f};
+        }
+        box(thing("part", {0.3f, 3, 5}), {4, 1, 4});
+        pass();
+        for (GameObject* twin : twins) twin->transform().setPosition({0.3f, 2.0f, 5});
+        pass();
+        ASSERT_EQ(ear(loose).collisions.size(), ear(held).collisions.size());
+        ASSERT_TRUE(scale.y == 0.0f || ear(loose).collisions.size() == 1u);
+        for (size_t k = 0; k < ear(loose).collisions.size(); ++k) {
+            EXPECT_EQ(ear(loose).collisions[k].point, ear(held).collisions[k].point);
+            EXPECT_EQ(ear(loose).collisions[k].normal, ear(held).collisions[k].normal);
+        }
 
-    for (int i = 0; i < 2; ++i) {
-        twins[i]->transform().setPosition({0.3f, 2.0f, 30});
-        twins[i]->transform().setLocalRotation(fromEuler({0, 80, 0}));
-        boxes[i]->size = Vec3(0.1f);
-        boxes[i]->center = Vec3(0.0f);
+        for (int i = 0; i < 2; ++i) {
+            twins[i]->transform().setPosition({0.3f, 2.0f, 30});
+            twins[i]->transform().setLocalRotation(fromEuler({0, 80, 0}));
+            boxes[i]->size = Vec3(0.1f);
+            boxes[i]->center = Vec3(0.0f);
+        }
+        std::optional<RaycastHit> hits[2];
+        for (int i = 0; i < 2; ++i)
+            hits[i] = physics().raycast({0.3f, 1.9f, 0}, {0, 0, 1}, kInfinity, 1u << (1 + i));
+        ASSERT_EQ(hits[0].has_value(), hits[1].has_value());
+        ASSERT_TRUE(scale.y == 0.0f || hits[0].has_value());
+        if (hits[0]) {
+            EXPECT_LT(hits[0]->distance, 6.0f) << "where it stood at the pass";
+            EXPECT_EQ(hits[0]->collider, boxes[0]);
+            EXPECT_EQ(hits[0]->distance, hits[1]->distance);
+            EXPECT_EQ(hits[0]->point, hits[1]->point);
+            EXPECT_EQ(hits[0]->normal, hits[1]->normal);
+        }
+        if (scale.y == 0.0f) continue;
+        pass();
+        hits[0] = physics().raycast({0.3f, 2.0f, 0}, {0, 0, 1}, kInfinity, 1u << 1);
+        ASSERT_TRUE(hits[0].has_value());
+        EXPECT_GT(hits[0]->distance, 29.0f) << "placed again at the next pass";
     }
-    std::optional<RaycastHit> hits[2];
-    for (int i = 0; i < 2; ++i)
-        hits[i] = physics().raycast({0.3f, 1.9f, 0}, {0, 0, 1}, kInfinity, 1u << (1 + i));
-    ASSERT_TRUE(hits[0].has_value() && hits[1].has_value());
-    EXPECT_LT(hits[0]->distance, 6.0f) << "where it stood at the pass";
-    EXPECT_EQ(hits[0]->collider, boxes[0]);
-    EXPECT_EQ(hits[0]->distance, hits[1]->distance);
-    EXPECT_EQ(hits[0]->point, hits[1]->point);
-    EXPECT_EQ(hits[0]->normal, hits[1]->normal);
-    pass();
-    hits[0] = physics().raycast({0.3f, 2.0f, 0}, {0, 0, 1}, kInfinity, 1u << 1);
-    ASSERT_TRUE(hits[0].has_value());
-    EXPECT_GT(hits[0]->distance, 29.0f) << "placed again at the next pass";
 }
 
 // A caller keeps a cast's answer while nothing changed in the region the cast went through;
