@@ -1,7 +1,7 @@
 // [SECTION] curves        keyframes and waves the poses are drawn with
 // [SECTION] two legs      hunters and the leader: arms and legs hang from shoulders and hips
 // [SECTION] four legs     the animals: front legs in the arm slots, the body as the root
-// [SECTION] evaluatePose  and the turn of a limb's Euler angles
+// [SECTION] evaluatePose  and the turn of a limb's Euler angles; samples shared by figures
 //
 // Angles follow the engine: a positive x turn swings a hanging limb backward (and tips a
 // forward axis down), a positive z turn swings it toward +x, a positive y turn turns +z toward
@@ -9,7 +9,10 @@
 #include "game/scene/looks/figure_poses.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace game::looks {
@@ -415,6 +418,16 @@ namespace {
 
 }  // namespace
 
+engine::Quat onNoTurn(const engine::Quat& turn) {
+    // The product adds only zeros to each part, which keep any part but a negative zero.
+    constexpr uint32_t kNegativeZero = 0x80000000u;
+    const auto parts = std::bit_cast<std::array<uint32_t, 4>>(turn);
+    if (parts[0] != kNegativeZero && parts[1] != kNegativeZero && parts[2] != kNegativeZero &&
+        parts[3] != kNegativeZero)
+        return turn;
+    return engine::Quat(1.0f, 0.0f, 0.0f, 0.0f) * turn;
+}
+
 engine::Quat turnOf(Vec3 degrees) {
     const Vec3 r = glm::radians(degrees);
     const Vec2 none{1.0f, 0.0f};
@@ -511,6 +524,69 @@ limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, flo
             break;
     }
     return out;
+}
+
+}  // namespace game::looks
+
+namespace game::looks {
+namespace {
+
+// Everything evaluatePose reads, without padding, so that equal bits mean the same pose.
+struct sampleKey {
+    float seconds = 0.0f, normalized = 0.0f;
+    float stride = 0.0f, swing = 0.0f, bob = 0.0f, rootHeight = 0.0f, lyingHeight = 0.0f,
+          strikeLift = 0.0f;
+    uint8_t kind = 0, fourLegged = 0, weapon = 0, unused = 0;
+};
+
+struct keptSample {
+    sampleKey key;
+    bool used = false;
+    poseSample sample;
+};
+
+// Figures in step ask one after another, so a small table finds them; a pose that met another
+// in its slot is simply evaluated again.
+constexpr size_t kKeptSamples = 128;
+std::array<keptSample, kKeptSamples> kept;
+
+size_t slotOf(const sampleKey& k) {
+    uint32_t h = std::bit_cast<uint32_t>(k.seconds) * 0x9E3779B1u;
+    h ^= std::bit_cast<uint32_t>(k.normalized) * 0x85EBCA77u;
+    h ^= std::bit_cast<uint32_t>(k.stride) * 0xC2B2AE3Du;
+    h ^= uint32_t(k.kind | k.fourLegged << 4 | k.weapon << 5) * 0x27D4EB2Fu;
+    return (h ^ h >> 15) % kKeptSamples;
+}
+
+}  // namespace
+
+void poseSample::makeTurn(int which) {
+    limbTurn& made = turns[which];
+    made.turn = turnOf(limbs[size_t(which)].turn);
+    made.onNoTurn = onNoTurn(made.turn);
+    turnsMade = uint16_t(turnsMade | 1u << which);
+}
+
+poseSample& sampleOf(const poseStyle& style, poseKind kind, float seconds, float normalized) {
+    sampleKey key;
+    key.seconds = seconds;
+    key.normalized = normalized;
+    key.stride = style.stride;
+    key.swing = style.swing;
+    key.bob = style.bob;
+    key.rootHeight = style.rootHeight;
+    key.lyingHeight = style.lyingHeight;
+    key.strikeLift = style.strikeLift;
+    key.kind = uint8_t(kind);
+    key.fourLegged = style.fourLegged ? 1 : 0;
+    key.weapon = uint8_t(style.weapon);
+    keptSample& k = kept[slotOf(key)];
+    if (k.used && std::memcmp(&k.key, &key, sizeof key) == 0) return k.sample;
+    k.key = key;
+    k.used = true;
+    k.sample.limbs = evaluatePose(style, kind, seconds, normalized);
+    k.sample.turnsMade = 0;
+    return k.sample;
 }
 
 }  // namespace game::looks

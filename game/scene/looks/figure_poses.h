@@ -16,6 +16,34 @@ struct limbPose {
 
 using limbPoses = std::array<limbPose, kLimbCount>;
 
+// A limb's turn as a quaternion, and the same turn on top of a rest that is no turn: the
+// product's bits, which may differ from the turn's in the sign of a zero part.
+struct limbTurn {
+    engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    engine::Quat onNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// A pose at one moment, shared by every figure that shows it then: figures in step (a group's
+// hunters idling or throwing together) take one evaluation and each limb's turn made once.
+struct poseSample {
+    limbPoses limbs;
+    limbTurn turns[kLimbCount];  // made from limbs[n].turn once bit n of `turnsMade` is set
+    uint16_t turnsMade = 0;
+    // The turn of limbs[which].turn, made on the first call.
+    const limbTurn& turn(int which) {
+        if (!(turnsMade & 1u << which)) makeTurn(which);
+        return turns[which];
+    }
+    void makeTurn(int which);
+};
+
+// evaluatePose(style, kind, seconds, normalized) as a sample, kept for the next figure that asks
+// with the very same values (until another one takes its place). Valid until the next call.
+poseSample& sampleOf(const poseStyle& style, poseKind kind, float seconds, float normalized);
+
+// engine::Quat(1, 0, 0, 0) * turn, bit for bit, without the product where it changes nothing.
+engine::Quat onNoTurn(const engine::Quat& turn);
+
 // engine::fromEuler(degrees), bit for bit, and cheaper for a turn about one axis, as most
 // limbs' are.
 engine::Quat turnOf(engine::Vec3 degrees);
