@@ -623,9 +623,7 @@ TEST(PoseSample, IsTheEvaluationOfItsOwnStyleAndTimes) {
             EXPECT_TRUE(sameBits(sample.limbs[size_t(l)].shift, expected[size_t(l)].shift))
                 << c.what << ", limb " << l;
             const engine::Quat turn = game::looks::turnOf(expected[size_t(l)].turn);
-            EXPECT_TRUE(sameBits(sample.turn(l).turn, turn)) << c.what << ", limb " << l;
-            EXPECT_TRUE(sameBits(sample.turn(l).onNoTurn, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f) * turn))
-                << c.what << ", limb " << l;
+            EXPECT_TRUE(sameBits(sample.turn(l), turn)) << c.what << ", limb " << l;
         }
     }
 }

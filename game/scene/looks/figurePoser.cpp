@@ -152,7 +152,8 @@ void figurePoser::update() {
         normalized_ = isOneShot(kind_) ? std::min(seconds_ / length, 1.0f) : seconds_ / length;
         apply(kAllLimbs);
     }
-    mirrorTint();
+    // Untinted, as a figure mostly is: nothing to look up by name.
+    if (tintSource_ && (tinted_ || !tintSource_->properties.empty())) mirrorTint();
 }
 
 void figurePoser::begin(poseKind kind, float seconds) {
@@ -195,9 +196,8 @@ void figurePoser::apply(uint16_t which) {
     engine::Transform& t = *b.transform;
     if (!b.settled || !sameBits(pose.turn, b.turnDegrees) ||
         !sameBits(t.localRotation(), b.heldRotation)) {
-        const looks::limbTurn& turn = sample.turn(which);
-        b.turn = turn.turn;
-        t.setLocalRotation(b.restUnturned ? turn.onNoTurn : b.restRotation * turn.turn);
+        b.turn = sample.turn(which);
+        t.setLocalRotation(b.restUnturned ? looks::onNoTurn(b.turn) : b.restRotation * b.turn);
         b.turnDegrees = pose.turn;
         b.heldRotation = t.localRotation();
     }
@@ -223,7 +223,7 @@ void figurePoser::pose(uint16_t which, float seconds, float normalized, float w)
 void figurePoser::placeBlended(bound& b, looks::poseSample& sample, int which, float w) {
     const looks::limbPose& pose = sample.limbs[size_t(which)];
     engine::Transform& t = *b.transform;
-    b.turn = nlerp(b.fromTurn, sample.turn(which).turn, w);
+    b.turn = nlerp(b.fromTurn, sample.turn(which), w);
     t.setLocalRotation(b.restUnturned ? looks::onNoTurn(b.turn) : b.restRotation * b.turn);
     b.turnDegrees = pose.turn;
     b.heldRotation = t.localRotation();
@@ -237,8 +237,6 @@ void figurePoser::placeBlended(bound& b, looks::poseSample& sample, int which, f
 }
 
 void figurePoser::mirrorTint() {
-    // Untinted, as a figure mostly is: nothing to look up by name.
-    if (!tintSource_ || (!tinted_ && tintSource_->properties.empty())) return;
     engine::Color c;
     if (tintSource_->properties.getColor("_Color", c)) {
         for (int i = 0; i < followerCount_; ++i)

@@ -418,16 +418,6 @@ namespace {
 
 }  // namespace
 
-engine::Quat onNoTurn(const engine::Quat& turn) {
-    // The product adds only zeros to each part, which keep any part but a negative zero.
-    constexpr uint32_t kNegativeZero = 0x80000000u;
-    const auto parts = std::bit_cast<std::array<uint32_t, 4>>(turn);
-    if (parts[0] != kNegativeZero && parts[1] != kNegativeZero && parts[2] != kNegativeZero &&
-        parts[3] != kNegativeZero)
-        return turn;
-    return engine::Quat(1.0f, 0.0f, 0.0f, 0.0f) * turn;
-}
-
 engine::Quat turnOf(Vec3 degrees) {
     const Vec3 r = glm::radians(degrees);
     const Vec2 none{1.0f, 0.0f};
@@ -437,8 +427,11 @@ engine::Quat turnOf(Vec3 degrees) {
     return engine::fromEuler(degrees);
 }
 
-limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized) {
-    limbPoses out;  // all zero: what a pose leaves alone
+namespace {
+
+// `out` comes all zero: what a pose leaves alone.
+void evaluateInto(limbPoses& out, const poseStyle& style, poseKind kind, float seconds,
+                  float normalized) {
     float t = std::max(seconds, 0.0f);
     float u = std::clamp(normalized, 0.0f, 1.0f);
     float length = poseLength(style, kind);
@@ -476,7 +469,7 @@ limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, flo
                 quadDying(style, t, length, out);
                 break;
         }
-        return out;
+        return;
     }
     switch (kind) {
         case poseKind::Idle:
@@ -523,6 +516,13 @@ limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, flo
             bipedRevive(style, u, out);
             break;
     }
+}
+
+}  // namespace
+
+limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized) {
+    limbPoses out;
+    evaluateInto(out, style, kind, seconds, normalized);
     return out;
 }
 
@@ -560,13 +560,6 @@ size_t slotOf(const sampleKey& k) {
 
 }  // namespace
 
-void poseSample::makeTurn(int which) {
-    limbTurn& made = turns[which];
-    made.turn = turnOf(limbs[size_t(which)].turn);
-    made.onNoTurn = onNoTurn(made.turn);
-    turnsMade = uint16_t(turnsMade | 1u << which);
-}
-
 poseSample& sampleOf(const poseStyle& style, poseKind kind, float seconds, float normalized) {
     sampleKey key;
     key.seconds = seconds;
@@ -584,7 +577,8 @@ poseSample& sampleOf(const poseStyle& style, poseKind kind, float seconds, float
     if (k.used && std::memcmp(&k.key, &key, sizeof key) == 0) return k.sample;
     k.key = key;
     k.used = true;
-    k.sample.limbs = evaluatePose(style, kind, seconds, normalized);
+    k.sample.limbs = {};
+    evaluateInto(k.sample.limbs, style, kind, seconds, normalized);
     k.sample.turnsMade = 0;
     return k.sample;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The pose library behind figurePoser: each pose kind as curves per limb. Internal to the looks.
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "game/scene/looks/figurePoser.h"
 
@@ -16,37 +18,42 @@ struct limbPose {
 
 using limbPoses = std::array<limbPose, kLimbCount>;
 
-// A limb's turn as a quaternion, and the same turn on top of a rest that is no turn: the
-// product's bits, which may differ from the turn's in the sign of a zero part.
-struct limbTurn {
-    engine::Quat turn{1.0f, 0.0f, 0.0f, 0.0f};
-    engine::Quat onNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
-};
+// engine::fromEuler(degrees), bit for bit, and cheaper for a turn about one axis, as most
+// limbs' are.
+engine::Quat turnOf(engine::Vec3 degrees);
 
 // A pose at one moment, shared by every figure that shows it then: figures in step (a group's
 // hunters idling or throwing together) take one evaluation and each limb's turn made once.
 struct poseSample {
     limbPoses limbs;
-    limbTurn turns[kLimbCount];  // made from limbs[n].turn once bit n of `turnsMade` is set
+    engine::Quat turns[kLimbCount];  // turnOf(limbs[n].turn) once bit n of `turnsMade` is set
     uint16_t turnsMade = 0;
-    // The turn of limbs[which].turn, made on the first call.
-    const limbTurn& turn(int which) {
-        if (!(turnsMade & 1u << which)) makeTurn(which);
-        return turns[which];
-    }
-    void makeTurn(int which);
+    // turnOf(limbs[which].turn), made on the first call.
+    const engine::Quat& turn(int which);
 };
+
+inline const engine::Quat& poseSample::turn(int which) {
+    if (!(turnsMade & 1u << which)) {
+        turns[which] = turnOf(limbs[size_t(which)].turn);
+        turnsMade = uint16_t(turnsMade | 1u << which);
+    }
+    return turns[which];
+}
 
 // evaluatePose(style, kind, seconds, normalized) as a sample, kept for the next figure that asks
 // with the very same values (until another one takes its place). Valid until the next call.
 poseSample& sampleOf(const poseStyle& style, poseKind kind, float seconds, float normalized);
 
-// engine::Quat(1, 0, 0, 0) * turn, bit for bit, without the product where it changes nothing.
-engine::Quat onNoTurn(const engine::Quat& turn);
-
-// engine::fromEuler(degrees), bit for bit, and cheaper for a turn about one axis, as most
-// limbs' are.
-engine::Quat turnOf(engine::Vec3 degrees);
+// engine::Quat(1, 0, 0, 0) * turn, bit for bit, without the product where it changes nothing:
+// the product adds only zeros to each part, which keep any part but a negative zero.
+inline engine::Quat onNoTurn(const engine::Quat& turn) {
+    constexpr uint32_t kNegativeZero = 0x80000000u;
+    const auto parts = std::bit_cast<std::array<uint32_t, 4>>(turn);
+    if (parts[0] != kNegativeZero && parts[1] != kNegativeZero && parts[2] != kNegativeZero &&
+        parts[3] != kNegativeZero)
+        return turn;
+    return engine::Quat(1.0f, 0.0f, 0.0f, 0.0f) * turn;
+}
 
 // The offsets of every limb for `kind` at `seconds` (loops, Dying) or `normalized` (Throw,
 // Hurt). Limbs a pose leaves alone stay at zero.
