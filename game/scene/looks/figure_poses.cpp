@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -550,10 +549,16 @@ struct keptSample {
 constexpr size_t kKeptSamples = 128;
 std::array<keptSample, kKeptSamples> kept;
 
+uint32_t bitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
 size_t slotOf(const sampleKey& k) {
-    uint32_t h = std::bit_cast<uint32_t>(k.seconds) * 0x9E3779B1u;
-    h ^= std::bit_cast<uint32_t>(k.normalized) * 0x85EBCA77u;
-    h ^= std::bit_cast<uint32_t>(k.stride) * 0xC2B2AE3Du;
+    uint32_t h = bitsOf(k.seconds) * 0x9E3779B1u;
+    h ^= bitsOf(k.normalized) * 0x85EBCA77u;
+    h ^= bitsOf(k.stride) * 0xC2B2AE3Du;
     h ^= uint32_t(k.kind | k.fourLegged << 4 | k.weapon << 5) * 0x27D4EB2Fu;
     return (h ^ h >> 15) % kKeptSamples;
 }

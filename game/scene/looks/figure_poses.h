@@ -1,8 +1,8 @@
 #pragma once
 // The pose library behind figurePoser: each pose kind as curves per limb. Internal to the looks.
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "game/scene/looks/figurePoser.h"
 
@@ -48,7 +48,8 @@ poseSample& sampleOf(const poseStyle& style, poseKind kind, float seconds, float
 // the product adds only zeros to each part, which keep any part but a negative zero.
 inline engine::Quat onNoTurn(const engine::Quat& turn) {
     constexpr uint32_t kNegativeZero = 0x80000000u;
-    const auto parts = std::bit_cast<std::array<uint32_t, 4>>(turn);
+    uint32_t parts[4];
+    std::memcpy(parts, &turn, sizeof parts);
     if (parts[0] != kNegativeZero && parts[1] != kNegativeZero && parts[2] != kNegativeZero &&
         parts[3] != kNegativeZero)
         return turn;
