@@ -582,6 +582,52 @@ TEST(PoseTurn, IsFromEulerBitForBit) {
         }
 }
 
+// Figures that ask for a pose at the same moment share one evaluation: a figure of another
+// build, or at another time, must never be handed the first one's limbs. Each case differs from
+// the one before it in one thing that changes the pose, and asks right after it.
+TEST(PoseSample, IsTheEvaluationOfItsOwnStyleAndTimes) {
+    auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    struct sampleCase {
+        const char* what;
+        void (*change)(game::poseStyle&, poseKind&, float& seconds, float& u);
+    };
+    const sampleCase cases[] = {
+        {"first", [](game::poseStyle&, poseKind&, float&, float&) {}},
+        {"the same again", [](game::poseStyle&, poseKind&, float&, float&) {}},
+        {"seconds", [](game::poseStyle&, poseKind&, float& t, float&) { t += 0.25f; }},
+        {"normalized", [](game::poseStyle&, poseKind&, float&, float& u) { u = 0.7f; }},
+        {"kind", [](game::poseStyle&, poseKind& k, float&, float&) { k = poseKind::Dying; }},
+        {"root height", [](game::poseStyle& s, poseKind&, float&, float&) { s.rootHeight = 1.3f; }},
+        {"lying height",
+         [](game::poseStyle& s, poseKind&, float&, float&) { s.lyingHeight = 0.5f; }},
+        {"run", [](game::poseStyle&, poseKind& k, float&, float&) { k = poseKind::Run; }},
+        {"stride", [](game::poseStyle& s, poseKind&, float&, float&) { s.stride = 0.4f; }},
+        {"swing", [](game::poseStyle& s, poseKind&, float&, float&) { s.swing = 25.0f; }},
+        {"bob", [](game::poseStyle& s, poseKind&, float&, float&) { s.bob = 0.1f; }},
+        {"throw", [](game::poseStyle&, poseKind& k, float&, float&) { k = poseKind::Throw; }},
+        {"weapon",
+         [](game::poseStyle& s, poseKind&, float&, float&) { s.weapon = game::throwStyle::Draw; }},
+        {"four legs", [](game::poseStyle& s, poseKind&, float&, float&) { s.fourLegged = true; }},
+        {"strike lift", [](game::poseStyle& s, poseKind&, float&, float&) { s.strikeLift = 2.0f; }},
+    };
+    game::poseStyle style;
+    poseKind kind = poseKind::Idle;
+    float seconds = 0.3f, u = 0.3f;
+    for (const sampleCase& c : cases) {
+        c.change(style, kind, seconds, u);
+        game::looks::poseSample& sample = game::looks::sampleOf(style, kind, seconds, u);
+        const auto expected = game::looks::evaluatePose(style, kind, seconds, u);
+        for (int l = 0; l < game::kLimbCount; ++l) {
+            EXPECT_TRUE(sameBits(sample.limbs[size_t(l)].turn, expected[size_t(l)].turn))
+                << c.what << ", limb " << l;
+            EXPECT_TRUE(sameBits(sample.limbs[size_t(l)].shift, expected[size_t(l)].shift))
+                << c.what << ", limb " << l;
+            const engine::Quat turn = game::looks::turnOf(expected[size_t(l)].turn);
+            EXPECT_TRUE(sameBits(sample.turn(l), turn)) << c.what << ", limb " << l;
+        }
+    }
+}
+
 // A far figure that shows every other posing only must, once caught up, hold its limbs bit for
 // bit as one that shows them all: what reads them (a throw's release) sees no difference;
 // limbs with a collider keep every frame's pose all along. Near, it shows every posing. The

@@ -49,13 +49,6 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Whether no turn times `q` gives `q` back bit for bit, so that the product need not be
-// worked out: it adds only zeros to each part, which keep any part but a negative zero.
-bool unchangedByNoTurn(const engine::Quat& q) {
-    auto plain = [](float v) { return v != 0.0f || !std::signbit(v); };
-    return plain(q.w) && plain(q.x) && plain(q.y) && plain(q.z);
-}
-
 }  // namespace
 
 void figurePoser::bind(limb which, engine::Transform& transform) {
@@ -159,7 +152,8 @@ void figurePoser::update() {
         normalized_ = isOneShot(kind_) ? std::min(seconds_ / length, 1.0f) : seconds_ / length;
         apply(kAllLimbs);
     }
-    mirrorTint();
+    // Untinted, as a figure mostly is: nothing to look up by name.
+    if (tintSource_ && (tinted_ || !tintSource_->properties.empty())) mirrorTint();
 }
 
 void figurePoser::begin(poseKind kind, float seconds) {
@@ -194,41 +188,55 @@ void figurePoser::apply(uint16_t which) {
     if (which == kAllLimbs) behind_ = false;
 }
 
-void figurePoser::pose(uint16_t which, float seconds, float normalized, float w) {
-    const looks::limbPoses poses = looks::evaluatePose(style, kind_, seconds, normalized);
-    for (unsigned left = which & boundLimbs_; left != 0; left &= left - 1) {
-        const int i = std::countr_zero(left);
-        place(limbs_[i], poses[size_t(i)], w);
-    }
-}
-
 // Most poses leave some limbs still, or turn them without moving them: the trigonometry and
 // writes of what holds would change nothing.
-void figurePoser::place(bound& b, const looks::limbPose& pose, float w) {
+[[gnu::always_inline]] inline void figurePoser::place(bound& b, looks::poseSample& sample,
+                                                      int which) {
+    const looks::limbPose& pose = sample.limbs[size_t(which)];
     engine::Transform& t = *b.transform;
-    const bool blending = w < 1.0f;
-    if (blending || !b.settled || !sameBits(pose.turn, b.turnDegrees) ||
+    if (!b.settled || !sameBits(pose.turn, b.turnDegrees) ||
         !sameBits(t.localRotation(), b.heldRotation)) {
-        engine::Quat turn = looks::turnOf(pose.turn);
-        if (blending) turn = nlerp(b.fromTurn, turn, w);
-        b.turn = turn;
-        t.setLocalRotation(b.restUnturned && unchangedByNoTurn(turn) ? turn
-                                                                     : b.restRotation * turn);
+        b.turn = sample.turn(which);
+        t.setLocalRotation(b.restUnturned ? looks::onNoTurn(b.turn) : b.restRotation * b.turn);
         b.turnDegrees = pose.turn;
         b.heldRotation = t.localRotation();
     }
-    const engine::Vec3 shift = blending ? glm::mix(b.fromShift, pose.shift, w) : pose.shift;
+    if (!b.settled || !sameBits(pose.shift, b.shift) ||
+        !sameBits(t.localPosition(), b.heldPosition)) {
+        b.shift = pose.shift;
+        t.setLocalPosition(b.restPosition + b.restRotation * pose.shift);
+        b.heldPosition = t.localPosition();
+    }
+    b.settled = true;
+}
+
+void figurePoser::pose(uint16_t which, float seconds, float normalized, float w) {
+    looks::poseSample& sample = looks::sampleOf(style, kind_, seconds, normalized);
+    const bool blending = w < 1.0f;
+    for (unsigned left = which & boundLimbs_; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
+        if (blending) placeBlended(limbs_[i], sample, i, w);
+        else place(limbs_[i], sample, i);
+    }
+}
+
+void figurePoser::placeBlended(bound& b, looks::poseSample& sample, int which, float w) {
+    const looks::limbPose& pose = sample.limbs[size_t(which)];
+    engine::Transform& t = *b.transform;
+    b.turn = nlerp(b.fromTurn, sample.turn(which), w);
+    t.setLocalRotation(b.restUnturned ? looks::onNoTurn(b.turn) : b.restRotation * b.turn);
+    b.turnDegrees = pose.turn;
+    b.heldRotation = t.localRotation();
+    const engine::Vec3 shift = glm::mix(b.fromShift, pose.shift, w);
     if (!b.settled || !sameBits(shift, b.shift) || !sameBits(t.localPosition(), b.heldPosition)) {
         b.shift = shift;
         t.setLocalPosition(b.restPosition + b.restRotation * shift);
         b.heldPosition = t.localPosition();
     }
-    b.settled = !blending;
+    b.settled = false;
 }
 
 void figurePoser::mirrorTint() {
-    // Untinted, as a figure mostly is: nothing to look up by name.
-    if (!tintSource_ || (!tinted_ && tintSource_->properties.empty())) return;
     engine::Color c;
     if (tintSource_->properties.getColor("_Color", c)) {
         for (int i = 0; i < followerCount_; ++i)

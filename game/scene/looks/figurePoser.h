@@ -21,7 +21,7 @@ class Transform;
 
 namespace game {
 namespace looks {
-struct limbPose;
+struct poseSample;
 }
 
 // Loops: Idle, Run, Walk, Strike (an animal at the wall), Cheer, Stunned, RunBack (a backpedal)
@@ -137,8 +137,9 @@ private:
     // that is over ends here.
     float blendWeight();
     void pose(uint16_t which, float seconds, float normalized, float w);
-    // Writes one limb's pose, blended by `w` (1: not blending) from where its blend began.
-    static void place(bound& b, const looks::limbPose& pose, float w);
+    // Writes limb `which`'s pose; blended by `w` (under 1) from where its blend began.
+    static void place(bound& b, looks::poseSample& sample, int which);
+    static void placeBlended(bound& b, looks::poseSample& sample, int which, float w);
     // The limbs with a collider on them or below them, found at the first posing (the
     // colliders come after the figure is dressed).
     uint16_t struckLimbs();

@@ -1,7 +1,7 @@
 // [SECTION] curves        keyframes and waves the poses are drawn with
 // [SECTION] two legs      hunters and the leader: arms and legs hang from shoulders and hips
 // [SECTION] four legs     the animals: front legs in the arm slots, the body as the root
-// [SECTION] evaluatePose  and the turn of a limb's Euler angles
+// [SECTION] evaluatePose  and the turn of a limb's Euler angles; samples shared by figures
 //
 // Angles follow the engine: a positive x turn swings a hanging limb backward (and tips a
 // forward axis down), a positive z turn swings it toward +x, a positive y turn turns +z toward
@@ -9,7 +9,9 @@
 #include "game/scene/looks/figure_poses.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace game::looks {
@@ -424,8 +426,11 @@ engine::Quat turnOf(Vec3 degrees) {
     return engine::fromEuler(degrees);
 }
 
-limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized) {
-    limbPoses out;  // all zero: what a pose leaves alone
+namespace {
+
+// `out` comes all zero: what a pose leaves alone.
+void evaluateInto(limbPoses& out, const poseStyle& style, poseKind kind, float seconds,
+                  float normalized) {
     float t = std::max(seconds, 0.0f);
     float u = std::clamp(normalized, 0.0f, 1.0f);
     float length = poseLength(style, kind);
@@ -463,7 +468,7 @@ limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, flo
                 quadDying(style, t, length, out);
                 break;
         }
-        return out;
+        return;
     }
     switch (kind) {
         case poseKind::Idle:
@@ -510,7 +515,77 @@ limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, flo
             bipedRevive(style, u, out);
             break;
     }
+}
+
+}  // namespace
+
+limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, float normalized) {
+    limbPoses out;
+    evaluateInto(out, style, kind, seconds, normalized);
     return out;
+}
+
+}  // namespace game::looks
+
+namespace game::looks {
+namespace {
+
+// Everything evaluatePose reads, without padding, so that equal bits mean the same pose.
+struct sampleKey {
+    float seconds = 0.0f, normalized = 0.0f;
+    float stride = 0.0f, swing = 0.0f, bob = 0.0f, rootHeight = 0.0f, lyingHeight = 0.0f,
+          strikeLift = 0.0f;
+    uint8_t kind = 0, fourLegged = 0, weapon = 0, unused = 0;
+};
+
+struct keptSample {
+    sampleKey key;
+    bool used = false;
+    poseSample sample;
+};
+
+// Figures in step ask one after another, so a small table finds them; a pose that met another
+// in its slot is simply evaluated again.
+constexpr size_t kKeptSamples = 128;
+std::array<keptSample, kKeptSamples> kept;
+
+uint32_t bitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+size_t slotOf(const sampleKey& k) {
+    uint32_t h = bitsOf(k.seconds) * 0x9E3779B1u;
+    h ^= bitsOf(k.normalized) * 0x85EBCA77u;
+    h ^= bitsOf(k.stride) * 0xC2B2AE3Du;
+    h ^= uint32_t(k.kind | k.fourLegged << 4 | k.weapon << 5) * 0x27D4EB2Fu;
+    return (h ^ h >> 15) % kKeptSamples;
+}
+
+}  // namespace
+
+poseSample& sampleOf(const poseStyle& style, poseKind kind, float seconds, float normalized) {
+    sampleKey key;
+    key.seconds = seconds;
+    key.normalized = normalized;
+    key.stride = style.stride;
+    key.swing = style.swing;
+    key.bob = style.bob;
+    key.rootHeight = style.rootHeight;
+    key.lyingHeight = style.lyingHeight;
+    key.strikeLift = style.strikeLift;
+    key.kind = uint8_t(kind);
+    key.fourLegged = style.fourLegged ? 1 : 0;
+    key.weapon = uint8_t(style.weapon);
+    keptSample& k = kept[slotOf(key)];
+    if (k.used && std::memcmp(&k.key, &key, sizeof key) == 0) return k.sample;
+    k.key = key;
+    k.used = true;
+    k.sample.limbs = {};
+    evaluateInto(k.sample.limbs, style, kind, seconds, normalized);
+    k.sample.turnsMade = 0;
+    return k.sample;
 }
 
 }  // namespace game::looks
