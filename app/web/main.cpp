@@ -114,6 +114,12 @@ void scheduleSound() {
 void tickFrame() {
     app::runFrame(*web->run.session, app::frameMode::Play);
     if (web->shown) return;
+    // The first frame checked the shaders and the target: what cannot draw is said, and no
+    // frames follow.
+    if (gpuLost() || !engine::webShadersUsable()) {
+        showFailure("webgl");
+        return;
+    }
     web->shown = true;
     EM_ASM({ if (Module['spearwoodShown']) Module['spearwoodShown'](); });
     scheduleSound();
@@ -142,6 +148,7 @@ bool readSaves() {
 }
 
 bool openCanvas() {
+    if (web->canvasOpen) return true;  // opened early, between two steps before this one
     EM_ASM({ performance.mark('spearwood-webgl'); });
     engine::WindowOptions window;
     window.title = app::kProductName;
@@ -180,32 +187,24 @@ bool awaitSaves() {
     return false;
 }
 
-// Wait, without holding the page, until the GPU has built the shaders, then check them; then
-// likewise for the offscreen target. The first frame needs both. Any question the page asks
-// the GPU waits for all the GPU has still to do, so each check comes only after its wait, or
-// once that took too long; where the browser cannot tell that the shaders are built, their
-// check waits for the target as well, and the target's wait ends at its first look.
+// Wait, without holding the page, until the GPU has built the shaders, then likewise for the
+// offscreen target; the first frame checks both. Any question the page asks the GPU waits for
+// all the GPU has still to do, so each check comes only after its wait, or once that took too
+// long. Where the browser cannot tell that the shaders are built, the target's fence comes
+// after their build too, so neither is waited for here: the first frame gathers what it draws
+// meanwhile, and then waits for them once.
 bool awaitShaders() {
     if (engine::webShadersBuilt() || outOfPatience(kShadersPatienceMs)) return true;
     askAgainSoon();
     return false;
 }
 
-bool checkShaders() {
-    if (engine::webShadersUsable()) return true;
-    showFailure("webgl");
-    return false;
-}
-
 bool awaitFrame() {
-    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
+    if (!engine::webTellsShadersBuilt() || engine::webFrameMade() ||
+        outOfPatience(kTargetPatienceMs))
+        return true;
     askAgainSoon();
     return false;
-}
-
-bool prepareFrame() {
-    engine::webPrepareFrame();
-    return true;
 }
 
 // The scene is built in one step, its objects started in the next and its first frame run in
@@ -292,8 +291,9 @@ bool uploadMeshes() {
     return true;
 }
 
-// The canvas comes last of all that only needs this thread: until the browser's GPU process
-// has shown its first frames, every question put to it waits, and this thread with it.
+// The canvas comes after all that only needs this thread, or the page's first paint if that
+// shows sooner (opensCanvasNow): until the browser's GPU process has shown its first frames,
+// every question put to it waits, and this thread with it.
 constexpr StartupStep kSteps[] = {
     {readSaves, "readSaves", "Reading your progress"},
     {parseData, "parseData", "Reading the hunting grounds"},
@@ -309,18 +309,33 @@ constexpr StartupStep kSteps[] = {
     {openCanvas, "openCanvas", "Waking the painter"},
     {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
-    {checkShaders, "checkShaders", "Sharpening the spears"},
     {awaitFrame, "awaitFrame", "Lighting the fire"},
-    {prepareFrame, "prepareFrame", "Lighting the fire"},
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
+
+constexpr size_t stepOf(bool (*run)()) {
+    size_t i = 0;
+    while (i < kStepCount && kSteps[i].run != run) ++i;
+    return i;
+}
+constexpr size_t kCanvasStep = stepOf(openCanvas);
+
+// The canvas need not wait for the steps before it once the page's first paint is on the
+// screen: it then opens between two of them, and the GPU process makes the context and builds
+// the shaders while this thread goes on with the scene and its meshes. Never inside a step
+// that waits, whose patience runs from its first try.
+bool opensCanvasNow() {
+    return !web->canvasOpen && web->nextStep < kCanvasStep &&
+           web->running != &kSteps[web->nextStep] && pagePainted();
+}
 
 }  // namespace
 
 // One start-up step, or one more try of a step that waits; the last one starts the frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
     if (web->stopped || web->nextStep >= kStepCount) return;
-    const StartupStep& step = kSteps[web->nextStep];
+    bool early = opensCanvasNow();
+    const StartupStep& step = kSteps[early ? kCanvasStep : web->nextStep];
     double started = emscripten_get_now();
     if (web->running != &step) {
         web->running = &step;
@@ -338,7 +353,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
         showFailure("gpu");
     }
     if (!done || web->stopped) return;
-    ++web->nextStep;
+    if (!early) ++web->nextStep;
     if (web->nextStep < kStepCount) {
         scheduleStep();
         return;
@@ -347,7 +362,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
     // The first frame at once: waiting for the next animation frame would only leave the
     // page idle meanwhile.
     tickFrame();
-    emscripten_set_main_loop(tickFrame, 0, false);
+    if (!web->stopped) emscripten_set_main_loop(tickFrame, 0, false);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodOpenSound() {
