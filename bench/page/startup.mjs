@@ -34,9 +34,11 @@ function ms(microseconds) {
   return Math.round(microseconds / 100) / 10;
 }
 
-// When the browser's first frame was on the screen: the end of the GPU process's first swap.
-function browserFrameEnd(events) {
-  const swaps = events.filter((e) => e.name === 'SkiaOutputSurfaceImplOnGpu::SwapBuffers' && e.dur);
+// When the browser's first frame was on the screen: the end of the GPU process's first swap
+// begun after the page's navigation (the one before it, if any, showed the tab's empty page).
+function browserFrameEnd(events, start) {
+  const swaps = events.filter((e) => e.name === 'SkiaOutputSurfaceImplOnGpu::SwapBuffers' && e.dur &&
+                                     e.ts >= start);
   if (!swaps.length) return null;
   const first = swaps.reduce((a, e) => (e.ts < a.ts ? e : a));
   return first.ts + first.dur;
@@ -86,7 +88,7 @@ function readTrace(events) {
     steps[name] = Math.round(((steps[name] || 0) + ms(e.ts - begun[name])) * 10) / 10;
     delete begun[name];
   }
-  const browserFrame = browserFrameEnd(events);
+  const browserFrame = browserFrameEnd(events, start);
   const labelled = mainEvents.filter((e) => e.name.startsWith(stepPrefix) || e.name === 'FunctionCall' ||
                                           e.name === 'EvaluateScript' || e.dur);
   return {
@@ -107,7 +109,7 @@ function readBlankPaint(events) {
   const paint = events.find((e) => e.pid === start.pid && e.name === 'firstContentfulPaint') ||
                 events.find((e) => e.pid === start.pid && e.name === 'firstPaint');
   if (!paint) throw new Error('the blank page\'s trace has no first paint');
-  const browserFrame = browserFrameEnd(events);
+  const browserFrame = browserFrameEnd(events, start.ts);
   return {paint: ms(paint.ts - start.ts), afterBrowserFrame: browserFrame ? ms(paint.ts - browserFrame) : null};
 }
 
