@@ -1150,6 +1150,9 @@ void GlesRenderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Sent now: a browser keeps the commands until a question or a full buffer sends them, and
+    // the shaders would only start building when the first frame asks for them.
+    glFlush();
 }
 
 bool GlesRenderer::shadersBuilt() {
