@@ -131,9 +131,18 @@ async function traceLoad(url, loaded) {
   }
 }
 
+// A busy machine now and then loses a load's trace events (the page had its first frame, the
+// trace does not show it): that load is taken again, and said.
 async function measureOnce(url) {
-  return readTrace(await traceLoad(
-      url, () => performance.getEntriesByName('spearwood-first-frame').length > 0));
+  for (let attempt = 1; ; ++attempt) {
+    const events = await traceLoad(url, () => performance.getEntriesByName('spearwood-first-frame').length > 0);
+    try {
+      return readTrace(events);
+    } catch (e) {
+      if (attempt === 3) throw e;
+      console.log(`${url}: ${e.message}; loading it again`);
+    }
+  }
 }
 
 async function measureBlank(url) {
