@@ -148,7 +148,6 @@ bool readSaves() {
 }
 
 bool openCanvas() {
-    if (web->canvasOpen) return true;  // opened early, between two steps before this one
     EM_ASM({ performance.mark('spearwood-webgl'); });
     engine::WindowOptions window;
     window.title = app::kProductName;
@@ -291,9 +290,8 @@ bool uploadMeshes() {
     return true;
 }
 
-// The canvas comes after all that only needs this thread, or the page's first paint if that
-// shows sooner (opensCanvasNow): until the browser's GPU process has shown its first frames,
-// every question put to it waits, and this thread with it.
+// The canvas comes last of all that only needs this thread: until the browser's GPU process
+// has shown its first frames, every question put to it waits, and this thread with it.
 constexpr StartupStep kSteps[] = {
     {readSaves, "readSaves", "Reading your progress"},
     {parseData, "parseData", "Reading the hunting grounds"},
@@ -313,29 +311,12 @@ constexpr StartupStep kSteps[] = {
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 
-constexpr size_t stepOf(bool (*run)()) {
-    size_t i = 0;
-    while (i < kStepCount && kSteps[i].run != run) ++i;
-    return i;
-}
-constexpr size_t kCanvasStep = stepOf(openCanvas);
-
-// The canvas need not wait for the steps before it once the page's first paint is on the
-// screen: it then opens between two of them, and the GPU process makes the context and builds
-// the shaders while this thread goes on with the scene and its meshes. Never inside a step
-// that waits, whose patience runs from its first try.
-bool opensCanvasNow() {
-    return !web->canvasOpen && web->nextStep < kCanvasStep &&
-           web->running != &kSteps[web->nextStep] && pagePainted();
-}
-
 }  // namespace
 
 // One start-up step, or one more try of a step that waits; the last one starts the frames.
 extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
     if (web->stopped || web->nextStep >= kStepCount) return;
-    bool early = opensCanvasNow();
-    const StartupStep& step = kSteps[early ? kCanvasStep : web->nextStep];
+    const StartupStep& step = kSteps[web->nextStep];
     double started = emscripten_get_now();
     if (web->running != &step) {
         web->running = &step;
@@ -353,7 +334,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
         showFailure("gpu");
     }
     if (!done || web->stopped) return;
-    if (!early) ++web->nextStep;
+    ++web->nextStep;
     if (web->nextStep < kStepCount) {
         scheduleStep();
         return;
