@@ -11,7 +11,10 @@
 // and prints them with the median of the runs. Each run also loads a blank page (a line of
 // text, from the same server) in a fresh browser of its own, and gives the game's
 // interactive time as a ratio of that page's first paint: what the browser and the machine
-// cost any page at that moment, so the ratio holds still where the load moves both. Given
+// cost any page at that moment, so the ratio holds still where the load moves both. Both
+// loads also give their time after the browser's own first frame (the GPU process's first
+// swap, some 250-550 ms on a software GPU, drawn anew in every fresh browser and unlike from
+// one to the next): the part each page adds, without what moves the ratio from run to run. Given
 // several builds, it takes turns between them run by run, so a busy machine weighs on each
 // alike, and prints each one's medians.
 //
@@ -29,6 +32,16 @@ const stepPrefix = 'spearwood-step ';
 
 function ms(microseconds) {
   return Math.round(microseconds / 100) / 10;
+}
+
+// When the browser's first frame was on the screen: the end of the GPU process's first swap
+// begun after the page's navigation (the one before it, if any, showed the tab's empty page).
+function browserFrameEnd(events, start) {
+  const swaps = events.filter((e) => e.name === 'SkiaOutputSurfaceImplOnGpu::SwapBuffers' && e.dur &&
+                                     e.ts >= start);
+  if (!swaps.length) return null;
+  const first = swaps.reduce((a, e) => (e.ts < a.ts ? e : a));
+  return first.ts + first.dur;
 }
 
 // What a task ran, as far as the trace tells: a start-up step, a script's function, a parse.
@@ -75,12 +88,14 @@ function readTrace(events) {
     steps[name] = Math.round(((steps[name] || 0) + ms(e.ts - begun[name])) * 10) / 10;
     delete begun[name];
   }
+  const browserFrame = browserFrameEnd(events, start);
   const labelled = mainEvents.filter((e) => e.name.startsWith(stepPrefix) || e.name === 'FunctionCall' ||
                                           e.name === 'EvaluateScript' || e.dur);
   return {
     firstPaint: paint ? ms(paint.ts - start) : null,
     firstFrame: ms(frame.ts - start),
     interactive: ms(interactive - start),
+    afterBrowserFrame: browserFrame ? ms(interactive - browserFrame) : null,
     longestTask: ms(longest(before)),
     longestOtherTask: ms(longest(others)),
     tasksOver50: others.filter((t) => t.dur > 50000).map((t) => `${taskLabel(t, labelled)} ${ms(t.dur)}`),
@@ -94,7 +109,8 @@ function readBlankPaint(events) {
   const paint = events.find((e) => e.pid === start.pid && e.name === 'firstContentfulPaint') ||
                 events.find((e) => e.pid === start.pid && e.name === 'firstPaint');
   if (!paint) throw new Error('the blank page\'s trace has no first paint');
-  return ms(paint.ts - start.ts);
+  const browserFrame = browserFrameEnd(events, start.ts);
+  return {paint: ms(paint.ts - start.ts), afterBrowserFrame: browserFrame ? ms(paint.ts - browserFrame) : null};
 }
 
 // Loads `url` in a fresh browser on a phone's screen until `loaded` holds in the page; the
@@ -105,7 +121,7 @@ async function traceLoad(url, loaded) {
     const context = await newScreen(browser, 'phone');
     const page = await context.newPage();
     await browser.startTracing(page, {categories: ['devtools.timeline', 'blink.user_timing',
-                                                   'loading', 'disabled-by-default-devtools.timeline']});
+                                                   'loading', 'disabled-by-default-devtools.timeline', 'viz']});
     await page.goto(url);
     await page.waitForFunction(loaded, null, {timeout: 30000});
     await page.waitForTimeout(300);  // the task ends and reaches the trace
@@ -115,9 +131,18 @@ async function traceLoad(url, loaded) {
   }
 }
 
+// A busy machine now and then loses a load's trace events (the page had its first frame, the
+// trace does not show it): that load is taken again, and said.
 async function measureOnce(url) {
-  return readTrace(await traceLoad(
-      url, () => performance.getEntriesByName('spearwood-first-frame').length > 0));
+  for (let attempt = 1; ; ++attempt) {
+    const events = await traceLoad(url, () => performance.getEntriesByName('spearwood-first-frame').length > 0);
+    try {
+      return readTrace(events);
+    } catch (e) {
+      if (attempt === 3) throw e;
+      console.log(`${url}: ${e.message}; loading it again`);
+    }
+  }
 }
 
 async function measureBlank(url) {
@@ -142,14 +167,15 @@ function median(values) {
 function summarise(results) {
   const summary = {};
   for (const key of ['firstPaint', 'firstFrame', 'interactive', 'longestTask', 'longestOtherTask',
-                     'blankPaint', 'interactiveToBlankPaint'])
+                     'blankPaint', 'interactiveToBlankPaint', 'afterBrowserFrame', 'blankAfterBrowserFrame'])
     summary[key] = median(results.map((r) => r[key]));
   console.log(`median of ${results.length} (ms after navigation; tasks in ms): ${JSON.stringify(summary)}`);
   const names = [...new Set(results.flatMap((r) => Object.keys(r.steps)))];
   const steps = Object.fromEntries(names.map((name) => [name, median(results.map((r) => r.steps[name]))]));
   console.log(`median of each start-up step (ms): ${JSON.stringify(steps)}`);
   console.log(`interactive / blank page's first paint: ${summary.interactiveToBlankPaint} ` +
-              `(median of the runs' ratios)`);
+              `(median of the runs' ratios); after the browser's first frame: interactive ` +
+              `${summary.afterBrowserFrame} ms, the blank page's first paint ${summary.blankAfterBrowserFrame} ms`);
 }
 
 const servers = [];
@@ -162,10 +188,11 @@ try {
   servers.push(...gameServers);
   const results = builds.map(() => []);
   for (let i = 0; i < runs; ++i) {
-    const blankPaint = await measureBlank(blank.url);
+    const {paint: blankPaint, afterBrowserFrame: blankAfterBrowserFrame} = await measureBlank(blank.url);
     for (let b = 0; b < builds.length; ++b) {
       const r = await measureOnce(gameServers[b].url);
       r.blankPaint = blankPaint;
+      r.blankAfterBrowserFrame = blankAfterBrowserFrame;
       r.interactiveToBlankPaint = Math.round(r.interactive / blankPaint * 100) / 100;
       results[b].push(r);
       const {steps, ...rest} = r;

@@ -1150,6 +1150,9 @@ void GlesRenderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Sent now: a browser keeps the commands until a question or a full buffer sends them, and
+    // the shaders would only start building when the first frame asks for them.
+    glFlush();
 }
 
 bool GlesRenderer::shadersBuilt() {
@@ -1163,6 +1166,10 @@ bool GlesRenderer::shadersBuilt() {
         if (!done) return false;
     }
     return true;
+}
+
+bool GlesRenderer::tellsShadersBuilt() const {
+    return state_->parallelCompile;
 }
 
 bool GlesRenderer::ready() {
@@ -1196,12 +1203,14 @@ bool GlesRenderer::prepare(glm::ivec2 size) {
 void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     State& s = *state_;
     s.current = (s.current + 1) % s.targets.size();
-    if (!ready() || !prepare(size)) return;
     size = glm::max(size, glm::ivec2(1));
-    ++s.frame;
     s.counts = {};
+    // What to draw is gathered before the first frame waits for the shaders and the target:
+    // where they build apart (a browser's GPU process) that work runs meanwhile.
     s.collectViews(scene, size);
     s.buildUi(scene, size);
+    if (!ready() || !prepare(size)) return;
+    ++s.frame;
     s.uploadUi();
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.target().drawFbo());
