@@ -103,7 +103,8 @@ struct Gatherer {
 
     void particles(const ParticleSystem& ps) {
         float shape = 1.0f + float(ps.look);
-        for (const auto& p : ps.particles()) {
+        for (size_t i = 0; i < ps.particleCount(); ++i) {
+            ParticleSystem::Particle p = ps.particle(i);
             float age = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             float half = p.size * glm::mix(1.0f, ps.endSizeFactor, age) * 0.5f;
             Vec4 color = glm::mix(rgba(ps.startColor), rgba(ps.endColor), age);
