@@ -424,15 +424,26 @@ public:
     void emit(int count);
     // Starts the system's own random numbers at `seed`, so systems side by side differ.
     void setSeed(uint32_t seed) { randomState_ = seed ? seed : 1u; }
-    // The living ones, in no particular order.
+    // The living ones, in no particular order: each field a run of particleCount() floats,
+    // or one particle's fields read together.
     size_t particleCount() const { return count_; }
+    struct Runs {
+        const float *positionX, *positionY, *positionZ;
+        const float *velocityX, *velocityY, *velocityZ;
+        const float *age, *lifetime, *size, *phase;
+    };
+    Runs runs() const {
+        return {at(kPositionX), at(kPositionY), at(kPositionZ), at(kVelocityX), at(kVelocityY),
+                at(kVelocityZ), at(kAge),       at(kLifetime),  at(kSize),      at(kPhase)};
+    }
     Particle particle(size_t i) const {
-        return {{at(kPositionX)[i], at(kPositionY)[i], at(kPositionZ)[i]},
-                {at(kVelocityX)[i], at(kVelocityY)[i], at(kVelocityZ)[i]},
-                at(kAge)[i],
-                at(kLifetime)[i],
-                at(kSize)[i],
-                at(kPhase)[i]};
+        Runs r = runs();
+        return {{r.positionX[i], r.positionY[i], r.positionZ[i]},
+                {r.velocityX[i], r.velocityY[i], r.velocityZ[i]},
+                r.age[i],
+                r.lifetime[i],
+                r.size[i],
+                r.phase[i]};
     }
 
     void update() override;
