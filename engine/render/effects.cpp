@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -184,9 +185,15 @@ void ParticleSystem::drop() {
                 ++i;
                 continue;
             }
-            size_t last = --count_;
-            for (size_t f = 0; f < kFields; ++f) field[f * room_ + i] = field[f * room_ + last];
-            vacate(last, last + 1);
+            size_t last = --count_, room = room_;
+            float* to = field + i;
+            float* from = field + last;
+            // Every field at once, written out: the last particle moves in, its slot empties.
+            [&]<size_t... f>(std::index_sequence<f...>) {
+                ((to[f * room] = from[f * room]), ...);
+            }(std::make_index_sequence<kFields>{});
+            from[kLifetime * room] = kNever;
+            from[kVelocityX * room] = from[kVelocityY * room] = from[kVelocityZ * room] = 0.0f;
             end = std::min(end, count_);
         }
     }
