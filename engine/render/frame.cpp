@@ -103,17 +103,18 @@ struct Gatherer {
 
     void particles(const ParticleSystem& ps) {
         float shape = 1.0f + float(ps.look);
-        for (const auto& p : ps.particles()) {
-            float age = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-            float half = p.size * glm::mix(1.0f, ps.endSizeFactor, age) * 0.5f;
+        const ParticleSystem::Runs p = ps.runs();
+        for (size_t i = 0, n = ps.particleCount(); i < n; ++i) {
+            float age = std::clamp(p.age[i] / p.lifetime[i], 0.0f, 1.0f);
+            float half = p.size[i] * glm::mix(1.0f, ps.endSizeFactor, age) * 0.5f;
             Vec4 color = glm::mix(rgba(ps.startColor), rgba(ps.endColor), age);
             // A spinning particle shows its turn as a width that comes and goes.
-            float turn = p.phase + p.age * ps.spin;
+            float turn = p.phase[i] + p.age[i] * ps.spin;
             float width =
                 ps.spin != 0.0f ? std::max(0.15f, std::abs(std::cos(turn * 6.2831853f))) : 1.0f;
             Vec3 r = cameraRight * half * width, u = cameraUp * half;
-            Vec3 q[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
-                         p.position - r + u};
+            Vec3 at{p.positionX[i], p.positionY[i], p.positionZ[i]};
+            Vec3 q[4] = {at - r - u, at + r - u, at + r + u, at - r + u};
             Vec4 c[4] = {color, color, color, color};
             quad(out.effects, q, c, shape);
         }

@@ -403,6 +403,7 @@ public:
     ParticleLook look = ParticleLook::Soft;
     float spin = 0.0f;  // turns per second; a turning particle narrows as it goes edge-on
 
+    // One particle, as its fields read together.
     struct Particle {
         Vec3 position{0.0f};
         Vec3 velocity{0.0f};
@@ -417,13 +418,33 @@ public:
     // Stops emitting; with `clear` the living particles go too.
     void stop(bool clear = false);
     // Emitting, or particles still alive.
-    bool isPlaying() const { return emitting_ || !particles_.empty(); }
+    bool isPlaying() const { return emitting_ || count_ > 0; }
     bool isEmitting() const { return emitting_; }
     // Births `count` particles now.
     void emit(int count);
     // Starts the system's own random numbers at `seed`, so systems side by side differ.
     void setSeed(uint32_t seed) { randomState_ = seed ? seed : 1u; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The living ones, in no particular order: each field a run of particleCount() floats,
+    // or one particle's fields read together.
+    size_t particleCount() const { return count_; }
+    struct Runs {
+        const float *positionX, *positionY, *positionZ;
+        const float *velocityX, *velocityY, *velocityZ;
+        const float *age, *lifetime, *size, *phase;
+    };
+    Runs runs() const {
+        return {at(kPositionX), at(kPositionY), at(kPositionZ), at(kVelocityX), at(kVelocityY),
+                at(kVelocityZ), at(kAge),       at(kLifetime),  at(kSize),      at(kPhase)};
+    }
+    Particle particle(size_t i) const {
+        Runs r = runs();
+        return {{r.positionX[i], r.positionY[i], r.positionZ[i]},
+                {r.velocityX[i], r.velocityY[i], r.velocityZ[i]},
+                r.age[i],
+                r.lifetime[i],
+                r.size[i],
+                r.phase[i]};
+    }
 
     void update() override;
 
@@ -432,11 +453,36 @@ protected:
     void rendererDisabled() override { stop(true); }
 
 private:
-    float random01();
-    template <class Accelerate>
-    void advance(float dt, Accelerate accelerate);
+    // The particles lie in flat arrays, one a field, so a step walks each field as a run of
+    // floats; a particle that goes takes the last one in.
+    enum Field {
+        kPositionX,
+        kPositionY,
+        kPositionZ,
+        kVelocityX,
+        kVelocityY,
+        kVelocityZ,
+        kAge,
+        kLifetime,
+        kSize,
+        kPhase,
+        kFields
+    };
+    float* at(Field f) { return fields_.data() + size_t(f) * room_; }
+    const float* at(Field f) const { return fields_.data() + size_t(f) * room_; }
+    void makeRoom();
+    void vacate(size_t from, size_t to);
+    void drop();
+    template <bool Falls, bool Slows>
+    bool advance(float dt, float fall, float kept);
 
-    std::vector<Particle> particles_;
+    std::vector<float> fields_;  // kFields runs of room_ floats, room_ a multiple of four
+    size_t room_ = 0;
+    size_t count_ = 0;
+    // Where the last birth took its place, and the world stamp it held at.
+    Vec3 origin_{0.0f};
+    Quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t placeAt_ = 0;
     float leanDegrees_ = 0.0f;  // a ring's lean, and its cosine and sine, kept
     float leanCos_ = 1.0f, leanSin_ = 0.0f;
     float elapsed_ = 0.0f;    // seconds into the cycle

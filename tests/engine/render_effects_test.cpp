@@ -35,8 +35,9 @@ TEST(Particles, ARingBirthsOnItsCircleAndRisesLeaningAsTold) {
         ps.shapeRadius = 1.5f;
         ps.coneAngle = c.lean;
         ps.emit(100);
-        ASSERT_EQ(ps.particles().size(), 100u);
-        for (const auto& p : ps.particles()) {
+        ASSERT_EQ(ps.particleCount(), 100u);
+        for (size_t i = 0; i < ps.particleCount(); ++i) {
+            ParticleSystem::Particle p = ps.particle(i);
             Vec3 out = p.position - Vec3(2, 1, -3);
             EXPECT_NEAR(out.y, 0.0f, 1e-5f);
             EXPECT_NEAR(glm::length(out), 1.5f, 1e-4f);
@@ -61,8 +62,8 @@ TEST(Particles, SeedsSetSystemsApartAndRepeatTheirBirths) {
     b.emit(5);
     c.emit(5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(a.particles()[i].position, b.particles()[i].position);
-        EXPECT_NE(a.particles()[i].position, c.particles()[i].position);
+        EXPECT_EQ(a.particle(i).position, b.particle(i).position);
+        EXPECT_NE(a.particle(i).position, c.particle(i).position);
     }
 }
 
@@ -94,23 +95,34 @@ TEST(Trails, PointsLiveTheirTimeAndGoOldestFirst) {
 }
 
 // Each step ages, falls, slows and moves every particle as one alone would, and drops those
-// that lived out their time, whichever go and in whatever order they lie.
+// that lived out their time, whichever go and in whatever order they lie; a system cleared and
+// filled again, or given more room while some live, goes on with exactly its living ones.
 TEST(Particles, EachLivesFallsAndSlowsAsAloneAndGoesAtItsTime) {
+    enum class Then { Nothing, ClearAndRefill, GrowAndAdd };
     struct Case {
         float gravity, drag;
         int count;
+        Then then;  // at frame 10
     };
-    for (Case c : {Case{0.0f, 0.0f, 11}, Case{9.8f, 0.7f, 13}, Case{-1.5f, 0.0f, 3}}) {
+    for (Case c : {Case{0.0f, 0.0f, 11, Then::Nothing}, Case{9.8f, 0.7f, 13, Then::Nothing},
+                   Case{-1.5f, 0.0f, 3, Then::Nothing}, Case{0.0f, 0.0f, 6, Then::ClearAndRefill},
+                   Case{9.8f, 0.7f, 5, Then::GrowAndAdd}}) {
+        SCOPED_TRACE(c.count);
         Scene scene;
         scene.build();
         ParticleSystem& ps = system(scene, {1, 2, 3});
         ps.gravity = c.gravity;
         ps.drag = c.drag;
         ps.lifetime = {0.05f, 0.6f};
+        ps.maxParticles = c.count;
         ps.emit(c.count);
-        std::vector<ParticleSystem::Particle> alone(ps.particles().begin(), ps.particles().end());
+        std::vector<ParticleSystem::Particle> alone;
+        auto takeNewOnes = [&] {
+            for (size_t i = alone.size(); i < ps.particleCount(); ++i) alone.push_back(ps.particle(i));
+        };
+        takeNewOnes();
         const float dt = 1.0f / 60.0f;
-        for (int frame = 0; frame < 45; ++frame) {
+        for (int frame = 0; frame < 50; ++frame) {
             scene.tick(dt);
             std::vector<ParticleSystem::Particle> kept;
             for (ParticleSystem::Particle p : alone) {
@@ -122,8 +134,9 @@ TEST(Particles, EachLivesFallsAndSlowsAsAloneAndGoesAtItsTime) {
                 kept.push_back(p);
             }
             alone = kept;
-            ASSERT_EQ(ps.particles().size(), alone.size()) << "frame " << frame;
-            for (const ParticleSystem::Particle& p : ps.particles()) {
+            ASSERT_EQ(ps.particleCount(), alone.size()) << "frame " << frame;
+            for (size_t i = 0; i < ps.particleCount(); ++i) {
+                ParticleSystem::Particle p = ps.particle(i);
                 auto same = std::find_if(alone.begin(), alone.end(), [&](const auto& q) {
                     return q.phase == p.phase && q.size == p.size;
                 });
@@ -133,7 +146,54 @@ TEST(Particles, EachLivesFallsAndSlowsAsAloneAndGoesAtItsTime) {
                 EXPECT_EQ(p.age, same->age);
                 EXPECT_EQ(p.lifetime, same->lifetime);
             }
+            if (frame != 10) continue;
+            if (c.then == Then::ClearAndRefill) {
+                ps.stop(true);
+                alone.clear();
+                ps.emit(c.count);
+                ASSERT_EQ(ps.particleCount(), size_t(c.count)) << "cleared, then only the new ones";
+            } else if (c.then == Then::GrowAndAdd) {
+                ps.maxParticles = c.count + 9;
+                ps.emit(9);
+            }
+            takeNewOnes();
         }
-        EXPECT_TRUE(ps.particles().empty()) << "all gone after their longest life";
+        EXPECT_EQ(ps.particleCount(), 0u) << "all gone after their longest life";
+    }
+}
+
+// An emitter standing still keeps its place from one birth to the next; one whose parent
+// moved or turned in between births its next ones where it stands now.
+TEST(Particles, BirthsFollowTheEmitterWhenItsParentMovesOrTurns) {
+    struct Case {
+        const char* what;
+        Vec3 move;
+        float turnDegrees;  // about the z axis
+    };
+    for (Case c : {Case{"still", {0, 0, 0}, 0.0f}, Case{"moved", {5, 0, -2}, 0.0f},
+                   Case{"turned", {0, 0, 0}, 90.0f}, Case{"both", {-3, 1, 4}, 40.0f}}) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        scene.build();
+        GameObject& holder = scene.create("holder");
+        GameObject& o = scene.create("ring", &holder.transform());
+        o.transform().setLocalPosition({0, 1, 0});
+        auto& ps = o.addComponent<ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.maxParticles = 40;
+        ps.shape = EmitShape::Ring;
+        ps.shapeRadius = 1.0f;
+        ps.coneAngle = 0.0f;
+        ps.emit(10);
+        holder.transform().setPosition(c.move);
+        holder.transform().setEulerAngles({0, 0, c.turnDegrees});
+        ps.emit(10);
+        Vec3 center = o.transform().position(), up = o.transform().up();
+        for (size_t i = 10; i < ps.particleCount(); ++i) {
+            ParticleSystem::Particle p = ps.particle(i);
+            EXPECT_NEAR(glm::distance(p.position, center), 1.0f, 1e-4f);
+            EXPECT_NEAR(glm::dot(p.position - center, up), 0.0f, 1e-4f) << "on the ring's plane";
+            EXPECT_NEAR(glm::dot(glm::normalize(p.velocity), up), 1.0f, 1e-4f) << "rising";
+        }
     }
 }
