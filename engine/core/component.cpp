@@ -1,9 +1,16 @@
 #include "engine/core/component.h"
 
+#include <atomic>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 
 namespace engine {
+
+uint32_t nextComponentKind() {
+    static std::atomic<uint32_t> next{1};
+    return next++;
+}
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
 
