@@ -104,7 +104,7 @@ void Bullets::update() {
 // about one axis has zeros in two places, so the two products need only the terms without
 // one, the same bits as the full products as long as no kept term is zero (adding a zero to
 // a zero could flip its sign); a turn that comes near a zero takes the full products.
-engine::Quat Bullets::turnAt(float pitch) const {
+inline engine::Quat Bullets::turnAt(float pitch) const {
     float half = pitch * 0.5f;
     float c = std::cos(half), s = std::sin(half);
     if (plainTurns_ && std::abs(c) >= kSmallestFactor && std::abs(s) >= kSmallestFactor) {
@@ -115,6 +115,10 @@ engine::Quat Bullets::turnAt(float pitch) const {
         engine::Quat q(aw * rw - az * rz, ax * rw + ay * rz, ay * rw - ax * rz, aw * rz + az * rw);
         if (q.x != 0.0f && q.z != 0.0f) return q;
     }
+    return fullTurnAt(pitch);
+}
+
+engine::Quat Bullets::fullTurnAt(float pitch) const {
     return heading_ * glm::angleAxis(pitch, engine::kRight) * roll_;
 }
 

@@ -57,6 +57,7 @@ private:
     void setTrail(bool on);
     void setCollider(bool on);
     engine::Quat turnAt(float pitch) const;  // the nose's turn at `pitch` radians
+    engine::Quat fullTurnAt(float pitch) const;
 
     engine::BoxCollider* box_ = nullptr;      // this projectile's own
     engine::TrailRenderer* trail_ = nullptr;  // on its "trail" child
