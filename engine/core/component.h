@@ -91,14 +91,9 @@ private:
     friend bool isA(const Component& component);
 };
 
-// A small number per component type, from 1, the same in every translation unit: what isA
-// keeps its answers by.
-uint32_t nextComponentKind();
-template <class T>
-uint32_t componentKind() {
-    static const uint32_t kind = nextComponentKind();
-    return kind;
-}
+// A small number for each type components are made as, from 1: what isA keeps its answers
+// by. Asked once a component is made, never in a frame.
+uint32_t componentKindOf(const std::type_info& type);
 
 // Whether `component` is a T. A dynamic_cast compares type names on every miss, and a frame
 // asks the same few questions of the same few types thousands of times, so each answer is

@@ -57,7 +57,6 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
-        static_cast<Component&>(component).madeAs_ = componentKind<T>();
         attach(std::move(owned), frameHooksOf<T>());
         return component;
     }
