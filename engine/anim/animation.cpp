@@ -44,7 +44,7 @@ void Animation::step(float deltaTime) {
 
 void Animation::forget(GameObject& object) {
     for (const auto& component : object.components()) {
-        if (auto* animator = dynamic_cast<Animator*>(component.get())) {
+        if (auto* animator = asA<Animator>(*component)) {
             remove(*animator);
             animator->reset();
         }

@@ -85,23 +85,28 @@ private:
     bool updating_ = false;       // in the scene's list of updates to run
     bool fixedUpdating_ = false;  // and of fixed updates
     bool updatesHeld_ = false;
+    uint32_t madeAs_ = 0;  // componentKind of the type it was made as; 0: made outside an object
+
+    template <class T>
+    friend bool isA(const Component& component);
 };
+
+// A small number for each type components are made as, from 1: what isA keeps its answers
+// by. Asked once a component is made, never in a frame.
+uint32_t componentKindOf(const std::type_info& type);
 
 // Whether `component` is a T. A dynamic_cast compares type names on every miss, and a frame
 // asks the same few questions of the same few types thousands of times, so each answer is
-// kept by the address of the component's type: a small table per T and thread, where a clash
-// only asks the cast again.
+// kept by the kind the component was made as, in a small table per T and thread; kinds past
+// the table (or a component made outside an object) ask the cast every time.
 template <class T>
 bool isA(const Component& component) {
-    struct Kept {
-        const std::type_info* type = nullptr;
-        bool yes = false;
-    };
-    static thread_local std::array<Kept, 16> kept;
-    const std::type_info& type = typeid(component);
-    Kept& k = kept[(reinterpret_cast<uintptr_t>(&type) >> 4) % kept.size()];
-    if (k.type != &type) k = {&type, dynamic_cast<const T*>(&component) != nullptr};
-    return k.yes;
+    static thread_local std::array<uint8_t, 256> kept{};  // 0: not asked yet, 1: no, 2: yes
+    const uint32_t kind = component.madeAs_;
+    if (kind == 0 || kind >= kept.size()) return dynamic_cast<const T*>(&component) != nullptr;
+    uint8_t& k = kept[kind];
+    if (k == 0) k = dynamic_cast<const T*>(&component) != nullptr ? 2 : 1;
+    return k == 2;
 }
 
 // `component` as a T, when it is one.

@@ -26,6 +26,7 @@ void GameObject::setActive(bool active) {
 
 void GameObject::attach(std::unique_ptr<Component> owned, FrameHooks hooks) {
     Component& component = *owned;
+    component.madeAs_ = componentKindOf(typeid(component));
     component.owner_ = this;
     component.transform_ = &transform_;
     component.scene_ = &scene_;

@@ -76,10 +76,13 @@ Mat4 Transform::localToWorld() const {
 }
 
 // A kept matrix answers at once; else the parent's kept one does, without working out this
-// one's, which a mover changes again before anything reads it whole.
+// one's, which a mover changes again before anything reads it whole. One walk up the chain
+// serves both checks, and the parent's matrix is read where it is kept.
 Vec3 Transform::parentedPosition() const {
-    if (worldAt_ == worldStamp()) return Vec3(world_[3]);
-    return parent_->transformPoint(localPosition_);
+    uint64_t parentStamp = parent_->worldStamp();
+    if (worldAt_ == std::max(stamp_, parentStamp)) return Vec3(world_[3]);
+    if (parent_->worldAt_ != parentStamp) parent_->refreshChain();
+    return Vec3(parent_->world_ * Vec4(localPosition_, 1.0f));
 }
 
 void Transform::setParentedPosition(Vec3 position) {
@@ -110,8 +113,11 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     bool wasActive = owner_.activeInHierarchy();
     // An object without a parent is one of the scene's roots, found and drawn from there.
     std::vector<GameObject*>& roots = owner_.scene().roots_;
-    if (parent_) parent_->detachChild(this);
-    else std::erase(roots, &owner_);
+    if (parent_) {
+        parent_->detachChild(this);
+    } else if (auto root = std::find(roots.rbegin(), roots.rend(), &owner_); root != roots.rend()) {
+        roots.erase(std::next(root).base());  // the newest roots are the likeliest to move
+    }
     parent_ = parent;
     ++lastReparent_;
     if (watchedBelow_) tallyAncestors(watchedBelow_, log_);
@@ -158,7 +164,9 @@ bool Transform::isChildOf(const Transform& other) const {
 }
 
 void Transform::detachChild(Transform* child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    // A child is listed once: one scan to it and one move of those after it.
+    if (auto place = std::find(children_.begin(), children_.end(), child); place != children_.end())
+        children_.erase(place);
     ++lastReparent_;
     if (child->watchedBelow_) child->tallyAncestors(-child->watchedBelow_, child->log_);
 }

@@ -265,7 +265,7 @@ void Physics::removeBody(Rigidbody& body) {
 
 void Physics::forget(GameObject& object) {
     for (size_t i = 0; i < object.components().size(); ++i) {
-        auto* collider = dynamic_cast<Collider*>(object.components()[i].get());
+        auto* collider = asA<Collider>(*object.components()[i]);
         if (collider && collider->proxy_ >= 0) remove(*collider);
     }
     auto [first, last] = std::equal_range(bodies_.begin(), bodies_.end(), &object);

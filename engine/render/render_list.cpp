@@ -40,7 +40,7 @@ void RenderList::forget(GameObject& object) {
     // Disabling took them out already; this keeps a renderer of a destroyed object from
     // lingering if it was never disabled.
     for (auto& component : object.components())
-        if (auto* renderer = dynamic_cast<Renderer*>(component.get())) remove(*renderer);
+        if (auto* renderer = asA<Renderer>(*component)) remove(*renderer);
 }
 
 void RenderList::clear() {

@@ -23,6 +23,7 @@ constexpr float kRemovalAfterHit = 5.0f;     // seconds a stuck projectile stays
 // finite (a spear that cannot fly still lands in a moment).
 constexpr float kSlowestSpeed = 0.1f;   // metres per second
 constexpr float kShortestHalf = 1e-3f;  // seconds
+constexpr float kSmallestFactor = 1e-6f;
 
 bool isAnimalPart(const engine::GameObject& o) {
     return o.compareTag("animalsBody") || o.compareTag("animalsHead") ||
@@ -68,6 +69,11 @@ void Bullets::startSpearFly(engine::Vec3 targetPos, float attack, engine::Transf
     transform().setEulerAngles({-angle, e.y, e.z});
     heading_ = engine::fromEuler({0.0f, e.y, 0.0f});
     roll_ = engine::fromEuler({0.0f, 0.0f, e.z});
+    // Factors this far from zero keep every product of three of them clear of zero.
+    auto clear = [](float f) { return std::abs(f) >= kSmallestFactor; };
+    plainTurns_ = heading_.x == 0.0f && heading_.z == 0.0f && roll_.x == 0.0f &&
+                  roll_.y == 0.0f && clear(heading_.w) && clear(heading_.y) && clear(roll_.w);
+    rollFree_ = roll_.w == 1.0f && roll_.z == 0.0f;
     angleSpeed = angle / h;
     moveDirection = targetPos - transform().position();
     flightTime_ = 2.0f * h;
@@ -87,12 +93,33 @@ void Bullets::update() {
     // At the part the direction vanishes; the hump still carries the projectile on.
     engine::Vec3 step = left > 1e-5f ? moveDirection / left * speed * dt : engine::Vec3(0.0f);
     step.y += (verticalSpeed - g * t) * dt;
-    // Only the pitch changes in flight: the turn about x between the launch's yaw and roll.
     float pitch = glm::radians(angleSpeed * t - angle);
     self.translate(step);
-    self.setRotation(heading_ * glm::angleAxis(pitch, engine::kRight) * roll_);
+    self.setRotation(turnAt(pitch));
     // Aimed at a point with no part to strike, the flight ends where it was aimed.
     if (!part && time >= flightTime_) autoDisappear();
+}
+
+// Only the pitch changes in flight: the turn about x between the launch's yaw and roll. A turn
+// about one axis has zeros in two places, so the two products need only the terms without
+// one, the same bits as the full products as long as no kept term is zero (adding a zero to
+// a zero could flip its sign); a turn that comes near a zero takes the full products.
+inline engine::Quat Bullets::turnAt(float pitch) const {
+    float half = pitch * 0.5f;
+    float c = std::cos(half), s = std::sin(half);
+    if (plainTurns_ && std::abs(c) >= kSmallestFactor && std::abs(s) >= kSmallestFactor) {
+        float hw = heading_.w, hy = heading_.y;
+        float aw = hw * c, ax = hw * s, ay = hy * c, az = -(hy * s);
+        if (rollFree_) return {aw, ax, ay, az};
+        float rw = roll_.w, rz = roll_.z;
+        engine::Quat q(aw * rw - az * rz, ax * rw + ay * rz, ay * rw - ax * rz, aw * rz + az * rw);
+        if (q.x != 0.0f && q.z != 0.0f) return q;
+    }
+    return fullTurnAt(pitch);
+}
+
+engine::Quat Bullets::fullTurnAt(float pitch) const {
+    return heading_ * glm::angleAxis(pitch, engine::kRight) * roll_;
 }
 
 void Bullets::onTriggerEnter(engine::Collider& other) { hit(other.gameObject()); }

@@ -56,6 +56,8 @@ private:
     void hit(engine::GameObject& touched);
     void setTrail(bool on);
     void setCollider(bool on);
+    engine::Quat turnAt(float pitch) const;  // the nose's turn at `pitch` radians
+    engine::Quat fullTurnAt(float pitch) const;
 
     engine::BoxCollider* box_ = nullptr;      // this projectile's own
     engine::TrailRenderer* trail_ = nullptr;  // on its "trail" child
@@ -63,6 +65,8 @@ private:
     float flightTime_ = 0.0f;  // seconds to reach the target (2h); a flight without a part ends there
     engine::Quat heading_{1.0f, 0.0f, 0.0f, 0.0f};  // the launch's yaw, kept through the flight
     engine::Quat roll_{1.0f, 0.0f, 0.0f, 0.0f};     // and its roll
+    bool plainTurns_ = false;  // both are turns about one axis, with no factor near zero
+    bool rollFree_ = false;    // no roll at all
 };
 
 // The spears stuck in `animal` go back to the pool and leave the manager's list (an animal

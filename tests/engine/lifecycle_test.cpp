@@ -254,7 +254,7 @@ TEST(Lifecycle, UpdatesChangedDuringAPass) {
 
 // Finding components by type: a base finds its derived types, an interface beside Component
 // finds the components that have it, and the answers stay right when many types are asked
-// about in turn (the kept answers share a small table).
+// about in turn (each answer is kept, by the kind a component was made as).
 namespace {
 struct Listener {
     virtual ~Listener() = default;
@@ -295,4 +295,8 @@ TEST(Lifecycle, ComponentsFoundByTypeBaseAndInterface) {
         EXPECT_EQ(boar.getComponent<Listener>()->heard(), 7);
         EXPECT_EQ(boar.getComponent<Listener>(), static_cast<Listener*>(&added));
     }
+    Boar loose;  // made outside any object: answered all the same
+    EXPECT_TRUE(isA<Animal>(loose));
+    EXPECT_TRUE(isA<Listener>(loose));
+    EXPECT_FALSE(isA<Kind<3>>(loose));
 }

@@ -241,6 +241,44 @@ TEST_F(combat, TheFlightRisesAHumpAndArrivesWhenTheLineIsCovered) {
     }
 }
 
+// The nose keeps the launch's heading and only pitches, from nose up at the launch to nose down
+// on the way in, whichever way the throw goes (straight along an axis, where the turn's
+// factors meet zero, or aslant).
+TEST_F(combat, TheNoseKeepsItsHeadingAndPitchesDownThroughTheFlight) {
+    struct noseCase {
+        const char* name;
+        engine::Vec3 toTarget;
+    };
+    const noseCase table[] = {
+        {"along +z", {0, 0, 20}},   {"along -z", {0, 0, -20}}, {"along +x", {20, 0, 0}},
+        {"aslant back left", {-12, 0, -16}}, {"aslant ahead right", {16, 0, 12}},
+    };
+    for (const noseCase& c : table) {
+        SCOPED_TRACE(c.name);
+        engine::Vec3 from{-30, 1, 0};
+        Bullets& b = spear(from);
+        b.speed = 10.0f;
+        b.startSpearFly(from + c.toTarget, 10.0f, nullptr);
+        engine::Vec3 heading = glm::normalize(c.toTarget);
+        float lastRise = 2.0f;
+        for (int i = 0; i < 100; ++i) {
+            frames(1);
+            float pitch = glm::radians(b.angleSpeed * b.time - b.angle);
+            engine::Vec3 nose = b.transform().forward();
+            engine::Vec3 expected{heading.x * std::cos(pitch), -std::sin(pitch),
+                                  heading.z * std::cos(pitch)};
+            ASSERT_NEAR(nose.x, expected.x, 1e-4f) << "frame " << i;
+            ASSERT_NEAR(nose.y, expected.y, 1e-4f) << "frame " << i;
+            ASSERT_NEAR(nose.z, expected.z, 1e-4f) << "frame " << i;
+            EXPECT_LT(nose.y, lastRise) << "frame " << i;
+            lastRise = nose.y;
+        }
+        EXPECT_GT(b.angle, 30.0f);
+        EXPECT_LT(lastRise, 0.0f) << "nose down on the way in";
+        b.autoDisappear();
+    }
+}
+
 TEST_F(combat, AHitSticksInThePartAndThePartsAnimalGoesIn5Seconds) {
     idleHuntMonsterController& target = animal({0, 0, 10});
     frames(1);  // the animal gathers its parts when it starts
