@@ -32,6 +32,7 @@ struct Physics::Proxy {
     uint32_t bodyEpoch = 0;          // bodies as they were then
     uint64_t hierarchyAt = 0;        // Transform::hierarchyStamp() then
     uint32_t layer = 0;              // the object's when placed; above 31 for none
+    int layerHeld = 0;               // that layer as the object held it
     bool trigger = false;            // the collider's when placed
     bool lost = false;               // placed at a non-finite place: takes part in nothing
     // How it was last placed: a collider whose transform's world stamp and own numbers are
@@ -398,9 +399,8 @@ void Physics::collectDirty() {
 // The collider's numbers, layer or trigger flag differ from those it was placed with.
 bool Physics::restated(const Proxy& proxy) const {
     const Collider& collider = *proxy.collider;
-    int layer = collider.gameObject().layer();
-    uint32_t layerIndex = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
-    return layerIndex != proxy.layer || collider.isTrigger != proxy.trigger ||
+    // The layer as the object holds it: another number for no layer costs one needless place.
+    return collider.gameObject().layer() != proxy.layerHeld || collider.isTrigger != proxy.trigger ||
            !physics_detail::sameInputs(collider, proxy.inputs);
 }
 
@@ -447,6 +447,7 @@ bool Physics::place(Proxy& proxy) {
     uint32_t layerIndex = layer >= 0 && layer < 32 ? uint32_t(layer) : 32u;
     changed |= layerIndex != proxy.layer || collider.isTrigger != proxy.trigger;
     proxy.layer = layerIndex;
+    proxy.layerHeld = layer;
     proxy.trigger = collider.isTrigger;
     return changed;
 }
@@ -671,6 +672,8 @@ void Physics::findPairs() {
     for (size_t i = 0; i < count; ++i) {
         const Group& p = groups_[i];
         while (nextBody < bodyGroups_.size() && size_t(bodyGroups_[nextBody]) <= i) ++nextBody;
+        // Only scenery is left, which meets nothing but bodies.
+        if (nextBody == bodyGroups_.size() && !p.body) break;
         if (p.body) {
             for (size_t j = i + 1; j < count && groups_[j].extent.low <= p.extent.high; ++j)
                 if (mayMeet(p, groups_[j])) meetGroups(p, groups_[j]);

@@ -364,6 +364,18 @@ TEST_F(PhysicsTest, LayersKeptApartNeverTouchButCastsStillSeeThem) {
     physics().setLayerCollision(4, 3, true);
     pass();
     EXPECT_EQ(ear(spear).heard(), 2u) << "a new pair once the layers may touch";
+
+    // A still collider that changes its own layer, with nothing moving.
+    physics().setLayerCollision(3, 6, false);
+    GameObject& post = thing("post", {0, 0.6f, 0}, false);
+    post.setLayer(6);
+    box(post);
+    pass();
+    pass();
+    ASSERT_EQ(ear(spear).heard(), 2u);
+    post.setLayer(-1);  // no layer: touches every layer
+    pass();
+    EXPECT_EQ(ear(spear).heard(), 3u) << "the post left the layer kept apart";
 }
 
 // An animal: a body at the root with a trigger volume, and parts that are bodies of their own.
