@@ -44,6 +44,13 @@ function browserFrameEnd(events, start) {
   return first.ts + first.dur;
 }
 
+// The raster work (ms, all raster threads) done before `ts`: what the page's look costs the GPU
+// process up to its first paint.
+function rasterBefore(events, ts) {
+  return ms(events.filter((e) => e.name === 'RasterTask' && e.dur && e.ts < ts)
+                  .reduce((sum, e) => sum + e.dur, 0));
+}
+
 // What a task ran, as far as the trace tells: a start-up step, a script's function, a parse.
 function taskLabel(task, inside) {
   const within = inside.filter((e) => e.ts >= task.ts && e.ts <= task.ts + task.dur);
@@ -93,6 +100,8 @@ function readTrace(events) {
                                           e.name === 'EvaluateScript' || e.dur);
   return {
     firstPaint: paint ? ms(paint.ts - start) : null,
+    paintAfterBrowserFrame: paint && browserFrame ? ms(paint.ts - browserFrame) : null,
+    rasterToPaint: paint ? rasterBefore(events, paint.ts) : null,
     firstFrame: ms(frame.ts - start),
     interactive: ms(interactive - start),
     afterBrowserFrame: browserFrame ? ms(interactive - browserFrame) : null,
@@ -110,7 +119,8 @@ function readBlankPaint(events) {
                 events.find((e) => e.pid === start.pid && e.name === 'firstPaint');
   if (!paint) throw new Error('the blank page\'s trace has no first paint');
   const browserFrame = browserFrameEnd(events, start.ts);
-  return {paint: ms(paint.ts - start.ts), afterBrowserFrame: browserFrame ? ms(paint.ts - browserFrame) : null};
+  return {paint: ms(paint.ts - start.ts), afterBrowserFrame: browserFrame ? ms(paint.ts - browserFrame) : null,
+          raster: rasterBefore(events, paint.ts)};
 }
 
 // Loads `url` in a fresh browser on a phone's screen until `loaded` holds in the page; the
@@ -167,7 +177,8 @@ function median(values) {
 function summarise(results) {
   const summary = {};
   for (const key of ['firstPaint', 'firstFrame', 'interactive', 'longestTask', 'longestOtherTask',
-                     'blankPaint', 'interactiveToBlankPaint', 'afterBrowserFrame', 'blankAfterBrowserFrame'])
+                     'blankPaint', 'interactiveToBlankPaint', 'afterBrowserFrame', 'blankAfterBrowserFrame',
+                     'paintAfterBrowserFrame', 'rasterToPaint', 'blankRaster'])
     summary[key] = median(results.map((r) => r[key]));
   console.log(`median of ${results.length} (ms after navigation; tasks in ms): ${JSON.stringify(summary)}`);
   const names = [...new Set(results.flatMap((r) => Object.keys(r.steps)))];
@@ -175,7 +186,8 @@ function summarise(results) {
   console.log(`median of each start-up step (ms): ${JSON.stringify(steps)}`);
   console.log(`interactive / blank page's first paint: ${summary.interactiveToBlankPaint} ` +
               `(median of the runs' ratios); after the browser's first frame: interactive ` +
-              `${summary.afterBrowserFrame} ms, the blank page's first paint ${summary.blankAfterBrowserFrame} ms`);
+              `${summary.afterBrowserFrame} ms, the blank page's first paint ${summary.blankAfterBrowserFrame} ms, the game page's ` +
+              `${summary.paintAfterBrowserFrame} ms`);
 }
 
 const servers = [];
@@ -188,11 +200,12 @@ try {
   servers.push(...gameServers);
   const results = builds.map(() => []);
   for (let i = 0; i < runs; ++i) {
-    const {paint: blankPaint, afterBrowserFrame: blankAfterBrowserFrame} = await measureBlank(blank.url);
+    const {paint: blankPaint, afterBrowserFrame: blankAfterBrowserFrame, raster: blankRaster} = await measureBlank(blank.url);
     for (let b = 0; b < builds.length; ++b) {
       const r = await measureOnce(gameServers[b].url);
       r.blankPaint = blankPaint;
       r.blankAfterBrowserFrame = blankAfterBrowserFrame;
+      r.blankRaster = blankRaster;
       r.interactiveToBlankPaint = Math.round(r.interactive / blankPaint * 100) / 100;
       results[b].push(r);
       const {steps, ...rest} = r;
