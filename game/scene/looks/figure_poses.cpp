@@ -525,9 +525,6 @@ limbPoses evaluatePose(const poseStyle& style, poseKind kind, float seconds, flo
     return out;
 }
 
-}  // namespace game::looks
-
-namespace game::looks {
 namespace {
 
 // Everything evaluatePose reads, without padding, so that equal bits mean the same pose.
