@@ -114,12 +114,6 @@ void scheduleSound() {
 void tickFrame() {
     app::runFrame(*web->run.session, app::frameMode::Play);
     if (web->shown) return;
-    // The first frame checked the shaders and the target: what cannot draw is said, and no
-    // frames follow.
-    if (gpuLost() || !engine::webShadersUsable()) {
-        showFailure("webgl");
-        return;
-    }
     web->shown = true;
     EM_ASM({ if (Module['spearwoodShown']) Module['spearwoodShown'](); });
     scheduleSound();
@@ -186,24 +180,32 @@ bool awaitSaves() {
     return false;
 }
 
-// Wait, without holding the page, until the GPU has built the shaders, then likewise for the
-// offscreen target; the first frame checks both. Any question the page asks the GPU waits for
-// all the GPU has still to do, so each check comes only after its wait, or once that took too
-// long. Where the browser cannot tell that the shaders are built, the target's fence comes
-// after their build too, so neither is waited for here: the first frame gathers what it draws
-// meanwhile, and then waits for them once.
+// Wait, without holding the page, until the GPU has built the shaders, then check them; then
+// likewise for the offscreen target. The first frame needs both. Any question the page asks
+// the GPU waits for all the GPU has still to do, so each check comes only after its wait, or
+// once that took too long; where the browser cannot tell that the shaders are built, their
+// check waits for the target as well, and the target's wait ends at its first look.
 bool awaitShaders() {
     if (engine::webShadersBuilt() || outOfPatience(kShadersPatienceMs)) return true;
     askAgainSoon();
     return false;
 }
 
+bool checkShaders() {
+    if (engine::webShadersUsable()) return true;
+    showFailure("webgl");
+    return false;
+}
+
 bool awaitFrame() {
-    if (!engine::webTellsShadersBuilt() || engine::webFrameMade() ||
-        outOfPatience(kTargetPatienceMs))
-        return true;
+    if (engine::webFrameMade() || outOfPatience(kTargetPatienceMs)) return true;
     askAgainSoon();
     return false;
+}
+
+bool prepareFrame() {
+    engine::webPrepareFrame();
+    return true;
 }
 
 // The scene is built in one step, its objects started in the next and its first frame run in
@@ -307,7 +309,9 @@ constexpr StartupStep kSteps[] = {
     {openCanvas, "openCanvas", "Waking the painter"},
     {uploadMeshes, "uploadMeshes", "Raising the camp"},
     {awaitShaders, "awaitShaders", "Sharpening the spears"},
+    {checkShaders, "checkShaders", "Sharpening the spears"},
     {awaitFrame, "awaitFrame", "Lighting the fire"},
+    {prepareFrame, "prepareFrame", "Lighting the fire"},
 };
 constexpr size_t kStepCount = sizeof kSteps / sizeof kSteps[0];
 
@@ -343,7 +347,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodStartupStep() {
     // The first frame at once: waiting for the next animation frame would only leave the
     // page idle meanwhile.
     tickFrame();
-    if (!web->stopped) emscripten_set_main_loop(tickFrame, 0, false);
+    emscripten_set_main_loop(tickFrame, 0, false);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void spearwoodOpenSound() {

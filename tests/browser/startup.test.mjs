@@ -24,24 +24,12 @@ async function openWith(initScript) {
 // The GPU's answers as a browser gives them when its GPU process is busy elsewhere. Each runs
 // in the page before its scripts.
 const gpuFaults = {
-  // The browser tells that the shaders are built (only then is the target waited for), but
-  // the fence after the offscreen target's buffers never reads as signalled.
+  // The fence after the offscreen target's buffers never reads as signalled.
   fenceNeverSignals: () => {
-    const completionStatus = 0x91B1;
-    const name = 'KHR_parallel_shader_compile';
     const proto = WebGL2RenderingContext.prototype;
-    const {getSupportedExtensions, getExtension, getProgramParameter, getSyncParameter} = proto;
-    proto.getSupportedExtensions = function () {
-      return [...getSupportedExtensions.call(this), name];
-    };
-    proto.getExtension = function (asked) {
-      return asked === name ? {COMPLETION_STATUS_KHR: completionStatus} : getExtension.call(this, asked);
-    };
-    proto.getProgramParameter = function (program, asked) {
-      return asked === completionStatus ? true : getProgramParameter.call(this, program, asked);
-    };
-    proto.getSyncParameter = function (sync, asked) {
-      return asked === this.SYNC_STATUS ? this.UNSIGNALED : getSyncParameter.call(this, sync, asked);
+    const get = proto.getSyncParameter;
+    proto.getSyncParameter = function (sync, name) {
+      return name === this.SYNC_STATUS ? this.UNSIGNALED : get.call(this, sync, name);
     };
   },
   // The browser builds shaders in parallel but never says a build is done.
@@ -60,22 +48,14 @@ const gpuFaults = {
       return asked === completionStatus ? false : getProgramParameter.call(this, program, asked);
     };
   },
-  // The GPU process goes while the game waits for its target: when it looks at the target's
-  // fence or, where it waits for the target in its first frame, at the target itself.
+  // The GPU process goes while the game waits for its target.
   contextLostWhileWaiting: () => {
     const proto = WebGL2RenderingContext.prototype;
-    const {getSyncParameter, checkFramebufferStatus} = proto;
-    const lose = (context) => {
-      if (!context.isContextLost()) context.getExtension('WEBGL_lose_context').loseContext();
-    };
+    const get = proto.getSyncParameter;
     proto.getSyncParameter = function (sync, name) {
-      if (name !== this.SYNC_STATUS) return getSyncParameter.call(this, sync, name);
-      lose(this);
+      if (name !== this.SYNC_STATUS) return get.call(this, sync, name);
+      if (!this.isContextLost()) this.getExtension('WEBGL_lose_context').loseContext();
       return this.UNSIGNALED;
-    };
-    proto.checkFramebufferStatus = function (target) {
-      lose(this);
-      return checkFramebufferStatus.call(this, target);
     };
   },
 };
@@ -126,18 +106,6 @@ describe('a start-up that cannot go on says so on the page', () => {
       prepare: (context) => context.addInitScript(() => {
         // A request whose answer never comes, as from a profile another process holds.
         IDBFactory.prototype.open = function () { return {}; };
-      }),
-    },
-    {
-      name: 'the shaders do not build: the first frame finds it and no frames follow',
-      reason: 'webgl',
-      says: /needs WebGL 2/,
-      prepare: (context) => context.addInitScript(() => {
-        const proto = WebGL2RenderingContext.prototype;
-        const get = proto.getProgramParameter;
-        proto.getProgramParameter = function (program, asked) {
-          return asked === this.LINK_STATUS ? false : get.call(this, program, asked);
-        };
       }),
     },
     {

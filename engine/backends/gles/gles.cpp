@@ -1168,10 +1168,6 @@ bool GlesRenderer::shadersBuilt() {
     return true;
 }
 
-bool GlesRenderer::tellsShadersBuilt() const {
-    return state_->parallelCompile;
-}
-
 bool GlesRenderer::ready() {
     State& s = *state_;
     if (s.checked) return s.usable;
@@ -1203,14 +1199,12 @@ bool GlesRenderer::prepare(glm::ivec2 size) {
 void GlesRenderer::render(Scene& scene, glm::ivec2 size) {
     State& s = *state_;
     s.current = (s.current + 1) % s.targets.size();
+    if (!ready() || !prepare(size)) return;
     size = glm::max(size, glm::ivec2(1));
+    ++s.frame;
     s.counts = {};
-    // What to draw is gathered before the first frame waits for the shaders and the target:
-    // where they build apart (a browser's GPU process) that work runs meanwhile.
     s.collectViews(scene, size);
     s.buildUi(scene, size);
-    if (!ready() || !prepare(size)) return;
-    ++s.frame;
     s.uploadUi();
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.target().drawFbo());

@@ -39,8 +39,6 @@ public:
     // Whether the shaders are built (or failed), without waiting where the driver can tell;
     // true where it cannot.
     bool shadersBuilt();
-    // Whether the driver can tell that without waiting (it builds them apart).
-    bool tellsShadersBuilt() const;
     // Whether the shaders built, waiting for them the first time; false (with a log line) when
     // one did not, and then nothing is drawn.
     bool ready();

@@ -93,6 +93,7 @@ struct Web {
     bool turned = false;     // a phone held sideways: the page covers the game with a card
     bool loopPaused = false;  // the frame loop was stopped for a hidden page
     bool quitNoted = false;
+    bool toldUnusable = false;  // the page was told that this WebGL cannot draw the game
     double startTime = 0.0;  // ms, page clock
 };
 
@@ -216,16 +217,16 @@ bool webShadersBuilt() {
     return web.renderer.shadersBuilt();
 }
 
-bool webTellsShadersBuilt() {
-    return web.renderer.tellsShadersBuilt();
-}
-
 bool webShadersUsable() {
     return web.renderer.ready();
 }
 
 bool webFrameMade() {
     return web.renderer.targetMade();
+}
+
+void webPrepareFrame() {
+    web.renderer.prepare(framebufferSize());
 }
 
 bool webPrepareMeshAhead(const MeshRef& mesh) {
@@ -294,8 +295,14 @@ glm::ivec2 framebufferSize() {
 
 void drawFrame(Scene& scene, glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) return;
-    web.renderer.render(scene, size);  // the first one waits for the shaders and checks them
-    if (web.renderer.ready()) web.renderer.present(framebufferSize());
+    if (!web.renderer.ready()) {
+        if (!web.toldUnusable)
+            EM_ASM({ if (Module['spearwoodFailed']) Module['spearwoodFailed']('webgl'); });
+        web.toldUnusable = true;
+        return;
+    }
+    web.renderer.render(scene, size);
+    web.renderer.present(framebufferSize());
 }
 
 std::string saveScreenshot(const std::string& file) {

@@ -11,14 +11,13 @@ class Scene;
 
 // Whether the renderer's shaders are built, asked without waiting where the browser can tell.
 bool webShadersBuilt();
-// Whether the browser can tell that (it builds them apart); where it cannot, the first frame
-// waits for them, and for the offscreen target, once it has gathered what it draws.
-bool webTellsShadersBuilt();
 // Whether they built and can draw (waits for them); false when this WebGL cannot run them.
 bool webShadersUsable();
 // Whether the GPU has made the offscreen target that initPlatform asked for at the canvas's
 // size, asked without waiting.
 bool webFrameMade();
+// Makes the offscreen target at the canvas's size, ahead of the first frame.
+void webPrepareFrame();
 // Works out the next piece of what the upload of a mesh made ahead (makeNextMeshAhead) needs;
 // true once it is all worked out. May come before initPlatform.
 bool webPrepareMeshAhead(const MeshRef& mesh);
