@@ -130,7 +130,7 @@ private:
     void setParentedPosition(Vec3 position);
     void setParentedRotation(Quat rotation);
     Mat4 localMatrix() const;
-    // Works out the world matrix and rotation again if the chain changed since.
+    // Works out the world matrix again if the chain changed since.
     void refresh() const;
     uint64_t refreshChain() const;     // the world stamp
     uint64_t refreshRotation() const;  // likewise, for the world rotation alone
